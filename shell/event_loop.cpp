@@ -1,0 +1,139 @@
+#include "shell/event_loop.h"
+
+#include "core/glyph_transforms.h"
+#include "core/refresh.h"
+#include "core/set_edits.h"
+#include "shell/main_window.h"
+#include "shell/menu_commands.h"
+#include "shell/menus.h"
+#include "shell/numbers.h"
+#include "views/glyph_editor_view.h"
+#include "views/grid_view.h"
+#include "views/status_texts.h"
+
+namespace {
+
+void createGridImage(const EditorState& state) {
+    tk::createImage(gridImage, 256, 256);
+    redrawGrid(state);
+}
+
+void handleGridEvent(EditorState& state, tk::CanvasEvent type) {
+    using E = tk::CanvasEvent;
+    const int x = tk::pointerX();
+    const int y = tk::pointerY();
+    if (type == E::RightClick) {
+        selectUnderPointer(state, x, y);
+        if (tk::menuExists(rangePopup)) tk::showPopupMenu(rangePopup);
+    } else if (type == E::KeyUp) {
+        const int key = tk::keyCode();
+        if (key == tk::keyInsert) insertGlyph(state);
+        if (key == tk::keyDelete) deleteGlyph(state);
+        handleGridArrowKey(state, key);
+    } else if (type == E::PointerMove) {
+        if (state.dragActive == 1) {
+            drawDragFeedback(state, x, y);
+        } else {
+            drawHoverFeedback(state, x, y);
+        }
+    } else if (type == E::LeftClick) {
+        selectUnderPointer(state, x, y);
+    } else if (type == E::LeftButtonDown) {
+        beginDrag(state, x, y);
+    } else if (type == E::LeftButtonUp) {
+        dropGlyph(state, x, y);
+    }
+}
+
+void applyShiftButton(EditorState& state, int widget) {
+    switch (widget) {
+        case shiftLeftButton: applyGlyphTransform(state, GlyphTransform::ShiftLeft); break;
+        case shiftRightButton: applyGlyphTransform(state, GlyphTransform::ShiftRight); break;
+        case shiftUpButton: applyGlyphTransform(state, GlyphTransform::ShiftUp); break;
+        case shiftDownButton: applyGlyphTransform(state, GlyphTransform::ShiftDown); break;
+        default: break;
+    }
+}
+
+void handleEvent(EditorState& state, const tk::Event& event) {
+    switch (event.kind) {
+        case tk::EventKind::FilesDropped: refreshAll(state); break;
+        case tk::EventKind::Menu: dispatchMenuCommand(state, event.number); break;
+        case tk::EventKind::CloseWindow:
+            if (event.number == mainWindow) quitProgram();
+            break;
+        case tk::EventKind::Widget: dispatchWidgetEvent(state, event.number, event.type); break;
+        case tk::EventKind::None: break;
+    }
+}
+
+}  // namespace
+
+void startUp(EditorState& state, int argc, char** argv) {
+    tk::initToolkit(argc, argv);
+    initEditorState(state);
+    if (!openMainWindow(state.baseTitle)) quitProgram();
+    createWidgets(rangeWidgets());
+    state.glyphBuffer.fill(0);
+    createGridImage(state);
+    createWidgets(shiftButtons());
+    createWidgets(dataFieldWidget());
+    createWidgets(editorWidget());
+    redrawEditor(state);
+    buildMenus();
+    tk::acceptFileDrop(gridCanvas);
+    buildBitReverseTable(state);
+    tk::setFocus(gridCanvas);
+    runEventLoop(state);
+}
+
+void runEventLoop(EditorState& state) {
+    for (;;) {
+        const tk::Event event = tk::waitEvent();
+        // Escape ends the program the moment the wait returns, whatever it
+        // brought, before that event is handled.
+        if (tk::escapeDown()) quitProgram();
+        handleEvent(state, event);
+    }
+}
+
+void dispatchMenuCommand(EditorState& state, int command) {
+    using C = MenuCommand;
+    switch (static_cast<MenuCommand>(command)) {
+        case C::Quit: quitProgram();
+        case C::Invert: applyGlyphTransform(state, GlyphTransform::Invert); break;
+        case C::RevertLeftRight: applyGlyphTransform(state, GlyphTransform::RevertLeftRight); break;
+        case C::RevertUpDown: applyGlyphTransform(state, GlyphTransform::RevertUpDown); break;
+        case C::ClearCharacter: applyGlyphTransform(state, GlyphTransform::Clear); break;
+        case C::ShiftLeft: applyGlyphTransform(state, GlyphTransform::ShiftLeft); break;
+        case C::ShiftRight: applyGlyphTransform(state, GlyphTransform::ShiftRight); break;
+        case C::ShiftUp: applyGlyphTransform(state, GlyphTransform::ShiftUp); break;
+        case C::ShiftDown: applyGlyphTransform(state, GlyphTransform::ShiftDown); break;
+        case C::EraseCharset: eraseCharset(state); break;
+        case C::SetBeginRange: setBeginRange(state); break;
+        case C::SetEndRange: setEndRange(state); break;
+        case C::DragModeSwap: setDragMode(DragMode::Swap); break;
+        case C::DragModeCopy: setDragMode(DragMode::Copy); break;
+        case C::CopyRangeToCurrent: copyRangeToCurrent(state); break;
+        default: break;
+    }
+}
+
+void dispatchWidgetEvent(EditorState& state, int widget, tk::CanvasEvent type) {
+    switch (widget) {
+        case gridCanvas: handleGridEvent(state, type); break;
+        case editorCanvas: handleEditorEvent(state, type); break;
+        case rangeBeginSlider:
+        case rangeEndSlider: updateRangeLabels(); break;
+        case shiftLeftButton:
+        case shiftRightButton:
+        case shiftUpButton:
+        case shiftDownButton: applyShiftButton(state, widget); break;
+        default: break;
+    }
+}
+
+void quitProgram() {
+    tk::releaseAll();
+    tk::endProcess(0);
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "core/editor_state.h"
+#include "shell/toolkit.h"
+
+// Builds the editor in its fixed order and enters the event loop; never
+// returns (the process ends in quitProgram).
+void startUp(EditorState& state, int argc, char** argv);
+// Takes one event at a time and hands it to its owner; never returns.
+void runEventLoop(EditorState& state);
+void dispatchMenuCommand(EditorState& state, int command);
+void dispatchWidgetEvent(EditorState& state, int widget, tk::CanvasEvent type);
+// The one way out: releases everything and ends the process with exit code 0.
+[[noreturn]] void quitProgram();

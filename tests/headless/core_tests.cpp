@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "core/editor_state.h"
+#include "core/glyph_transforms.h"
+#include "views/cell_geometry.h"
+
+namespace {
+
+BitReverseTable reverseTable() {
+    EditorState state;
+    buildBitReverseTable(state);
+    return state.bitReverseTable;
+}
+
+using Rows = std::array<std::uint8_t, 8>;
+
+Rows transformed(Rows rows, GlyphTransform kind) {
+    GlyphBuffer glyphs{};
+    std::copy(rows.begin(), rows.end(), glyphs.begin() + 8 * 9);
+    transformGlyph(glyphs, 9, kind, reverseTable());
+    Rows out;
+    std::copy(glyphs.begin() + 8 * 9, glyphs.begin() + 8 * 10, out.begin());
+    return out;
+}
+
+Rows sameRows(std::uint8_t b) { return Rows{b, b, b, b, b, b, b, b}; }
+
+}  // namespace
+
+TEST(BitReverseTable, KnownEntries) {
+    const BitReverseTable table = reverseTable();
+    const std::pair<int, int> cases[] = {{0, 0}, {1, 128}, {3, 192}, {15, 240}, {18, 72}, {170, 85}, {255, 255}};
+    for (const auto& [value, reversed] : cases) EXPECT_EQ(table[value], reversed) << "entry " << value;
+}
+
+TEST(BitReverseTable, IsAnInvolutionAndKeepsPalindromes) {
+    const BitReverseTable table = reverseTable();
+    for (int v = 0; v < 256; ++v) {
+        ASSERT_GE(table[v], 0);
+        ASSERT_LE(table[v], 255);
+        EXPECT_EQ(table[table[v]], v);
+    }
+    for (int palindrome : {0, 24, 60, 102, 129, 153, 165, 195, 231, 255}) EXPECT_EQ(table[palindrome], palindrome);
+}
+
+struct RowCase {
+    GlyphTransform kind;
+    std::uint8_t before;
+    std::uint8_t after;
+};
+
+TEST(TransformGlyph, RowBytes) {
+    const RowCase cases[] = {
+        {GlyphTransform::ShiftLeft, 129, 3},      {GlyphTransform::ShiftRight, 129, 192},
+        {GlyphTransform::RevertLeftRight, 129, 129}, {GlyphTransform::Invert, 129, 126},
+        {GlyphTransform::ShiftLeft, 128, 1},      {GlyphTransform::ShiftRight, 1, 128},
+        {GlyphTransform::RevertLeftRight, 1, 128}, {GlyphTransform::RevertLeftRight, 0x0F, 0xF0},
+        {GlyphTransform::Clear, 0xFF, 0},         {GlyphTransform::Invert, 0, 255},
+    };
+    for (const RowCase& c : cases) {
+        EXPECT_EQ(transformed(sameRows(c.before), c.kind), sameRows(c.after))
+            << "kind " << static_cast<int>(c.kind) << " of " << int(c.before);
+    }
+}
+
+TEST(TransformGlyph, WholeGlyphRowOrder) {
+    const Rows glyph{1, 2, 3, 4, 5, 6, 7, 8};
+    EXPECT_EQ(transformed(glyph, GlyphTransform::ShiftUp), (Rows{2, 3, 4, 5, 6, 7, 8, 1}));
+    EXPECT_EQ(transformed(glyph, GlyphTransform::ShiftDown), (Rows{8, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(transformed(glyph, GlyphTransform::RevertUpDown), (Rows{8, 7, 6, 5, 4, 3, 2, 1}));
+}
+
+TEST(TransformGlyph, InversesAndCycles) {
+    const Rows glyph{0x18, 0x24, 0x42, 0x81, 0x7E, 0x42, 0x42, 0x03};
+    for (auto kind : {GlyphTransform::Invert, GlyphTransform::RevertLeftRight, GlyphTransform::RevertUpDown}) {
+        EXPECT_EQ(transformed(transformed(glyph, kind), kind), glyph) << static_cast<int>(kind);
+    }
+    for (auto kind : {GlyphTransform::ShiftLeft, GlyphTransform::ShiftRight, GlyphTransform::ShiftUp,
+                      GlyphTransform::ShiftDown}) {
+        Rows rows = glyph;
+        for (int i = 0; i < 8; ++i) {
+            rows = transformed(rows, kind);
+            if (i < 7) {
+                EXPECT_NE(rows, glyph) << static_cast<int>(kind) << " after " << i + 1;
+            }
+        }
+        EXPECT_EQ(rows, glyph) << static_cast<int>(kind);
+    }
+    EXPECT_EQ(transformed(transformed(glyph, GlyphTransform::ShiftLeft), GlyphTransform::ShiftRight), glyph);
+    EXPECT_EQ(transformed(transformed(glyph, GlyphTransform::ShiftUp), GlyphTransform::ShiftDown), glyph);
+}
+
+TEST(TransformGlyph, TouchesOnlyItsOwnEightBytes) {
+    for (int kind = 0; kind < 8; ++kind) {
+        for (int code : {0, 7, 255}) {
+            GlyphBuffer glyphs;
+            for (std::size_t i = 0; i < glyphs.size(); ++i) glyphs[i] = static_cast<std::uint8_t>(0xA5 ^ i);
+            const GlyphBuffer before = glyphs;
+            transformGlyph(glyphs, code, static_cast<GlyphTransform>(kind), reverseTable());
+            for (std::size_t i = 0; i < glyphs.size(); ++i) {
+                if (i / 8 != static_cast<std::size_t>(code)) {
+                    ASSERT_EQ(glyphs[i], before[i]) << kind << " byte " << i;
+                }
+            }
+        }
+    }
+}
+
+TEST(CellGeometry, TruncatesTowardZero) {
+    const std::pair<int, int> cases[] = {{0, 0}, {15, 0}, {16, 1}, {255, 15}, {256, 16},
+                                         {-1, 0}, {-15, 0}, {-16, -1}, {-17, -1}, {-32, -2}};
+    for (const auto& [coordinate, cell] : cases) EXPECT_EQ(cellUnder(coordinate, 16), cell) << coordinate;
+    EXPECT_EQ(cellUnder(-7, 8), 0);
+    EXPECT_EQ(cellUnder(-8, 8), -1);
+    EXPECT_EQ(cellUnder(319, 8), 39);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+// Runs the whole program on the headless toolkit: start-up and the event
+// loop run until the scripted events are used up or the program ends.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/editor_state.h"
+#include "shell/event_loop.h"
+#include "shell/headless/headless_control.h"
+
+class ProgramTest : public ::testing::Test {
+protected:
+    ProgramTest() { headless::reset(); }
+
+    // Starts the program with these arguments after the program name.
+    void start(std::vector<std::string> arguments = {}) {
+        std::vector<std::string> all{"tessery"};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& argument : all) argv.push_back(argument.data());
+        guard([&] { startUp(state, static_cast<int>(argv.size()), argv.data()); });
+    }
+
+    // Handles every queued event.
+    void run() {
+        if (!ended) guard([&] { runEventLoop(state); });
+    }
+
+    EditorState state;
+    bool ended = false;
+    int exitCode = -1;
+
+private:
+    template <typename Body>
+    void guard(Body body) {
+        try {
+            body();
+        } catch (const headless::ScriptExhausted&) {
+        } catch (const headless::ProcessEnded& end) {
+            ended = true;
+            exitCode = end.exitCode;
+        }
+    }
+};

@@ -1,0 +1,188 @@
+#include <numeric>
+
+#include "program_harness.h"
+#include "shell/menu_commands.h"
+#include "shell/menus.h"
+#include "shell/numbers.h"
+
+using headless::Message;
+
+namespace {
+
+bool allZero(const GlyphBuffer& glyphs) {
+    return std::all_of(glyphs.begin(), glyphs.end(), [](std::uint8_t b) { return b == 0; });
+}
+
+}  // namespace
+
+TEST_F(ProgramTest, StartUpShowsTheEmptyEditor) {
+    start();
+    ASSERT_FALSE(ended);
+    EXPECT_TRUE(allZero(state.glyphBuffer));
+    EXPECT_EQ(state.currentCode, 0);
+    EXPECT_EQ(state.cursorColumn, 0);
+    EXPECT_EQ(state.cursorRow, 0);
+    EXPECT_EQ(state.inkColour, rgb(255, 255, 255));
+    EXPECT_EQ(state.paperColour, rgb(0, 0, 0));
+    EXPECT_EQ(state.dragActive, 0);
+    EXPECT_EQ(state.lastDirectory, "/");
+    EXPECT_EQ(state.bitReverseTable[1], 128);
+    EXPECT_EQ(state.mapWindowAvailable, 0);
+
+    EXPECT_EQ(headless::windowCaption(mainWindow), "tessery v2 0.9a");
+    EXPECT_TRUE(headless::windowShown(mainWindow));
+    const Box inner = headless::windowInnerBox(mainWindow);
+    EXPECT_EQ(inner.width, 640);
+    EXPECT_EQ(inner.height, 480);
+    EXPECT_EQ(headless::widgetText(dataField), "0,0,0,0,0,0,0,0");
+    EXPECT_EQ(headless::widgetText(rangeBeginLabel), "Begin range:0");
+    EXPECT_EQ(headless::widgetText(rangeEndLabel), "End range:0");
+    EXPECT_EQ(headless::focusWidget(), gridCanvas);
+    EXPECT_TRUE(headless::acceptsDrop(gridCanvas));
+    EXPECT_FALSE(headless::acceptsDrop(editorCanvas));
+    EXPECT_TRUE(headless::messages().empty());
+}
+
+TEST_F(ProgramTest, WidgetsHaveTheirPlacesTextsAndTooltips) {
+    start();
+    struct Expected {
+        int widget;
+        Box box;
+        const char* text;
+        const char* tooltip;
+    };
+    const Expected widgets[] = {
+        {gridCanvas, {0, 0, 260, 260}, "", ""},
+        {editorCanvas, {262, 0, 128, 128}, "", ""},
+        {shiftLeftButton, {262, 128, 32, 20}, "<", "shift left"},
+        {shiftUpButton, {294, 128, 32, 20}, "^", "shift up"},
+        {shiftDownButton, {326, 128, 32, 20}, "v", "shift down"},
+        {shiftRightButton, {358, 128, 32, 20}, ">", "shift right"},
+        {dataField, {262, 148, 128, 40}, "0,0,0,0,0,0,0,0", "Data for char"},
+        {rangeBeginLabel, {20, 260, 255, 20}, "Begin range:0", ""},
+        {rangeBeginSlider, {20, 280, 255, 30}, "", ""},
+        {rangeEndLabel, {20, 310, 255, 20}, "End range:0", ""},
+        {rangeEndSlider, {20, 330, 255, 30}, "", ""},
+        {rangeCheck, {0, 310, 20, 20}, "", "Enable range"},
+    };
+    for (const Expected& e : widgets) {
+        SCOPED_TRACE(e.widget);
+        ASSERT_TRUE(headless::widgetExists(e.widget));
+        EXPECT_EQ(headless::widgetWindow(e.widget), mainWindow);
+        const Box box = headless::widgetBox(e.widget);
+        EXPECT_EQ(box.left, e.box.left);
+        EXPECT_EQ(box.top, e.box.top);
+        EXPECT_EQ(box.width, e.box.width);
+        EXPECT_EQ(box.height, e.box.height);
+        EXPECT_EQ(headless::widgetText(e.widget), e.text);
+        EXPECT_EQ(headless::widgetTooltip(e.widget), e.tooltip);
+    }
+    EXPECT_EQ(headless::canvasRaster(gridCanvas)->width, 256);
+    EXPECT_EQ(headless::canvasRaster(editorCanvas)->width, 128);
+}
+
+TEST_F(ProgramTest, MenusHoldEveryCommandOnceWithTheSwapMarkAndShortcuts) {
+    start();
+    std::vector<int> seen;
+    int depth = 0;
+    for (const MenuEntry& entry : mainMenuTree()) {
+        if (entry.kind == MenuEntryKind::Begin) ++depth;
+        if (entry.kind == MenuEntryKind::End) --depth;
+        ASSERT_GE(depth, 0);
+        if (entry.kind != MenuEntryKind::Item) continue;
+        seen.push_back(entry.command);
+        EXPECT_TRUE(headless::menuHasItem(mainMenu, entry.command));
+        EXPECT_EQ(headless::menuItemCaption(entry.command), entry.caption);
+    }
+    EXPECT_EQ(depth, 0);
+    std::sort(seen.begin(), seen.end());
+    std::vector<int> all(menuCommandCount);
+    std::iota(all.begin(), all.end(), 0);
+    EXPECT_EQ(seen, all);
+
+    EXPECT_EQ(headless::menuItemCaption(0), "Open...\tCtrl+O");
+    EXPECT_EQ(headless::menuItemCaption(6), "Invert\tCtrl+I");
+    EXPECT_TRUE(headless::itemChecked(17));
+    EXPECT_FALSE(headless::itemChecked(18));
+    EXPECT_EQ(headless::shortcutCommand(mainWindow, 'I'), 6);
+    EXPECT_EQ(headless::shortcutCommand(mainWindow, 'O'), 0);
+    for (int command : {15, 16, 19}) EXPECT_TRUE(headless::menuHasItem(rangePopup, command));
+    EXPECT_FALSE(headless::menuHasItem(rangePopup, 6));
+}
+
+TEST_F(ProgramTest, DragModeChecksStayExclusive) {
+    start();
+    const int sequence[] = {18, 18, 17, 17, 18, 17, 18};
+    for (int command : sequence) {
+        headless::chooseMenu(command);
+        run();
+        EXPECT_EQ(headless::itemChecked(17), command == 17);
+        EXPECT_EQ(headless::itemChecked(18), command == 18);
+    }
+}
+
+TEST_F(ProgramTest, MenuBarFailureIsReportedAndThePopupStillWorks) {
+    headless::failMenuCreate(mainMenu);
+    start();
+    EXPECT_EQ(headless::messages(), (std::vector<Message>{{"tessery", "create menu error!"}}));
+    EXPECT_FALSE(headless::menuExists(mainMenu));
+    EXPECT_EQ(headless::shortcutCommand(mainWindow, 'I'), -1);
+    EXPECT_TRUE(headless::menuHasItem(rangePopup, 15));
+    EXPECT_FALSE(ended);
+}
+
+TEST_F(ProgramTest, PopupFailureIsSilentAndRightClickOnlySelects) {
+    headless::failMenuCreate(rangePopup);
+    start();
+    headless::click(gridCanvas, tk::rightButton, 40, 40);
+    run();
+    EXPECT_TRUE(headless::messages().empty());
+    EXPECT_EQ(state.currentCode, 2 * 16 + 2);
+    EXPECT_EQ(headless::popupMenuCount(), 0);
+}
+
+TEST_F(ProgramTest, MainWindowFailureEndsSilentlyWithZero) {
+    headless::failWindowOpen(mainWindow);
+    start();
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(headless::messages().empty());
+}
+
+TEST_F(ProgramTest, QuitPathsAllEndWithZero) {
+    for (int path = 0; path < 3; ++path) {
+        headless::reset();
+        ended = false;
+        exitCode = -1;
+        start();
+        if (path == 0) headless::chooseMenu(static_cast<int>(MenuCommand::Quit));
+        if (path == 1) headless::closeWindow(mainWindow);
+        if (path == 2) {
+            headless::setEscapeDown(true);
+            headless::queueNothing();
+        }
+        run();
+        EXPECT_TRUE(ended) << path;
+        EXPECT_EQ(exitCode, 0) << path;
+        EXPECT_FALSE(headless::windowExists(mainWindow)) << path;
+    }
+}
+
+TEST_F(ProgramTest, EscapeEndsBeforeTheEventIsHandled) {
+    start();
+    headless::setEscapeDown(true);
+    headless::click(gridCanvas, tk::leftButton, 40, 40);
+    run();
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(state.currentCode, 0);
+    EXPECT_EQ(state.dragActive, 0);
+}
+
+TEST_F(ProgramTest, ClosingAnotherWindowDoesNotQuit) {
+    start();
+    headless::closeWindow(1);
+    headless::closeWindow(7);
+    run();
+    EXPECT_FALSE(ended);
+}

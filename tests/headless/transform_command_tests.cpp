@@ -1,0 +1,146 @@
+#include "core/widget_values.h"
+#include "program_harness.h"
+#include "shell/numbers.h"
+
+namespace {
+
+void fillPattern(GlyphBuffer& glyphs) {
+    for (std::size_t i = 0; i < glyphs.size(); ++i) glyphs[i] = static_cast<std::uint8_t>(i * 37 + 11);
+}
+
+}  // namespace
+
+class TransformCommandTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        start();
+        fillPattern(state.glyphBuffer);
+        before = state.glyphBuffer;
+    }
+
+    void selectCode(int code) {
+        headless::click(gridCanvas, tk::leftButton, 16 * (code % 16) + 3, 16 * (code / 16) + 3);
+        run();
+    }
+
+    void setRange(int begin, int end, bool enabled) {
+        headless::moveSlider(rangeBeginSlider, begin);
+        headless::moveSlider(rangeEndSlider, end);
+        if (tk::isChecked(rangeCheck) != enabled) headless::clickButton(rangeCheck);
+        run();
+    }
+
+    // Which glyphs differ from the pattern, as a first..last run, or -1s.
+    std::pair<int, int> changedGlyphs() const {
+        int first = -1;
+        int last = -1;
+        for (int code = 0; code < 256; ++code) {
+            const bool changed = !std::equal(before.begin() + 8 * code, before.begin() + 8 * code + 8,
+                                             state.glyphBuffer.begin() + 8 * code);
+            if (changed && first < 0) first = code;
+            if (changed) last = code;
+        }
+        return {first, last};
+    }
+
+    GlyphBuffer before{};
+};
+
+TEST_F(TransformCommandTest, TransformRangeFollowsTheWidgets) {
+    selectCode(65);
+    setRange(10, 3, false);
+    EXPECT_EQ(transformRange(state), (std::pair<int, int>{65, 65}));
+    setRange(10, 3, true);
+    EXPECT_EQ(transformRange(state), (std::pair<int, int>{3, 10}));
+    setRange(0, 0, true);
+    EXPECT_EQ(transformRange(state), (std::pair<int, int>{0, 0}));
+}
+
+TEST_F(TransformCommandTest, RangeSemanticsOfEveryCommand) {
+    struct Case {
+        int current;
+        int begin;
+        int end;
+        bool enabled;
+        std::pair<int, int> changed;
+    };
+    const Case cases[] = {
+        {65, 100, 200, false, {65, 65}},
+        {50, 200, 100, true, {100, 200}},
+        {65, 0, 0, true, {0, 0}},
+        {7, 0, 255, true, {0, 255}},
+        {255, 0, 0, false, {255, 255}},
+    };
+    // Every menu transform; the pattern has no glyph that one of them keeps.
+    for (int command : {6, 7, 8, 10, 11, 12, 13, 14}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "command " << command << " current " << c.current);
+            state.glyphBuffer = before;
+            selectCode(c.current);
+            setRange(c.begin, c.end, c.enabled);
+            headless::chooseMenu(command);
+            run();
+            EXPECT_EQ(changedGlyphs(), c.changed);
+            EXPECT_EQ(state.currentCode, c.current);
+        }
+    }
+}
+
+TEST_F(TransformCommandTest, ClearAndInvertOverTheWholeSet) {
+    setRange(255, 0, true);
+    headless::chooseMenu(6);
+    run();
+    for (std::size_t i = 0; i < before.size(); ++i) ASSERT_EQ(state.glyphBuffer[i], before[i] ^ 0xFF);
+    headless::chooseMenu(10);
+    run();
+    EXPECT_TRUE(std::all_of(state.glyphBuffer.begin(), state.glyphBuffer.end(), [](auto b) { return b == 0; }));
+}
+
+TEST_F(TransformCommandTest, ShortcutsWorkOnlyWhileTheMainWindowIsActive) {
+    headless::pressShortcut('I');
+    run();
+    EXPECT_EQ(state.glyphBuffer[0], before[0] ^ 0xFF);
+    headless::setActiveWindow(mapWindow);
+    headless::pressShortcut('I');
+    run();
+    EXPECT_EQ(state.glyphBuffer[0], before[0] ^ 0xFF);
+    headless::setActiveWindow(mainWindow);
+    headless::pressShortcut('I');
+    run();
+    EXPECT_EQ(state.glyphBuffer[0], before[0]);
+}
+
+TEST_F(TransformCommandTest, ShiftButtonsShiftTheCurrentGlyph) {
+    struct Case {
+        int button;
+        std::uint8_t row0;
+    };
+    const std::uint8_t original = before[8 * 20];
+    const Case cases[] = {
+        {shiftLeftButton, static_cast<std::uint8_t>((original << 1) | (original >> 7))},
+        {shiftRightButton, static_cast<std::uint8_t>((original >> 1) | ((original & 1) << 7))},
+        {shiftUpButton, before[8 * 20 + 1]},
+        {shiftDownButton, before[8 * 20 + 7]},
+    };
+    selectCode(20);
+    for (const Case& c : cases) {
+        state.glyphBuffer = before;
+        headless::clickButton(c.button);
+        run();
+        EXPECT_EQ(state.glyphBuffer[8 * 20], c.row0) << c.button;
+        EXPECT_EQ(changedGlyphs(), (std::pair<int, int>{20, 20}));
+    }
+}
+
+TEST_F(TransformCommandTest, TransformsRedrawTheViewsOfTheCurrentGlyph) {
+    selectCode(2);
+    headless::chooseMenu(10);  // clear character
+    run();
+    EXPECT_EQ(headless::widgetText(dataField), "0,0,0,0,0,0,0,0");
+    for (int y = 32; y < 48; ++y) {
+        for (int x = 32; x < 48; ++x) {
+            const Colour expected = (x + y) % 2 == 1 ? rgb(0, 255, 127) : rgb(0, 0, 0);
+            ASSERT_EQ(headless::canvasPixel(gridCanvas, x, y - 32), expected) << x << "," << y;
+        }
+    }
+}

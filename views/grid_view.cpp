@@ -1,0 +1,131 @@
+#include "views/grid_view.h"
+
+#include "shell/messages.h"
+#include "shell/numbers.h"
+#include "shell/toolkit.h"
+#include "views/cell_geometry.h"
+#include "views/glyph_editor_view.h"
+#include "views/status_texts.h"
+
+namespace {
+
+constexpr int gridSize = 256;
+constexpr Colour cursorColour = rgb(0, 255, 127);
+constexpr Colour hoverColour = rgb(0, 255, 0);
+constexpr Colour dragColour = rgb(255, 0, 0);
+
+// Every glyph pixel becomes a 2 x 2 block: each row byte is written as one
+// span of 16 pixels and that span copied to the row below.
+void renderGlyphs(Raster& image, const EditorState& state) {
+    const Pixel ink = pixelOf(state.inkColour);
+    const Pixel paper = pixelOf(state.paperColour);
+    for (int code = 0; code < glyphCount; ++code) {
+        const int left = gridCellSize * (code % 16);
+        const int top = gridCellSize * (code / 16);
+        for (int k = 0; k < 8; ++k) {
+            const std::uint8_t byte = state.glyphBuffer[glyphOffset(code) + static_cast<std::size_t>(k)];
+            Pixel* upper = image.row(top + 2 * k) + left;
+            Pixel* lower = image.row(top + 2 * k + 1) + left;
+            for (int l = 0; l < 8; ++l) {
+                const Pixel pixel = (byte & (0x80u >> l)) ? ink : paper;
+                upper[2 * l] = pixel;
+                upper[2 * l + 1] = pixel;
+            }
+            std::copy(upper, upper + gridCellSize, lower);
+        }
+    }
+}
+
+void rebuildGridImage(const EditorState& state) {
+    Raster& image = *tk::drawingRaster();
+    if (image.width >= gridSize && image.height >= gridSize) {
+        renderGlyphs(image, state);
+    } else {
+        fillBox(image, Box{0, 0, gridSize, gridSize}, pixelOf(state.paperColour));
+    }
+}
+
+void outlineCellUnder(int x, int y, Colour colour) {
+    const int column = cellUnder(x, gridCellSize);
+    const int row = cellUnder(y, gridCellSize);
+    tk::setOutlinedMode(true);
+    tk::drawBox(Box{gridCellSize * column, gridCellSize * row, gridCellSize, gridCellSize}, colour);
+}
+
+}  // namespace
+
+void redrawGrid(const EditorState& state) {
+    if (tk::startDrawingOnImage(gridImage)) {
+        rebuildGridImage(state);
+        tk::endDrawing();
+    } else {
+        report(Failure::DrawImageChar);
+    }
+    if (!tk::startDrawingOnCanvas(gridCanvas)) {
+        report(Failure::DrawCursor);
+        return;
+    }
+    tk::drawImage(gridImage, 0, 0);
+    drawGridCursor(state);
+    tk::endDrawing();
+}
+
+void drawGridCursor(const EditorState& state) {
+    Raster* canvas = tk::drawingRaster();
+    if (canvas == nullptr) return;
+    const Pixel pixel = pixelOf(cursorColour);
+    const int left = gridCellSize * state.cursorColumn;
+    const int top = gridCellSize * state.cursorRow;
+    for (int dy = 0; dy < gridCellSize; ++dy) {
+        for (int dx = (dy + 1) % 2; dx < gridCellSize; dx += 2) fillBox(*canvas, Box{left + dx, top + dy, 1, 1}, pixel);
+    }
+}
+
+void moveCursor(EditorState& state, int dx, int dy) {
+    state.cursorColumn += dx;
+    state.cursorRow += dy;
+    state.currentCode = static_cast<std::uint8_t>(state.cursorColumn + 16 * state.cursorRow);
+    redrawGrid(state);
+    redrawEditor(state);
+    updateCaption(state);
+}
+
+void selectUnderPointer(EditorState& state, int x, int y) {
+    const int column = cellUnder(x, gridCellSize);
+    const int row = cellUnder(y, gridCellSize);
+    // A release on the border just past the drawing area still clicks, but
+    // there is no cell there.
+    if (column < 0 || column > 15 || row < 0 || row > 15) return;
+    state.cursorColumn = column;
+    state.cursorRow = row;
+    moveCursor(state, 0, 0);
+}
+
+void drawHoverFeedback(const EditorState& state, int x, int y) {
+    if (!tk::startDrawingOnCanvas(gridCanvas)) return;
+    tk::drawImage(gridImage, 0, 0);
+    drawGridCursor(state);
+    outlineCellUnder(x, y, hoverColour);
+    tk::endDrawing();
+}
+
+void drawDragFeedback(const EditorState& state, int x, int y) {
+    const Box source{gridCellSize * (state.dragSource % 16), gridCellSize * (state.dragSource / 16), gridCellSize,
+                     gridCellSize};
+    const bool cut = tk::cutImage(dragImage, gridImage, source);
+    if (tk::startDrawingOnCanvas(gridCanvas)) {
+        tk::drawImage(gridImage, 0, 0);
+        drawGridCursor(state);
+        if (cut) tk::drawImage(dragImage, x, y);
+        outlineCellUnder(x, y, dragColour);
+        tk::endDrawing();
+    }
+    tk::freeImage(dragImage);
+}
+
+void handleGridArrowKey(EditorState& state, int key) {
+    if (key == tk::keyLeft && state.cursorColumn != 0) moveCursor(state, -1, 0);
+    if (key == tk::keyUp && state.cursorRow != 0) moveCursor(state, 0, -1);
+    if (key == tk::keyRight && state.cursorColumn != 15) moveCursor(state, 1, 0);
+    if (key == tk::keyDown && state.cursorRow != 15) moveCursor(state, 0, 1);
+}
