@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Only the Qt backend (and its tests) may include Qt headers.
+set -euo pipefail
+cd "$1"
+found=$(grep -rlE '#include\s*<Q' --include='*.h' --include='*.cpp' core views charmap fonts shell app bench 2>/dev/null \
+        | grep -v '^shell/qt/' || true)
+if [ -n "$found" ]; then
+    echo "Qt headers outside the Qt backend:" >&2
+    echo "$found" >&2
+    exit 1
+fi
+echo "no Qt header outside shell/qt"
