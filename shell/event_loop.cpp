@@ -1,8 +1,10 @@
 #include "shell/event_loop.h"
 
+#include "charmap/map_view.h"
 #include "core/glyph_transforms.h"
 #include "core/refresh.h"
 #include "core/set_edits.h"
+#include "fonts/font_files.h"
 #include "shell/main_window.h"
 #include "shell/menu_commands.h"
 #include "shell/menus.h"
@@ -57,10 +59,14 @@ void applyShiftButton(EditorState& state, int widget) {
 
 void handleEvent(EditorState& state, const tk::Event& event) {
     switch (event.kind) {
-        case tk::EventKind::FilesDropped: refreshAll(state); break;
+        case tk::EventKind::FilesDropped:
+            loadFontFile(state, tk::droppedNames());
+            refreshAll(state);
+            break;
         case tk::EventKind::Menu: dispatchMenuCommand(state, event.number); break;
         case tk::EventKind::CloseWindow:
             if (event.number == mainWindow) quitProgram();
+            if (event.number == mapWindow) hideMapWindow();
             break;
         case tk::EventKind::Widget: dispatchWidgetEvent(state, event.number, event.type); break;
         case tk::EventKind::None: break;
@@ -75,6 +81,7 @@ void startUp(EditorState& state, int argc, char** argv) {
     if (!openMainWindow(state.baseTitle)) quitProgram();
     createWidgets(rangeWidgets());
     state.glyphBuffer.fill(0);
+    loadCommandLineFont(state);
     createGridImage(state);
     createWidgets(shiftButtons());
     createWidgets(dataFieldWidget());
@@ -83,6 +90,8 @@ void startUp(EditorState& state, int argc, char** argv) {
     buildMenus();
     tk::acceptFileDrop(gridCanvas);
     buildBitReverseTable(state);
+    initScreenMap(state);
+    openMapWindow(state);
     tk::setFocus(gridCanvas);
     runEventLoop(state);
 }
@@ -100,7 +109,12 @@ void runEventLoop(EditorState& state) {
 void dispatchMenuCommand(EditorState& state, int command) {
     using C = MenuCommand;
     switch (static_cast<MenuCommand>(command)) {
+        case C::Open: openFile(state); break;
         case C::Quit: quitProgram();
+        case C::SaveZx768: saveData(state, 768); break;
+        case C::SaveAtari1024: saveData(state, 1024); break;
+        case C::SaveIbm2048: saveData(state, 2048); break;
+        case C::SaveCharacterMap: saveData(state, mapSaveLength); break;
         case C::Invert: applyGlyphTransform(state, GlyphTransform::Invert); break;
         case C::RevertLeftRight: applyGlyphTransform(state, GlyphTransform::RevertLeftRight); break;
         case C::RevertUpDown: applyGlyphTransform(state, GlyphTransform::RevertUpDown); break;
@@ -115,6 +129,11 @@ void dispatchMenuCommand(EditorState& state, int command) {
         case C::DragModeSwap: setDragMode(DragMode::Swap); break;
         case C::DragModeCopy: setDragMode(DragMode::Copy); break;
         case C::CopyRangeToCurrent: copyRangeToCurrent(state); break;
+        case C::MapZx32x24: setMapSize(state, 32, 24); break;
+        case C::MapAtari40x24: setMapSize(state, 40, 24); break;
+        case C::MapPc80x50: setMapSize(state, 80, 50); break;
+        case C::MapUssr64x30: setMapSize(state, 64, 30); break;
+        case C::FillMap: fillMap(state); break;
         default: break;
     }
 }
@@ -123,6 +142,7 @@ void dispatchWidgetEvent(EditorState& state, int widget, tk::CanvasEvent type) {
     switch (widget) {
         case gridCanvas: handleGridEvent(state, type); break;
         case editorCanvas: handleEditorEvent(state, type); break;
+        case mapCanvas: paintMapCell(state, type); break;
         case rangeBeginSlider:
         case rangeEndSlider: updateRangeLabels(); break;
         case shiftLeftButton:

@@ -27,7 +27,11 @@ TEST_F(ProgramTest, StartUpShowsTheEmptyEditor) {
     EXPECT_EQ(state.dragActive, 0);
     EXPECT_EQ(state.lastDirectory, "/");
     EXPECT_EQ(state.bitReverseTable[1], 128);
-    EXPECT_EQ(state.mapWindowAvailable, 0);
+    EXPECT_EQ(state.mapWindowAvailable, 1);
+    EXPECT_TRUE(headless::windowExists(mapWindow));
+    EXPECT_FALSE(headless::windowShown(mapWindow));
+    EXPECT_EQ(state.mapColumns, 40);
+    EXPECT_EQ(state.mapRows, 24);
 
     EXPECT_EQ(headless::windowCaption(mainWindow), "tessery v2 0.9a");
     EXPECT_TRUE(headless::windowShown(mainWindow));
