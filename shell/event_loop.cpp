@@ -4,6 +4,7 @@
 #include "core/glyph_transforms.h"
 #include "core/refresh.h"
 #include "core/set_edits.h"
+#include "fonts/builtin_sets.h"
 #include "fonts/font_files.h"
 #include "shell/main_window.h"
 #include "shell/menu_commands.h"
@@ -134,6 +135,14 @@ void dispatchMenuCommand(EditorState& state, int command) {
         case C::MapPc80x50: setMapSize(state, 80, 50); break;
         case C::MapUssr64x30: setMapSize(state, 64, 30); break;
         case C::FillMap: fillMap(state); break;
+        case C::SetIbmPcCga:
+        case C::SetC64Caps:
+        case C::SetAtariXl:
+        case C::SetIbmPc866:
+        case C::SetZxSpectrum:
+        case C::SetZx80:
+        case C::SetMicrosha:
+        case C::SetJupiterAce: loadBuiltInSet(state, command); break;
         default: break;
     }
 }
