@@ -117,6 +117,11 @@ void answerFileDialog(const std::string& name, int filterIndex) {
 
 void answerPopupMenu(int command) { state().popupAnswers.push_back(command); }
 
+void clearDialogAnswers() {
+    state().fileAnswers.clear();
+    state().popupAnswers.clear();
+}
+
 const std::vector<DialogCall>& dialogCalls() { return state().dialogs; }
 int popupMenuCount() { return state().popups; }
 

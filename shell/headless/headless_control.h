@@ -55,6 +55,7 @@ void queueNothing();
 // ---- dialog and pop-up answers (used in order; none left means cancel) ----
 void answerFileDialog(const std::string& name, int filterIndex);
 void answerPopupMenu(int command);  // -1 closes the pop-up without a choice
+void clearDialogAnswers();
 
 struct DialogCall {
     bool save = false;

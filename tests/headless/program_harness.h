@@ -5,12 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "core/editor_state.h"
 #include "shell/event_loop.h"
 #include "shell/headless/headless_control.h"
+
+namespace headless {
+inline void PrintTo(const Message& message, std::ostream* out) {
+    *out << "{\"" << message.title << "\", \"" << message.text << "\"}";
+}
+}  // namespace headless
 
 class ProgramTest : public ::testing::Test {
 protected:
