@@ -1,0 +1,254 @@
+// Long runs of random events of every kind through the real dispatch, with
+// the editor's invariants checked after every event. The number of events
+// is TESSERY_RANDOM_EVENTS (default a few thousand per seed) and the seeds
+// TESSERY_RANDOM_SEEDS (default 4); a failure prints its seed, and
+// TESSERY_RANDOM_SEED=N replays that one seed.
+
+#include <cstdlib>
+#include <random>
+#include <set>
+
+#include "charmap/map_view.h"
+#include "program_harness.h"
+#include "shell/numbers.h"
+#include "temp_folder.h"
+
+using headless::Message;
+
+namespace {
+
+long setting(const char* name, long fallback) {
+    const char* value = std::getenv(name);
+    return value == nullptr ? fallback : std::strtol(value, nullptr, 10);
+}
+
+// Plain per-pixel renderings, written apart from the editor's own drawing.
+Colour expectedGridPixel(const EditorState& state, int x, int y) {
+    const int code = (y / 16) * 16 + x / 16;
+    const int row = (y % 16) / 2;
+    const int column = (x % 16) / 2;
+    const bool ink = (state.glyphBuffer[8 * code + row] >> (7 - column)) & 1;
+    return ink ? state.inkColour : state.paperColour;
+}
+
+Colour expectedMapPixel(const EditorState& state, int x, int y) {
+    const int code = mapCell(state, x / 8, y / 8);
+    const bool ink = (state.glyphBuffer[8 * code + y % 8] >> (7 - x % 8)) & 1;
+    return ink ? state.inkColour : state.paperColour;
+}
+
+bool knownMessage(const Message& message) {
+    static const std::set<std::pair<std::string, std::string>> fixed = {
+        {"Tessery", "Range Error!"}, {"Save File", "out of size"}};
+    if (fixed.count({message.title, message.text}) != 0) return true;
+    if (message.title == "No file" || message.title == "Read error") return true;
+    if (message.title == "Save file") return message.text.rfind("File Error:", 0) == 0;
+    if (message.title == "Open File") return message.text.rfind("unable to open:", 0) == 0;
+    return false;
+}
+
+class RandomRun {
+public:
+    RandomRun(unsigned seed, const TempFolder& folder) : random_(seed), folder_(folder) {}
+
+    // Queues one random input; returns a short description for the report.
+    std::string queueOne() {
+        switch (pick(12)) {
+            case 0: return canvasButton();
+            case 1: return canvasMove();
+            case 2: return canvasClick();
+            case 3: {
+                const int keys[] = {tk::keyLeft, tk::keyUp, tk::keyRight, tk::keyDown, tk::keyInsert, tk::keyDelete, 'A'};
+                const int key = keys[pick(7)];
+                const bool repeat = pick(3) == 0;
+                headless::releaseKey(key, repeat);
+                return "key " + std::to_string(key) + (repeat ? " repeat" : "");
+            }
+            case 4: {
+                const int slider = pick(2) == 0 ? rangeBeginSlider : rangeEndSlider;
+                const int position = pick(256);
+                headless::moveSlider(slider, position);
+                return "slider " + std::to_string(slider) + " " + std::to_string(position);
+            }
+            case 5: {
+                const int widgets[] = {rangeCheck, shiftLeftButton, shiftRightButton, shiftUpButton, shiftDownButton,
+                                       dataField, rangeBeginLabel};
+                const int widget = widgets[pick(7)];
+                headless::clickButton(widget);
+                return "button " + std::to_string(widget);
+            }
+            case 6:
+            case 7:
+            case 8: return menuCommand();
+            case 9: {
+                const bool several = pick(2) == 0;
+                const std::string name = fileName();
+                headless::dropFiles(gridCanvas, several ? name + "\n" + fileName() : name);
+                return "drop " + name;
+            }
+            case 10: {
+                headless::enterCanvas(pick(3));
+                headless::queueNothing();
+                return "enter";
+            }
+            default: {
+                // Closing the main window ends the program; it is rarer than closing the map.
+                const int window = pick(8) == 0 ? mainWindow : mapWindow;
+                headless::closeWindow(window);
+                return "close " + std::to_string(window);
+            }
+        }
+    }
+
+private:
+    int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random_); }
+
+    int coordinate(int size) {
+        switch (pick(4)) {
+            case 0: return pick(size);
+            case 1: return pick(2 * size + 64) - size - 32;  // near and beyond the edges
+            case 2: return pick(4000) - 2000;                // far outside
+            default: return pick(24) - 12 + (pick(2) == 0 ? 0 : size);
+        }
+    }
+
+    int canvas() { return pick(3); }
+
+    int canvasSize(int widget) {
+        if (widget == gridCanvas) return 256;
+        if (widget == editorCanvas) return 128;
+        return 640;
+    }
+
+    std::string canvasButton() {
+        const int widget = canvas();
+        const int button = pick(2) == 0 ? tk::leftButton : tk::rightButton;
+        const int x = coordinate(canvasSize(widget));
+        const int y = coordinate(canvasSize(widget));
+        const bool press = pick(2) == 0;
+        if (press) {
+            headless::pressButton(widget, button, x, y);
+        } else {
+            headless::releaseButton(widget, button, x, y);
+        }
+        return std::string(press ? "press " : "release ") + std::to_string(widget) + " " + std::to_string(x) + "," +
+               std::to_string(y);
+    }
+
+    std::string canvasMove() {
+        const int widget = canvas();
+        const int x = coordinate(canvasSize(widget));
+        const int y = coordinate(canvasSize(widget));
+        headless::movePointer(widget, x, y);
+        return "move " + std::to_string(widget) + " " + std::to_string(x) + "," + std::to_string(y);
+    }
+
+    std::string canvasClick() {
+        const int widget = canvas();
+        const int x = coordinate(canvasSize(widget));
+        const int y = coordinate(canvasSize(widget));
+        headless::click(widget, pick(2) == 0 ? tk::leftButton : tk::rightButton, x, y);
+        if (pick(2) == 0) headless::answerPopupMenu(pick(2) == 0 ? -1 : (pick(2) == 0 ? 15 : 19));
+        return "click " + std::to_string(widget) + " " + std::to_string(x) + "," + std::to_string(y);
+    }
+
+    std::string fileName() {
+        switch (pick(5)) {
+            case 0: return folder_.file("missing " + std::to_string(pick(3)));
+            case 1: return folder_.file("saved.fnt");
+            case 2: return folder_.file("saved.map");
+            case 3: return folder_.path();
+            default: return folder_.file("font.fnt");
+        }
+    }
+
+    std::string menuCommand() {
+        // Quit (1) ends the program; keep it rare so that runs are long.
+        int command = pick(33);
+        if (command == 1 && pick(10) != 0) command = 6;
+        headless::clearDialogAnswers();
+        switch (pick(3)) {
+            case 0: break;  // cancel
+            case 1: headless::answerFileDialog(fileName(), pick(3)); break;
+            default: headless::answerFileDialog(folder_.file("no/such/folder/x"), pick(2)); break;
+        }
+        headless::chooseMenu(command);
+        return "menu " + std::to_string(command);
+    }
+
+    std::mt19937 random_;
+    const TempFolder& folder_;
+};
+
+}  // namespace
+
+class RandomEventsTest : public ProgramTest {
+protected:
+    // Checks every invariant; returns what is broken, or an empty text.
+    std::string brokenInvariant() const {
+        if (state.cursorColumn < 0 || state.cursorColumn > 15 || state.cursorRow < 0 || state.cursorRow > 15) {
+            return "cursor out of the grid";
+        }
+        if (state.currentCode != state.cursorColumn + 16 * state.cursorRow) return "currentCode is not the cursor";
+        if (state.dragActive != 0 && state.dragActive != 1) return "dragActive not 0 or 1";
+        for (std::int32_t cell : state.screenMap) {
+            if (cell < 0 || cell > 255) return "map cell out of 0..255";
+        }
+        for (int y = 0; y < 256; ++y) {
+            for (int x = 0; x < 256; ++x) {
+                if (headless::imagePixel(gridImage, x, y) != expectedGridPixel(state, x, y)) {
+                    return "gridImage differs at " + std::to_string(x) + "," + std::to_string(y);
+                }
+            }
+        }
+        const Raster* map = headless::canvasRaster(mapCanvas);
+        if (map != nullptr && map->width == 8 * state.mapColumns && map->height == 8 * state.mapRows) {
+            for (int y = 0; y < map->height; ++y) {
+                for (int x = 0; x < map->width; ++x) {
+                    if (colourOf(map->at(x, y)) != expectedMapPixel(state, x, y)) {
+                        return "map differs at " + std::to_string(x) + "," + std::to_string(y);
+                    }
+                }
+            }
+        } else if (map != nullptr && map->width != 640) {
+            return "map canvas has the wrong size";
+        }
+        for (const Message& message : headless::messages()) {
+            if (!knownMessage(message)) return "unexpected message " + message.title + ": " + message.text;
+        }
+        return {};
+    }
+};
+
+TEST_F(RandomEventsTest, InvariantsHoldAfterEveryEvent) {
+    const long events = setting("TESSERY_RANDOM_EVENTS", 1500);
+    const long seeds = setting("TESSERY_RANDOM_SEEDS", 4);
+    const long only = setting("TESSERY_RANDOM_SEED", -1);
+    for (long seed = only >= 0 ? only : 1; seed <= (only >= 0 ? only : seeds); ++seed) {
+        TempFolder folder;
+        folder.write("font.fnt", countingBytes(300));
+        headless::reset();
+        ended = false;
+        start();
+        // Draw the map once so that its canvas holds a picture to compare.
+        headless::chooseMenu(21);
+        run();
+        RandomRun random(static_cast<unsigned>(seed), folder);
+        for (long i = 0; i < events; ++i) {
+            const std::string what = random.queueOne();
+            run();
+            if (ended) {
+                ASSERT_EQ(exitCode, 0) << "seed " << seed << " event " << i << ": " << what;
+                headless::reset();
+                ended = false;
+                start();
+                headless::chooseMenu(21);
+                run();
+                continue;
+            }
+            const std::string broken = brokenInvariant();
+            ASSERT_TRUE(broken.empty()) << "seed " << seed << " (replay with TESSERY_RANDOM_SEED=" << seed
+                                        << "), event " << i << " (" << what << "): " << broken;
+        }
+    }
+}
