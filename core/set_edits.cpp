@@ -53,8 +53,13 @@ void copyRangeToCurrent(EditorState& state) {
 
 void beginDrag(EditorState& state, int x, int y) {
     if (state.dragActive != 0) return;
+    // A press on the grid's border, just past the last column or row, lies
+    // on no glyph and starts no drag.
+    const int column = cellUnder(x, gridCellSize);
+    const int row = cellUnder(y, gridCellSize);
+    if (column < 0 || column > 15 || row < 0 || row > 15) return;
     state.dragActive = 1;
-    state.dragSource = cellUnder(y, gridCellSize) * 16 + cellUnder(x, gridCellSize);
+    state.dragSource = row * 16 + column;
 }
 
 void dropGlyph(EditorState& state, int x, int y) {

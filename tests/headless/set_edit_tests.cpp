@@ -173,6 +173,15 @@ TEST_F(SetEditTest, DropsOutsideTheGridAndOnTheSameCell) {
     }
 }
 
+TEST_F(SetEditTest, APressOnTheBorderPastTheGridStartsNoDrag) {
+    // The border of the grid canvas lies within the widget, so presses
+    // arrive there at 256 and 257.
+    drag(257, 16 * 15 + 3, 16 * 3 + 1, 1);
+    drag(16 * 2 + 1, 256, 16 * 3 + 1, 1);
+    EXPECT_EQ(codes(), original);
+    EXPECT_EQ(state.dragActive, 0);
+}
+
 TEST_F(SetEditTest, AReleaseWithoutADragDoesNothing) {
     headless::queueEvent(tk::Event{tk::EventKind::Widget, gridCanvas, tk::CanvasEvent::LeftButtonUp}, {});
     run();

@@ -1,0 +1,13 @@
+#pragma once
+
+// Watches all input of the application: keeps the state of the Escape key
+// for platforms where it cannot be asked, and wakes the wait for events when
+// a key is pressed or the pointer moves over one of our windows outside a
+// canvas, so that the Escape test runs at once.
+
+namespace tk::qt {
+
+void watchInput();
+bool escapeSeenDown();
+
+}  // namespace tk::qt

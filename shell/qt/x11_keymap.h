@@ -1,0 +1,13 @@
+#pragma once
+
+// The system-wide state of the Escape key on an X11 display. Kept apart
+// because the X11 headers define names that clash with Qt's and ours.
+
+typedef struct _XDisplay Display;
+struct xcb_connection_t;
+
+namespace tk::qt {
+
+bool x11EscapeDown(Display* display, xcb_connection_t* connection);
+
+}  // namespace tk::qt

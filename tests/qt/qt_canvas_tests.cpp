@@ -1,0 +1,346 @@
+// The canvas of the Qt backend: pointer and key input through the platform
+// layer, what it shows, and file drop.
+
+#include <QImage>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPushButton>
+#include <QUrl>
+#include <QWidget>
+#include <QWindow>
+
+#include <memory>
+
+#include "qt_test_support.h"
+#include "shell/backend_hooks.h"
+#include "shell/qt/qt_access.h"
+
+namespace {
+
+constexpr int bordered = 0;  // 20 x 20 outer, a 16 x 16 drawing area at (2,2)
+constexpr int plain = 1;     // 16 x 16, no border, never takes the focus
+constexpr int button = 5;
+constexpr QPoint awayFromCanvases{150, 120};  // client area, no widget there
+
+// Counts the double-clicks that reach a widget.
+class DoubleClickCounter : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonDblClick) ++count;
+        return false;
+    }
+};
+
+QWidget* canvas(int number) { return tk::qt::widget(number); }
+
+QPoint windowPointOf(int widget, QPoint drawingPoint) {
+    const int offset = widget == bordered ? tk::canvasBorder : 0;
+    return qttest::inWindow(canvas(widget), drawingPoint + QPoint(offset, offset));
+}
+
+// Steps such as "m5,5 p5,5 r6,6": m moves, p/r press/release the left
+// button, P/R the right one; points are drawing-area pixels of the canvas.
+QString play(int widget, const QString& steps) {
+    QWindow* window = qttest::handleOf(0);
+    for (const QString& step : steps.split(' ', Qt::SkipEmptyParts)) {
+        const QStringList xy = step.mid(1).split(',');
+        if (xy.size() != 2) return "bad step " + step;
+        const QPoint at = windowPointOf(widget, QPoint(xy[0].toInt(), xy[1].toInt()));
+        switch (step[0].toLatin1()) {
+            case 'm': QTest::mouseMove(window, at); break;
+            case 'p': QTest::mousePress(window, Qt::LeftButton, {}, at); break;
+            case 'r': QTest::mouseRelease(window, Qt::LeftButton, {}, at); break;
+            case 'P': QTest::mousePress(window, Qt::RightButton, {}, at); break;
+            case 'R': QTest::mouseRelease(window, Qt::RightButton, {}, at); break;
+            default: return "bad step " + step;
+        }
+    }
+    return {};
+}
+
+QImage shotOf(int widget) { return canvas(widget)->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+// Compares the drawing area of the widget's picture with its raster.
+QString matchesRaster(int widget) {
+    const Raster* raster = tk::backend::canvasRaster(widget);
+    const QImage shot = shotOf(widget);
+    const int offset = widget == bordered ? tk::canvasBorder : 0;
+    if (raster == nullptr) return "no raster";
+    if (shot.width() != raster->width + 2 * offset || shot.height() != raster->height + 2 * offset) {
+        return QStringLiteral("picture is %1x%2").arg(shot.width()).arg(shot.height());
+    }
+    for (int y = 0; y < raster->height; ++y) {
+        for (int x = 0; x < raster->width; ++x) {
+            if (shot.pixel(x + offset, y + offset) != raster->at(x, y)) {
+                return QStringLiteral("pixel %1,%2 differs").arg(x).arg(y);
+            }
+        }
+    }
+    return {};
+}
+
+std::unique_ptr<QMimeData> filesData(const QStringList& urls) {
+    auto data = std::make_unique<QMimeData>();
+    QList<QUrl> list;
+    for (const QString& url : urls) list.append(QUrl(url));
+    data->setUrls(list);
+    return data;
+}
+
+}  // namespace
+
+class CanvasTests : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        QVERIFY(tk::openWindow(0, 0, 0, 200, 150, "canvas tests", {}));
+        QVERIFY(tk::createCanvas(bordered, {10, 10, 20, 20}, {true, true}));
+        QVERIFY(tk::createCanvas(plain, {50, 10, 16, 16}, {false, false}));
+        QVERIFY(tk::createPushButton(button, {100, 10, 40, 20}, "b"));
+        QVERIFY(qttest::showAndExpose(0));
+        QTest::mouseMove(qttest::handleOf(0), awayFromCanvases);
+        qttest::takeQueued();
+    }
+
+    void cleanup() { tk::releaseAll(); }
+
+    void pointerEvents_data() {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QStringList>("expected");
+        const QString enter = "Widget 0 PointerEnter 5,5 b0";
+        const QString down = "Widget 0 LeftButtonDown 5,5 b1";
+        QTest::newRow("first move after entering, then moves")
+            << "m5,5 m6,7" << QStringList{enter, "Widget 0 PointerMove 6,7 b0"};
+        QTest::newRow("click inside")
+            << "m5,5 p5,5 m6,6 r6,6"
+            << QStringList{enter, down, "Widget 0 PointerMove 6,6 b1", "Widget 0 LeftButtonUp 6,6 b0",
+                           "Widget 0 LeftClick 6,6 b0"};
+        QTest::newRow("held pointer leaves the window, released there: no click")
+            << "m5,5 p5,5 m-30,-20 r-30,-20"
+            << QStringList{enter, down, "Widget 0 PointerMove -30,-20 b1", "Widget 0 LeftButtonUp -30,-20 b0"};
+        QTest::newRow("held pointer comes back, released inside: click")
+            << "m5,5 p5,5 m-30,-20 m8,9 r8,9"
+            << QStringList{enter,
+                           down,
+                           "Widget 0 PointerMove -30,-20 b1",
+                           "Widget 0 PointerMove 8,9 b1",
+                           "Widget 0 LeftButtonUp 8,9 b0",
+                           "Widget 0 LeftClick 8,9 b0"};
+        QTest::newRow("release on the right and bottom border still clicks")
+            << "m5,5 p5,5 m17,17 r17,17"
+            << QStringList{enter, down, "Widget 0 PointerMove 17,17 b1", "Widget 0 LeftButtonUp 17,17 b0",
+                           "Widget 0 LeftClick 17,17 b0"};
+        QTest::newRow("release on the left and top border: no click")
+            << "m5,5 p5,5 m-1,-1 r-1,-1"
+            << QStringList{enter, down, "Widget 0 PointerMove -1,-1 b1", "Widget 0 LeftButtonUp -1,-1 b0"};
+        QTest::newRow("right click")
+            << "m5,5 P5,5 R5,5"
+            << QStringList{enter, "Widget 0 RightButtonDown 5,5 b2", "Widget 0 RightButtonUp 5,5 b0",
+                           "Widget 0 RightClick 5,5 b0"};
+        QTest::newRow("both buttons: held buttons after each change")
+            << "m5,5 p5,5 P5,5 R5,5 r5,5"
+            << QStringList{enter,
+                           down,
+                           "Widget 0 RightButtonDown 5,5 b3",
+                           "Widget 0 RightButtonUp 5,5 b1",
+                           "Widget 0 RightClick 5,5 b1",
+                           "Widget 0 LeftButtonUp 5,5 b0",
+                           "Widget 0 LeftClick 5,5 b0"};
+    }
+
+    void pointerEvents() {
+        QFETCH(QString, steps);
+        QFETCH(QStringList, expected);
+        QCOMPARE(play(bordered, steps), QString());
+        QCOMPARE(qttest::describeQueued(), expected);
+    }
+
+    void doubleClickArrivesAsSecondPress() {
+        DoubleClickCounter counter;
+        canvas(plain)->installEventFilter(&counter);
+        const QPoint at = windowPointOf(plain, {3, 4});
+        QTest::mouseMove(qttest::handleOf(0), at);
+        QTest::mouseDClick(qttest::handleOf(0), Qt::LeftButton, {}, at);
+        QCOMPARE(counter.count, 1);
+        const QString down = "Widget 1 LeftButtonDown 3,4 b1";
+        const QString up = "Widget 1 LeftButtonUp 3,4 b0";
+        const QString click = "Widget 1 LeftClick 3,4 b0";
+        QCOMPARE(qttest::describeQueued(),
+                 (QStringList{"Widget 1 PointerEnter 3,4 b0", down, up, click, down, up, click}));
+    }
+
+    void keyReleaseGivesMappedCode_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("code");
+        QTest::newRow("left") << int(Qt::Key_Left) << tk::keyLeft;
+        QTest::newRow("up") << int(Qt::Key_Up) << tk::keyUp;
+        QTest::newRow("right") << int(Qt::Key_Right) << tk::keyRight;
+        QTest::newRow("down") << int(Qt::Key_Down) << tk::keyDown;
+        QTest::newRow("insert") << int(Qt::Key_Insert) << tk::keyInsert;
+        QTest::newRow("delete") << int(Qt::Key_Delete) << tk::keyDelete;
+        QTest::newRow("letter") << int(Qt::Key_Q) << int('Q');
+        QTest::newRow("digit") << int(Qt::Key_7) << int('7');
+        QTest::newRow("other key") << int(Qt::Key_F5) << 0;
+    }
+
+    void keyReleaseGivesMappedCode() {
+        QFETCH(int, key);
+        QFETCH(int, code);
+        QTest::keyPress(canvas(bordered), Qt::Key(key));
+        QCOMPARE(qttest::describeQueued(), QStringList());
+        QTest::keyRelease(canvas(bordered), Qt::Key(key));
+        const std::vector<qttest::Seen> seen = qttest::takeQueued();
+        QCOMPARE(seen.size(), std::size_t{1});
+        QCOMPARE(seen[0].event.type, tk::CanvasEvent::KeyUp);
+        QCOMPARE(seen[0].event.number, bordered);
+        QCOMPARE(seen[0].key, code);
+    }
+
+    void autoRepeatGivesNothing() {
+        for (int i = 0; i < 3; ++i) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, QString(), true);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(canvas(bordered), &press);
+            QApplication::sendEvent(canvas(bordered), &release);
+        }
+        QCOMPARE(qttest::describeQueued(), QStringList());
+        QTest::keyRelease(canvas(bordered), Qt::Key_Right);
+        const std::vector<qttest::Seen> seen = qttest::takeQueued();
+        QCOMPARE(seen.size(), std::size_t{1});
+        QCOMPARE(seen[0].key, tk::keyRight);
+    }
+
+    void clickFocus_data() {
+        QTest::addColumn<int>("clicked");
+        QTest::addColumn<int>("focusAfter");
+        QTest::newRow("canvas that takes the focus on click") << bordered << bordered;
+        QTest::newRow("canvas that never takes the focus") << plain << button;
+    }
+
+    void clickFocus() {
+        QFETCH(int, clicked);
+        QFETCH(int, focusAfter);
+        QVERIFY(qttest::activate(0));
+        tk::setFocus(button);
+        QCOMPARE(QApplication::focusWidget(), tk::qt::widget(button));
+        QTest::mouseClick(qttest::handleOf(0), Qt::LeftButton, {}, windowPointOf(clicked, {4, 4}));
+        QCOMPARE(QApplication::focusWidget(), tk::qt::widget(focusAfter));
+    }
+
+    void movesOutsideCanvasesOnlyWakeTheWait() {
+        QTest::mouseMove(qttest::handleOf(0), awayFromCanvases + QPoint(5, 5));
+        const std::vector<qttest::Seen> away = qttest::takeQueued();
+        QCOMPARE(away.size(), std::size_t{1});
+        QCOMPARE(away[0].event.kind, tk::EventKind::None);
+        QTest::mouseMove(qttest::handleOf(0), windowPointOf(bordered, {1, 1}));
+        QCOMPARE(qttest::takeQueued().size(), std::size_t{1});
+    }
+
+    void startsWhite() {
+        const QImage shot = shotOf(plain);
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x) QCOMPARE(shot.pixel(x, y), qRgb(255, 255, 255));
+        }
+    }
+
+    void showsRasterOneToOne_data() {
+        QTest::addColumn<int>("widget");
+        QTest::newRow("sunken border") << bordered;
+        QTest::newRow("no border") << plain;
+    }
+
+    void showsRasterOneToOne() {
+        QFETCH(int, widget);
+        QVERIFY(tk::startDrawingOnCanvas(widget));
+        tk::drawBox({0, 0, 16, 16}, rgb(10, 20, 30));
+        tk::drawBox({3, 4, 5, 2}, rgb(200, 100, 50));
+        tk::setOutlinedMode(true);
+        tk::drawBox({8, 8, 6, 5}, rgb(0, 255, 0));
+        tk::endDrawing();
+        QCOMPARE(matchesRaster(widget), QString());
+        const int offset = widget == bordered ? tk::canvasBorder : 0;
+        const QImage shot = shotOf(widget);
+        QCOMPARE(shot.pixel(3 + offset, 4 + offset), qRgb(200, 100, 50));
+        QCOMPARE(shot.pixel(8 + offset, 12 + offset), qRgb(0, 255, 0));
+        QCOMPARE(shot.pixel(9 + offset, 9 + offset), qRgb(10, 20, 30));
+    }
+
+    void borderFramesTheDrawingArea() {
+        QVERIFY(tk::startDrawingOnCanvas(bordered));
+        tk::drawBox({0, 0, 16, 16}, rgb(255, 255, 255));
+        tk::endDrawing();
+        const QImage shot = shotOf(bordered);
+        QCOMPARE(shot.size(), QSize(20, 20));
+        QVERIFY(shot.pixel(0, 0) != qRgb(255, 255, 255) || shot.pixel(1, 1) != qRgb(255, 255, 255));
+    }
+
+    void resizeKeepsThePicture() {
+        QVERIFY(tk::startDrawingOnCanvas(bordered));
+        tk::drawBox({0, 0, 16, 16}, rgb(1, 2, 3));
+        tk::endDrawing();
+        tk::resizeWidget(bordered, {10, 10, 24, 12});
+        QCOMPARE(canvas(bordered)->size(), QSize(28, 16));
+        const Raster* raster = tk::backend::canvasRaster(bordered);
+        QCOMPARE(raster->width, 24);
+        QCOMPARE(raster->height, 12);
+        QCOMPARE(raster->at(15, 11), pixelOf(rgb(1, 2, 3)));
+        QCOMPARE(raster->at(16, 0), pixelOf(rgb(255, 255, 255)));
+        QCOMPARE(matchesRaster(bordered), QString());
+    }
+
+    void canvasInHiddenWindowCanBeDrawnAtOnce() {
+        QVERIFY(tk::openWindow(1, 0, 0, 64, 32, "hidden", {false, true, true}));
+        QVERIFY(tk::createCanvas(2, {0, 0, 64, 32}, {}));
+        QVERIFY(tk::startDrawingOnCanvas(2));
+        tk::drawBox({60, 30, 4, 2}, rgb(9, 8, 7));
+        tk::endDrawing();
+        const Raster* raster = tk::backend::canvasRaster(2);
+        QCOMPARE(raster->width, 64);
+        QCOMPARE(raster->at(63, 31), pixelOf(rgb(9, 8, 7)));
+        QVERIFY(qttest::showAndExpose(1));
+        QCOMPARE(matchesRaster(2), QString());
+    }
+
+    void dropOfLocalFiles_data() {
+        QTest::addColumn<QStringList>("urls");
+        QTest::addColumn<QString>("names");
+        QTest::newRow("one file") << QStringList{"file:///tmp/one.fnt"} << "/tmp/one.fnt";
+        QTest::newRow("two files") << QStringList{"file:///tmp/a b.fnt", "file:///home/x/c.fnt"}
+                                   << "/tmp/a b.fnt\n/home/x/c.fnt";
+    }
+
+    void dropOfLocalFiles() {
+        QFETCH(QStringList, urls);
+        QFETCH(QString, names);
+        tk::acceptFileDrop(bordered);
+        QVERIFY(canvas(bordered)->acceptDrops());
+        const auto data = filesData(urls);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(canvas(bordered), &enter);
+        QVERIFY(enter.isAccepted());
+        QCOMPARE(enter.dropAction(), Qt::CopyAction);
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(canvas(bordered), &drop);
+        QVERIFY(drop.isAccepted());
+        QCOMPARE(drop.dropAction(), Qt::CopyAction);
+        QCOMPARE(qttest::describeQueued(), QStringList{"FilesDropped 0 " + names});
+    }
+
+    void dropWithoutLocalFilesIsRefused() {
+        tk::acceptFileDrop(bordered);
+        const auto data = filesData({"https://example.org/x.fnt"});
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, data.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(canvas(bordered), &enter);
+        QVERIFY(!enter.isAccepted());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, data.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(canvas(bordered), &drop);
+        QCOMPARE(qttest::describeQueued(), QStringList());
+    }
+};
+
+TK_QT_TEST_MAIN(CanvasTests)
+#include "qt_canvas_tests.moc"

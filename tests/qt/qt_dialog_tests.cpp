@@ -1,0 +1,215 @@
+// The modal file dialogs and the message box of the Qt backend, answered
+// from a timer while they run their own loop.
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "qt_test_support.h"
+#include "shell/qt/qt_access.h"
+
+namespace {
+
+constexpr const char* filters = "Font (*.fnt)|*.fnt|Character map (*.map)|*.map";
+
+struct Observed {
+    QString title;
+    QString directory;
+    QStringList preselected;
+    QStringList nameFilters;
+    QString firstFilter;
+    bool ownDialog = false;
+    bool confirmsOverwrite = true;
+    QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
+    QString text;
+    int buttons = 0;
+};
+
+// Polls for the first modal window and answers it; an answer that does not
+// handle it (false) closes it. Any other modal window is counted and closed,
+// so that a failing test never hangs.
+class Answerer {
+public:
+    using Answer = std::function<bool(QWidget*)>;
+
+    int unexpected = 0;  // modal windows closed without an answer
+
+    explicit Answerer(Answer answer) : answer_(std::move(answer)) {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
+        timer_.start();
+    }
+
+private:
+    void poll() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || (answering_ && modal == target_)) return;
+        if (target_ == nullptr) {
+            target_ = modal;
+            answering_ = true;
+            // Answered from its own call: an answer may open a nested modal
+            // loop, in which this timer must go on firing.
+            QTimer::singleShot(0, modal, [this, modal] {
+                if (!answer_(modal)) modal->close();
+                answering_ = false;
+            });
+            return;
+        }
+        ++unexpected;
+        modal->close();
+    }
+
+    Answer answer_;
+    QPointer<QWidget> target_;
+    bool answering_ = false;
+    QTimer timer_;
+};
+
+void observeFileDialog(QFileDialog* dialog, Observed& seen) {
+    seen.title = dialog->windowTitle();
+    seen.directory = dialog->directory().absolutePath();
+    seen.preselected = dialog->selectedFiles();
+    seen.nameFilters = dialog->nameFilters();
+    seen.firstFilter = dialog->selectedNameFilter();
+    seen.ownDialog = dialog->testOption(QFileDialog::DontUseNativeDialog);
+    seen.confirmsOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+    seen.mode = dialog->acceptMode();
+}
+
+// Writes the name into the dialog's file name field, as typing does.
+void typeName(QFileDialog* dialog, const QString& name) {
+    auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (field == nullptr) {
+        dialog->selectFile(name);
+        return;
+    }
+    field->setText(name);
+}
+
+// An empty name cancels the dialog.
+Answerer::Answer answerFileDialog(Observed& seen, QString name, int filterIndex) {
+    return [&seen, name, filterIndex](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (dialog == nullptr) return false;
+        observeFileDialog(dialog, seen);
+        if (name.isEmpty()) {
+            dialog->reject();
+            return true;
+        }
+        dialog->selectNameFilter(dialog->nameFilters().value(filterIndex));
+        typeName(dialog, name);
+        static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept, as the dialog's button does
+        return true;
+    };
+}
+
+bool writeFile(const QString& name) {
+    QFile file(name);
+    return file.open(QIODevice::WriteOnly) && file.write("x", 1) == 1;
+}
+
+}  // namespace
+
+class DialogTests : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        QVERIFY(dir_.isValid());
+        QVERIFY(writeFile(dir_.filePath("old.fnt")));
+        QVERIFY(tk::openWindow(0, 0, 0, 300, 200, "main", {}));
+    }
+
+    void cleanup() { tk::releaseAll(); }
+
+    void fileDialogs_data() {
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<QString>("startName");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("filterIndex");
+        QTest::addColumn<QString>("expectedName");
+        QTest::newRow("open: typed name of a missing file") << false << "" << "new.map" << 1 << "new.map";
+        QTest::newRow("open: existing file, first filter") << false << "old.fnt" << "old.fnt" << 0 << "old.fnt";
+        QTest::newRow("save: existing file, no question") << true << "old.fnt" << "old.fnt" << 0 << "old.fnt";
+        QTest::newRow("save: no extension is added") << true << "" << "plain" << 0 << "plain";
+        QTest::newRow("open: cancelled") << false << "old.fnt" << "" << 1 << "";
+        QTest::newRow("save: cancelled") << true << "" << "" << 0 << "";
+    }
+
+    void fileDialogs() {
+        QFETCH(bool, save);
+        QFETCH(QString, startName);
+        QFETCH(QString, typed);
+        QFETCH(int, filterIndex);
+        QFETCH(QString, expectedName);
+        Observed seen;
+        Answerer answerer(answerFileDialog(seen, typed, filterIndex));
+        const std::string start = (dir_.path() + '/' + startName).toStdString();
+        const tk::FileChoice choice =
+            save ? tk::saveFileDialog("Save font", start, filters) : tk::openFileDialog("Open", start, filters);
+
+        QCOMPARE(answerer.unexpected, 0);
+        QCOMPARE(seen.title, QString(save ? "Save font" : "Open"));
+        QCOMPARE(seen.directory, dir_.path());
+        if (!startName.isEmpty()) QCOMPARE(seen.preselected, QStringList{dir_.filePath(startName)});
+        QCOMPARE(seen.nameFilters, (QStringList{"Font (*.fnt)", "Character map (*.map)"}));
+        QCOMPARE(seen.firstFilter, QStringLiteral("Font (*.fnt)"));
+        QVERIFY(seen.ownDialog);
+        QVERIFY(!seen.confirmsOverwrite);
+        QCOMPARE(seen.mode, save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+
+        const QString name = expectedName.isEmpty() ? QString() : dir_.filePath(expectedName);
+        QCOMPARE(QString::fromStdString(choice.name), name);
+        if (!name.isEmpty()) QCOMPARE(choice.filterIndex, filterIndex);
+    }
+
+    void namesAreUtf8() {
+        Observed seen;
+        const QString typed = QString::fromUtf8("\xC3\xA9t\xC3\xA9.fnt");
+        Answerer answerer(answerFileDialog(seen, typed, 0));
+        const tk::FileChoice choice = tk::openFileDialog("Open", (dir_.path() + '/').toStdString(), filters);
+        QCOMPARE(answerer.unexpected, 0);
+        QCOMPARE(choice.name, dir_.filePath(typed).toStdString());
+    }
+
+    void messageBoxClosesWithOk() {
+        Observed seen;
+        Answerer answerer([&seen](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (box == nullptr) return false;
+            seen.title = box->windowTitle();
+            seen.text = box->text();
+            seen.buttons = static_cast<int>(box->buttons().size());
+            box->button(QMessageBox::Ok)->click();
+            return true;
+        });
+        tk::messageBox("tessery", "draw image char error!");
+        QCOMPARE(answerer.unexpected, 0);
+        QCOMPARE(seen.title, QStringLiteral("tessery"));
+        QCOMPARE(seen.text, QStringLiteral("draw image char error!"));
+        QCOMPARE(seen.buttons, 1);
+    }
+
+    void eventsDuringADialogWaitInOrder() {
+        Answerer answerer([](QWidget* modal) {
+            tk::qt::windowWidget(0)->close();
+            modal->close();
+            return true;
+        });
+        tk::messageBox("t", "x");
+        QCOMPARE(qttest::describeQueued(), QStringList{"CloseWindow 0"});
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+TK_QT_TEST_MAIN(DialogTests)
+#include "qt_dialog_tests.moc"

@@ -1,0 +1,179 @@
+// The simple widgets of the Qt backend: sliders, check box, push button,
+// label and text field, with the events a user raises on them.
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTextEdit>
+
+#include "qt_test_support.h"
+#include "shell/qt/qt_access.h"
+
+namespace {
+
+constexpr int field = 3;
+constexpr int check = 4;
+constexpr int slider = 5;
+constexpr int label = 7;
+constexpr int button = 9;
+
+template <typename W>
+W* get(int widget) {
+    return qobject_cast<W*>(tk::qt::widget(widget));
+}
+
+}  // namespace
+
+class WidgetTests : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        QVERIFY(tk::openWindow(0, 0, 0, 400, 400, "widgets", {}));
+        QVERIFY(tk::createTextField(field, {262, 148, 128, 40}));
+        QVERIFY(tk::createCheckBox(check, {0, 310, 20, 20}, ""));
+        QVERIFY(tk::createSlider(slider, {20, 280, 255, 30}, 0, 255));
+        QVERIFY(tk::createLabel(label, {20, 260, 255, 20}, "Begin range:0"));
+        QVERIFY(tk::createPushButton(button, {262, 128, 32, 20}, "<"));
+        QVERIFY(qttest::activate(0));
+        qttest::takeQueued();
+    }
+
+    void cleanup() { tk::releaseAll(); }
+
+    void placedAtTheirBoxes() {
+        QCOMPARE(get<QSlider>(slider)->geometry(), QRect(20, 280, 255, 30));
+        QCOMPARE(get<QTextEdit>(field)->geometry(), QRect(262, 148, 128, 40));
+        QVERIFY(get<QLabel>(label)->isVisible());
+        tk::resizeWidget(label, {10, 20, 30, 40});
+        QCOMPARE(get<QLabel>(label)->geometry(), QRect(10, 20, 30, 40));
+    }
+
+    void sliderMovedByTheUser_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<int>("position");
+        QTest::newRow("three steps right") << int(Qt::Key_Right) << 3 << 3;
+        QTest::newRow("to the end") << int(Qt::Key_End) << 1 << 255;
+        QTest::newRow("left at the start: no move") << int(Qt::Key_Left) << 2 << 0;
+    }
+
+    void sliderMovedByTheUser() {
+        QFETCH(int, key);
+        QFETCH(int, presses);
+        QFETCH(int, position);
+        QSlider* moved = get<QSlider>(slider);
+        moved->setFocus();
+        for (int i = 0; i < presses; ++i) QTest::keyClick(moved, Qt::Key(key));
+        QCOMPARE(tk::sliderPosition(slider), position);
+        const QStringList expected(position == 0 ? 0 : presses, QStringLiteral("Widget 5"));
+        QCOMPARE(qttest::describeQueued(), expected);
+    }
+
+    void sliderDraggedRaisesEventPerChange() {
+        QSlider* moved = get<QSlider>(slider);
+        QWindow* window = qttest::handleOf(0);
+        const QPoint start = qttest::inWindow(moved, QPoint(5, moved->height() / 2));
+        QTest::mousePress(window, Qt::LeftButton, {}, start);
+        QTest::mouseMove(window, start + QPoint(60, 0));
+        QTest::mouseMove(window, start + QPoint(120, 0));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, start + QPoint(120, 0));
+        const QStringList events = qttest::describeQueued();
+        QVERIFY(tk::sliderPosition(slider) > 100);
+        QVERIFY2(events.size() >= 2, qPrintable(events.join(',')));
+        QCOMPARE(events, QStringList(events.size(), QStringLiteral("Widget 5")));
+    }
+
+    void sliderSetByTheProgram() {
+        QSlider* set = get<QSlider>(slider);
+        QCOMPARE(set->orientation(), Qt::Horizontal);
+        QCOMPARE(set->minimum(), 0);
+        QCOMPARE(set->maximum(), 255);
+        QVERIFY(set->tickPosition() != QSlider::NoTicks);
+        tk::setSliderPosition(slider, 200);
+        QCOMPARE(tk::sliderPosition(slider), 200);
+        tk::setSliderPosition(slider, 17);
+        QCOMPARE(tk::sliderPosition(slider), 17);
+        QCOMPARE(qttest::describeQueued(), QStringList());
+    }
+
+    void clicksRaiseEvents_data() {
+        QTest::addColumn<int>("widget");
+        QTest::newRow("check box") << check;
+        QTest::newRow("push button") << button;
+    }
+
+    void clicksRaiseEvents() {
+        QFETCH(int, widget);
+        QTest::mouseClick(tk::qt::widget(widget), Qt::LeftButton);
+        QTest::mouseClick(tk::qt::widget(widget), Qt::LeftButton);
+        const QString event = QStringLiteral("Widget %1").arg(widget);
+        QCOMPARE(qttest::describeQueued(), (QStringList{event, event}));
+    }
+
+    void checkBoxToggles() {
+        QVERIFY(!tk::isChecked(check));
+        QTest::mouseClick(get<QCheckBox>(check), Qt::LeftButton);
+        QVERIFY(tk::isChecked(check));
+        QTest::mouseClick(get<QCheckBox>(check), Qt::LeftButton);
+        QVERIFY(!tk::isChecked(check));
+        QVERIFY(!tk::isChecked(button));
+    }
+
+    void textsAndTooltips() {
+        QCOMPARE(get<QLabel>(label)->alignment(), Qt::AlignCenter);
+        tk::setWidgetText(label, "End range:\xC3\xBF");
+        QCOMPARE(get<QLabel>(label)->text(), QString::fromUtf8("End range:\xC3\xBF"));
+        tk::setWidgetText(button, "^");
+        QCOMPARE(get<QPushButton>(button)->text(), QStringLiteral("^"));
+        tk::setWidgetText(check, "range");
+        QCOMPARE(get<QCheckBox>(check)->text(), QStringLiteral("range"));
+        tk::setWidgetText(field, "00111100 3C\n01000010 42");
+        QCOMPARE(get<QTextEdit>(field)->toPlainText(), QStringLiteral("00111100 3C\n01000010 42"));
+        tk::setTooltip(check, "Enable range");
+        QCOMPARE(get<QCheckBox>(check)->toolTip(), QStringLiteral("Enable range"));
+    }
+
+    void textFieldIsRightAlignedSunkenAndNotWrapping() {
+        QTextEdit* edit = get<QTextEdit>(field);
+        QCOMPARE(edit->lineWrapMode(), QTextEdit::NoWrap);
+        QCOMPARE(edit->frameShadow(), QFrame::Sunken);
+        QVERIFY(edit->frameWidth() > 0);
+        tk::setWidgetText(field, "42");
+        QTextCursor end(edit->document());
+        end.movePosition(QTextCursor::End);
+        edit->setTextCursor(end);
+        const int gap = edit->viewport()->width() - edit->cursorRect().right();
+        QVERIFY2(gap >= 0 && gap < 10, qPrintable(QString::number(gap)));
+    }
+
+    void textFieldScrollsSidewaysAndTakesTyping() {
+        QTextEdit* edit = get<QTextEdit>(field);
+        tk::setWidgetText(field, "");
+        edit->setFocus();
+        const QString line(60, QLatin1Char('7'));
+        QTest::keyClicks(edit, line);
+        QCOMPARE(edit->toPlainText(), line);
+        QCOMPARE(edit->document()->blockCount(), 1);
+        QVERIFY(edit->horizontalScrollBar()->maximum() > 0);
+    }
+
+    void focusGoesWhereTold() {
+        tk::setFocus(field);
+        QCOMPARE(QApplication::focusWidget(), tk::qt::widget(field));
+        tk::setFocus(button);
+        QCOMPARE(QApplication::focusWidget(), tk::qt::widget(button));
+    }
+
+    void widgetNumberReused() {
+        QVERIFY(tk::createLabel(button, {0, 0, 10, 10}, "now a label"));
+        QVERIFY(get<QPushButton>(button) == nullptr);
+        QCOMPARE(get<QLabel>(button)->text(), QStringLiteral("now a label"));
+        QCOMPARE(get<QWidget>(button)->parentWidget()->findChildren<QPushButton*>().size(), 0);
+    }
+};
+
+TK_QT_TEST_MAIN(WidgetTests)
+#include "qt_widget_tests.moc"
