@@ -24,7 +24,7 @@ stop_xvfb() {
 wait_for_window() {
     local name=$1 id
     for _ in $(seq 100); do
-        id=$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | head -n 1)
+        id=$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | head -n 1 || true)
         if [ -n "$id" ]; then
             echo "$id"
             return 0

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The real editor under Xvfb, started with a font file as its one argument:
+# the file's glyphs show in the grid from code 0 on.
+set -euo pipefail
+binary=$1
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/xvfb_session.sh"
+work=$(mktemp -d)
+trap 'kill "${program:-}" 2>/dev/null; stop_xvfb; rm -rf "$work"' EXIT
+
+# Glyph 0 a full block, glyph 1 its top row only, glyph 17 its bottom-right pixel only.
+python3 - "$work/my font.fnt" <<'PY'
+import sys
+glyphs = bytearray(18 * 8)
+glyphs[0:8] = b"\xff" * 8
+glyphs[8] = 0xFF
+glyphs[17 * 8 + 7] = 0x01
+open(sys.argv[1], "wb").write(glyphs)
+PY
+
+start_xvfb
+"$binary" "$work/my font.fnt" &
+program=$!
+wait_for_window "tessery v2 0.9a" >/dev/null
+sleep 0.5
+grab_screen "$work/screen.rgb"
+read -r gx gy < <(python3 "$here/screen_pixels.py" find-cursor "$work/screen.rgb")
+
+expect() {
+    local got
+    got=$(python3 "$here/screen_pixels.py" pixel "$work/screen.rgb" $((gx + $1)) $((gy + $2)))
+    [ "$got" = "$3" ] || { echo "grid pixel ($1, $2): expected $3, got $got" >&2; exit 1; }
+}
+expect 0 0 "255 255 255"     # glyph 0: ink under the cursor's even half
+expect 15 15 "255 255 255"
+expect 16 0 "255 255 255"    # glyph 1, top row
+expect 31 1 "255 255 255"
+expect 16 2 "0 0 0"
+expect 30 30 "255 255 255"   # glyph 17, bottom-right 2 x 2 block
+expect 28 30 "0 0 0"
+expect 40 0 "0 0 0"          # glyph 2 is empty
+echo "font argument test passed"
