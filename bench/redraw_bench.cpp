@@ -1,9 +1,10 @@
-// refreshAll on a full set and a 1,000-move paint stroke through the event
-// dispatch, each beside the hardware's limit for the same pixels: a memset
-// of as many bytes as the redraw writes.
+// The cost of the redraws, each beside the hardware's limit for the same
+// pixels: a memset of as many bytes as the redraw writes, timed in the same
+// run. The counter "x_memset" is the ratio of the two.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -15,25 +16,7 @@
 
 namespace {
 
-EditorState& startedProgram() {
-    static EditorState state;
-    headless::reset();
-    char name[] = "tessery";
-    char* argv[] = {name, nullptr};
-    try {
-        startUp(state, 1, argv);
-    } catch (const headless::ScriptExhausted&) {
-    }
-    // A full set: every glyph has ink.
-    for (std::size_t i = 0; i < state.glyphBuffer.size(); ++i) {
-        state.glyphBuffer[i] = static_cast<std::uint8_t>(0x81 ^ (i * 29));
-    }
-    return state;
-}
-
-// The pixel bytes one refreshAll writes: gridImage, its copy on the grid
-// canvas, and the editor canvas (the map window is not open here).
-std::size_t refreshPixelBytes() { return (256 * 256 * 2 + 128 * 128) * sizeof(Pixel); }
+using Clock = std::chrono::steady_clock;
 
 void runQueuedEvents(EditorState& state) {
     try {
@@ -42,59 +25,114 @@ void runQueuedEvents(EditorState& state) {
     }
 }
 
-void BM_refreshAll(benchmark::State& bench) {
-    EditorState& state = startedProgram();
-    for (auto _ : bench) {
-        refreshAll(state);
-        benchmark::ClobberMemory();
+// The program after start-up with a full set (every glyph has ink) and the
+// map at the given size.
+EditorState& startedProgram(int mapCommand) {
+    static EditorState state;
+    headless::reset();
+    char name[] = "tessery";
+    char* argv[] = {name, nullptr};
+    try {
+        startUp(state, 1, argv);
+    } catch (const headless::ScriptExhausted&) {
     }
-    bench.SetBytesProcessed(static_cast<std::int64_t>(bench.iterations() * refreshPixelBytes()));
+    for (std::size_t i = 0; i < state.glyphBuffer.size(); ++i) {
+        state.glyphBuffer[i] = static_cast<std::uint8_t>(0x81 ^ (i * 29));
+    }
+    headless::chooseMenu(mapCommand);
+    runQueuedEvents(state);
+    return state;
 }
 
-void BM_memsetRefreshBaseline(benchmark::State& bench) {
-    std::vector<unsigned char> pixels(refreshPixelBytes());
-    int value = 0;
-    for (auto _ : bench) {
-        std::memset(pixels.data(), ++value & 0xFF, pixels.size());
+// Pixel bytes of one refreshAll: gridImage, its copy on the grid canvas, the
+// editor canvas and the visible map.
+std::size_t refreshPixelBytes(const EditorState& state) {
+    const std::size_t pixels = 256 * 256 * 2 + 128 * 128 + 64 * static_cast<std::size_t>(state.mapColumns * state.mapRows);
+    return pixels * sizeof(Pixel);
+}
+
+// Seconds per memset of this many bytes, in this run.
+double memsetSeconds(std::size_t bytes) {
+    std::vector<unsigned char> pixels(bytes);
+    constexpr int rounds = 2000;
+    const auto start = Clock::now();
+    for (int i = 0; i < rounds; ++i) {
+        std::memset(pixels.data(), i & 0xFF, pixels.size());
         benchmark::DoNotOptimize(pixels.data());
         benchmark::ClobberMemory();
     }
-    bench.SetBytesProcessed(static_cast<std::int64_t>(bench.iterations() * pixels.size()));
+    return std::chrono::duration<double>(Clock::now() - start).count() / rounds;
 }
+
+void reportRatio(benchmark::State& bench, Clock::duration spent, double perItemBaseline, std::int64_t items) {
+    const double perItem = std::chrono::duration<double>(spent).count() / static_cast<double>(items);
+    bench.counters["x_memset"] = perItem / perItemBaseline;
+    bench.counters["memset_us"] = perItemBaseline * 1e6;
+}
+
+void refreshAllBenchmark(benchmark::State& bench, int mapCommand) {
+    EditorState& state = startedProgram(mapCommand);
+    const double baseline = memsetSeconds(refreshPixelBytes(state));
+    Clock::duration spent{};
+    for (auto _ : bench) {
+        const auto start = Clock::now();
+        refreshAll(state);
+        benchmark::ClobberMemory();
+        spent += Clock::now() - start;
+    }
+    reportRatio(bench, spent, baseline, bench.iterations());
+    bench.SetBytesProcessed(static_cast<std::int64_t>(bench.iterations() * refreshPixelBytes(state)));
+}
+
+void BM_refreshAll_map40x24(benchmark::State& bench) { refreshAllBenchmark(bench, 21); }
+void BM_refreshAll_map80x50(benchmark::State& bench) { refreshAllBenchmark(bench, 22); }
 
 constexpr int strokeMoves = 1000;
 
-void BM_paintStroke1000Moves(benchmark::State& bench) {
-    EditorState& state = startedProgram();
+// A stroke of 1,000 moves with the left button held, through the headless
+// event dispatch; each move repaints all three views.
+void BM_editorStroke1000Moves(benchmark::State& bench) {
+    EditorState& state = startedProgram(22);
+    const double baseline = memsetSeconds(refreshPixelBytes(state));
+    Clock::duration spent{};
     for (auto _ : bench) {
         bench.PauseTiming();
-        headless::pressButton(editorCanvas, 1, 0, 0);
+        headless::pressButton(editorCanvas, tk::leftButton, 0, 0);
         for (int i = 0; i < strokeMoves; ++i) headless::movePointer(editorCanvas, (i * 7) % 128, (i * 3) % 128);
-        headless::releaseButton(editorCanvas, 1, 0, 0);
+        headless::releaseButton(editorCanvas, tk::leftButton, 0, 0);
         bench.ResumeTiming();
+        const auto start = Clock::now();
         runQueuedEvents(state);
+        spent += Clock::now() - start;
     }
+    reportRatio(bench, spent, baseline, bench.iterations() * (strokeMoves + 1));
     bench.SetItemsProcessed(bench.iterations() * strokeMoves);
 }
 
-void BM_memsetStrokeBaseline(benchmark::State& bench) {
-    std::vector<unsigned char> pixels(refreshPixelBytes());
-    int value = 0;
+// A stroke of 1,000 moves over the 80 x 50 map; each move redraws the map.
+void BM_mapStroke1000Moves(benchmark::State& bench) {
+    EditorState& state = startedProgram(22);
+    const double baseline = memsetSeconds(640 * 400 * sizeof(Pixel));
+    Clock::duration spent{};
     for (auto _ : bench) {
-        for (int i = 0; i < strokeMoves; ++i) {
-            std::memset(pixels.data(), ++value & 0xFF, pixels.size());
-            benchmark::DoNotOptimize(pixels.data());
-            benchmark::ClobberMemory();
-        }
+        bench.PauseTiming();
+        headless::pressButton(mapCanvas, tk::leftButton, 0, 0);
+        for (int i = 0; i < strokeMoves; ++i) headless::movePointer(mapCanvas, (i * 7) % 640, (i * 3) % 400);
+        headless::releaseButton(mapCanvas, tk::leftButton, 0, 0);
+        bench.ResumeTiming();
+        const auto start = Clock::now();
+        runQueuedEvents(state);
+        spent += Clock::now() - start;
     }
+    reportRatio(bench, spent, baseline, bench.iterations() * (strokeMoves + 1));
     bench.SetItemsProcessed(bench.iterations() * strokeMoves);
 }
 
 }  // namespace
 
-BENCHMARK(BM_refreshAll)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_memsetRefreshBaseline)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_paintStroke1000Moves)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_memsetStrokeBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_refreshAll_map40x24)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_refreshAll_map80x50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_editorStroke1000Moves)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_mapStroke1000Moves)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -6,24 +6,23 @@
 #include "shell/numbers.h"
 #include "shell/toolkit.h"
 #include "views/cell_geometry.h"
+#include "views/row_patterns.h"
 
 namespace {
 
 // Writes each glyph row of each cell as one span of eight pixels, clipped
 // to the canvas.
 void renderMap(Raster& canvas, const EditorState& state) {
-    const Pixel ink = pixelOf(state.inkColour);
-    const Pixel paper = pixelOf(state.paperColour);
-    const int width = std::min(canvas.width, mapCellSize * state.mapColumns);
-    const int height = std::min(canvas.height, mapCellSize * state.mapRows);
-    for (int py = 0; py < height; ++py) {
-        const int y = py / mapCellSize;
-        const int r = py % mapCellSize;
-        Pixel* row = canvas.row(py);
-        for (int px = 0; px < width; ++px) {
-            const int code = mapCell(state, px / mapCellSize, y) & 0xFF;
-            const std::uint8_t byte = state.glyphBuffer[glyphOffset(code) + static_cast<std::size_t>(r)];
-            row[px] = (byte & (0x80u >> (px % mapCellSize))) ? ink : paper;
+    const RowPatterns<1> patterns(pixelOf(state.inkColour), pixelOf(state.paperColour));
+    const int columns = std::min(state.mapColumns, canvas.width / mapCellSize);
+    const int rows = std::min(state.mapRows, canvas.height / mapCellSize);
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < columns; ++x) {
+            const std::uint8_t* glyph = state.glyphBuffer.data() + glyphOffset(mapCell(state, x, y) & 0xFF);
+            for (int r = 0; r < mapCellSize; ++r) {
+                const Pixel* span = patterns.of(glyph[r]);
+                std::copy(span, span + mapCellSize, canvas.row(mapCellSize * y + r) + mapCellSize * x);
+            }
         }
     }
 }

@@ -1,10 +1,13 @@
 #include "views/grid_view.h"
 
+#include <algorithm>
+
 #include "shell/messages.h"
 #include "shell/numbers.h"
 #include "shell/toolkit.h"
 #include "views/cell_geometry.h"
 #include "views/glyph_editor_view.h"
+#include "views/row_patterns.h"
 #include "views/status_texts.h"
 
 namespace {
@@ -14,24 +17,18 @@ constexpr Colour cursorColour = rgb(0, 255, 127);
 constexpr Colour hoverColour = rgb(0, 255, 0);
 constexpr Colour dragColour = rgb(255, 0, 0);
 
-// Every glyph pixel becomes a 2 x 2 block: each row byte is written as one
-// span of 16 pixels and that span copied to the row below.
+// Every glyph pixel becomes a 2 x 2 block: each row byte is copied as one
+// span of 16 pixels into two rows.
 void renderGlyphs(Raster& image, const EditorState& state) {
-    const Pixel ink = pixelOf(state.inkColour);
-    const Pixel paper = pixelOf(state.paperColour);
+    const RowPatterns<2> patterns(pixelOf(state.inkColour), pixelOf(state.paperColour));
     for (int code = 0; code < glyphCount; ++code) {
         const int left = gridCellSize * (code % 16);
         const int top = gridCellSize * (code / 16);
+        const std::uint8_t* rows = state.glyphBuffer.data() + glyphOffset(code);
         for (int k = 0; k < 8; ++k) {
-            const std::uint8_t byte = state.glyphBuffer[glyphOffset(code) + static_cast<std::size_t>(k)];
-            Pixel* upper = image.row(top + 2 * k) + left;
-            Pixel* lower = image.row(top + 2 * k + 1) + left;
-            for (int l = 0; l < 8; ++l) {
-                const Pixel pixel = (byte & (0x80u >> l)) ? ink : paper;
-                upper[2 * l] = pixel;
-                upper[2 * l + 1] = pixel;
-            }
-            std::copy(upper, upper + gridCellSize, lower);
+            const Pixel* span = patterns.of(rows[k]);
+            std::copy(span, span + gridCellSize, image.row(top + 2 * k) + left);
+            std::copy(span, span + gridCellSize, image.row(top + 2 * k + 1) + left);
         }
     }
 }
