@@ -47,7 +47,10 @@ check_pixel "$work/clicked.rgb" $((gx + 17)) $((gy + 64)) "0 255 127"
 check_pixel "$work/clicked.rgb" $((gx + 1)) "$gy" "0 0 0"
 
 xdotool windowfocus --sync "$window" 2>/dev/null || true
-xdotool key Escape
+# Held as a person holds it: the program looks at the key's state when it wakes.
+xdotool keydown Escape
+sleep 0.3
+xdotool keyup Escape
 status=0
 for _ in $(seq 50); do
     if ! kill -0 "$program" 2>/dev/null; then break; fi
