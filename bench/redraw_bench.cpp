@@ -47,7 +47,8 @@ EditorState& startedProgram(int mapCommand) {
 // Pixel bytes of one refreshAll: gridImage, its copy on the grid canvas, the
 // editor canvas and the visible map.
 std::size_t refreshPixelBytes(const EditorState& state) {
-    const std::size_t pixels = 256 * 256 * 2 + 128 * 128 + 64 * static_cast<std::size_t>(state.mapColumns * state.mapRows);
+    const std::size_t pixels =
+        256 * 256 * 2 + 128 * 128 + 64 * static_cast<std::size_t>(state.mapColumns * state.mapRows);
     return pixels * sizeof(Pixel);
 }
 

@@ -6,7 +6,7 @@
 
 std::vector<std::uint8_t> mapFileBytes(const EditorState& state) {
     std::vector<std::uint8_t> bytes;
-    bytes.reserve(static_cast<std::size_t>(state.mapColumns * state.mapRows));
+    bytes.reserve(static_cast<std::size_t>(state.mapColumns) * static_cast<std::size_t>(state.mapRows));
     for (int y = 0; y < state.mapRows; ++y) {
         for (int x = 0; x < state.mapColumns; ++x) bytes.push_back(static_cast<std::uint8_t>(mapCell(state, x, y)));
     }

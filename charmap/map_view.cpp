@@ -21,7 +21,8 @@ void renderMap(Raster& canvas, const EditorState& state) {
             const std::uint8_t* glyph = state.glyphBuffer.data() + glyphOffset(mapCell(state, x, y) & 0xFF);
             for (int r = 0; r < mapCellSize; ++r) {
                 const Pixel* span = patterns.of(glyph[r]);
-                std::copy(span, span + mapCellSize, canvas.row(mapCellSize * y + r) + mapCellSize * x);
+                std::copy(span, span + mapCellSize,
+                          canvas.row(mapCellSize * y + r) + static_cast<std::ptrdiff_t>(mapCellSize * x));
             }
         }
     }

@@ -7,18 +7,12 @@ namespace {
 
 std::uint8_t transformRow(std::uint8_t b, GlyphTransform kind, const BitReverseTable& reverse) {
     switch (kind) {
-        case GlyphTransform::Invert:
-            return static_cast<std::uint8_t>(b ^ 0xFFu);
-        case GlyphTransform::Clear:
-            return 0;
-        case GlyphTransform::RevertLeftRight:
-            return static_cast<std::uint8_t>(reverse[b] & 0xFF);
-        case GlyphTransform::ShiftLeft:
-            return static_cast<std::uint8_t>((b << 1) | (b >> 7));
-        case GlyphTransform::ShiftRight:
-            return static_cast<std::uint8_t>((b >> 1) | ((b & 1u) << 7));
-        default:
-            return b;
+        case GlyphTransform::Invert: return static_cast<std::uint8_t>(b ^ 0xFFu);
+        case GlyphTransform::Clear: return 0;
+        case GlyphTransform::RevertLeftRight: return static_cast<std::uint8_t>(reverse[b] & 0xFF);
+        case GlyphTransform::ShiftLeft: return static_cast<std::uint8_t>((b << 1) | (b >> 7));
+        case GlyphTransform::ShiftRight: return static_cast<std::uint8_t>((b >> 1) | ((b & 1u) << 7));
+        default: return b;
     }
 }
 

@@ -51,7 +51,8 @@ void loadFontFile(EditorState& state, const std::string& name) {
         return;
     }
     const std::size_t start = glyphOffset(state.currentCode);
-    const auto count = static_cast<std::size_t>(std::min<std::int64_t>(size, setBytes - static_cast<std::int64_t>(start)));
+    const auto count =
+        static_cast<std::size_t>(std::min<std::int64_t>(size, setBytes - static_cast<std::int64_t>(start)));
     // Read into a scratch buffer first, so that a read that fails halfway
     // leaves the set as it was.
     std::vector<std::uint8_t> scratch(count);

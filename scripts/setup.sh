@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
-          libx11-dev libxcb1-dev xvfb xauth xdotool imagemagick x11-utils python3 fonts-dejavu-core)
+          libx11-dev libxcb1-dev xvfb xauth xdotool imagemagick x11-utils python3 fonts-dejavu-core
+          clang-format clang-tidy)
 
 missing=()
 for package in "${packages[@]}"; do

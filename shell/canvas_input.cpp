@@ -21,8 +21,7 @@ CanvasEvents translatePress(CanvasInputState& state, int button, int x, int y, i
 
 CanvasEvents translateRelease(CanvasInputState& state, int button, int x, int y, int buttonsAfter) {
     const bool left = button == leftButton;
-    CanvasEvents result =
-        one({left ? CanvasEvent::LeftButtonUp : CanvasEvent::RightButtonUp, x, y, buttonsAfter, 0});
+    CanvasEvents result = one({left ? CanvasEvent::LeftButtonUp : CanvasEvent::RightButtonUp, x, y, buttonsAfter, 0});
     // The click counts from the corner of the drawing area over the widget's
     // outer size, so a release just past the right or bottom edge of the
     // drawing area (on the border) still clicks.

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace files {
@@ -61,7 +62,8 @@ std::string resolveLinks(std::string path) {
         const ssize_t length = ::readlink(path.c_str(), target.data(), PATH_MAX);
         if (length <= 0) return path;
         std::string next(target.data(), static_cast<std::size_t>(length));
-        path = next.front() == '/' ? next : folderOf(path) + "/" + next;
+        if (next.front() != '/') next = folderOf(path).append("/").append(next);
+        path = std::move(next);
     }
     return path;
 }
@@ -80,8 +82,7 @@ mode_t newFileMode() {
     return 0666 & ~mask;
 }
 
-WriteResult writeReplacing(const std::string& path, bool exists, mode_t oldMode,
-                           std::span<const std::uint8_t> bytes) {
+WriteResult writeReplacing(const std::string& path, bool exists, mode_t oldMode, std::span<const std::uint8_t> bytes) {
     std::string temporary = folderOf(path) + "/." + baseOf(path) + ".XXXXXX";
     Descriptor file(::mkstemp(temporary.data()));
     if (file.fd < 0) return WriteResult::CannotCreate;

@@ -7,7 +7,7 @@ enum class MenuEntryKind { Begin, End, Item, Separator };
 
 struct MenuEntry {
     MenuEntryKind kind;
-    int command;  // items only
+    int command;               // items only
     std::string_view caption;  // sub-menu title or item caption
 };
 

@@ -19,9 +19,7 @@ constexpr Pixel pixelOf(Colour colour) {
     return 0xFF000000u | ((colour & 0xFFu) << 16) | (colour & 0xFF00u) | ((colour >> 16) & 0xFFu);
 }
 
-constexpr Colour colourOf(Pixel pixel) {
-    return rgb((pixel >> 16) & 0xFFu, (pixel >> 8) & 0xFFu, pixel & 0xFFu);
-}
+constexpr Colour colourOf(Pixel pixel) { return rgb((pixel >> 16) & 0xFFu, (pixel >> 8) & 0xFFu, pixel & 0xFFu); }
 
 // An off-screen picture or the back buffer of a canvas: rows top to bottom,
 // each row left to right, no padding between rows.

@@ -68,7 +68,7 @@ struct CanvasOptions {
 constexpr int canvasBorder = 2;
 
 bool createCanvas(int widget, Box outer, CanvasOptions options);
-bool createLabel(int widget, Box outer, std::string_view text);  // text centred
+bool createLabel(int widget, Box outer, std::string_view text);      // text centred
 bool createSlider(int widget, Box outer, int minimum, int maximum);  // horizontal, with ticks
 bool createCheckBox(int widget, Box outer, std::string_view text);
 bool createPushButton(int widget, Box outer, std::string_view text);

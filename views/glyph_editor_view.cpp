@@ -67,15 +67,9 @@ void paintUnderPointer(EditorState& state, int x, int y, bool set) {
 
 void handleEditorEvent(EditorState& state, tk::CanvasEvent event) {
     const int held = tk::buttonsHeld();
-    const int x = tk::pointerX();
-    const int y = tk::pointerY();
-    if (event == tk::CanvasEvent::LeftButtonDown) {
-        paintUnderPointer(state, x, y, true);
-    } else if (event == tk::CanvasEvent::RightButtonDown) {
-        paintUnderPointer(state, x, y, false);
-    } else if (event == tk::CanvasEvent::PointerMove && (held & tk::leftButton)) {
-        paintUnderPointer(state, x, y, true);
-    } else if (event == tk::CanvasEvent::PointerMove && (held & tk::rightButton)) {
-        paintUnderPointer(state, x, y, false);
-    }
+    const bool move = event == tk::CanvasEvent::PointerMove;
+    // With both buttons held, moves set pixels.
+    const bool set = event == tk::CanvasEvent::LeftButtonDown || (move && (held & tk::leftButton) != 0);
+    const bool clear = event == tk::CanvasEvent::RightButtonDown || (move && (held & tk::rightButton) != 0);
+    if (set || clear) paintUnderPointer(state, tk::pointerX(), tk::pointerY(), set);
 }

@@ -111,9 +111,7 @@ void setEscapeDown(bool down) { state().escapeDown = down; }
 
 void queueNothing() { queue(tk::Event{}); }
 
-void answerFileDialog(const std::string& name, int filterIndex) {
-    state().fileAnswers.push_back({name, filterIndex});
-}
+void answerFileDialog(const std::string& name, int filterIndex) { state().fileAnswers.push_back({name, filterIndex}); }
 
 void answerPopupMenu(int command) { state().popupAnswers.push_back(command); }
 
@@ -228,9 +226,7 @@ Colour imagePixel(int image, int x, int y) { return colourOf(tk::imageRaster(ima
 
 bool menuExists(int menu) { return state().menus.count(menu) != 0; }
 
-bool menuHasItem(int menu, int command) {
-    return state().menuItems.count({menu, command}) != 0;
-}
+bool menuHasItem(int menu, int command) { return state().menuItems.count({menu, command}) != 0; }
 
 std::string menuItemCaption(int command) {
     const auto found = state().items.find(command);

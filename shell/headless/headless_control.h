@@ -39,8 +39,8 @@ void releaseKey(int key, bool autoRepeat = false);
 void click(int canvas, int button, int x, int y);
 // Moves a slider as the user does: sets the position and raises its event.
 void moveSlider(int slider, int position);
-void clickButton(int widget);  // a push button or check box (toggles it)
-void chooseMenu(int command);  // raised only if a menu holds the item
+void clickButton(int widget);     // a push button or check box (toggles it)
+void chooseMenu(int command);     // raised only if a menu holds the item
 void pressShortcut(char letter);  // Ctrl + letter in the active window
 void closeWindow(int window);
 void dropFiles(int widget, const std::string& namesJoinedByLineFeeds);

@@ -63,7 +63,7 @@ struct State {
     std::map<int, Widget> widgets;
     int focus = -1;
     std::set<int> menus;
-    std::map<int, MenuItem> items;  // by command
+    std::map<int, MenuItem> items;            // by command
     std::set<std::pair<int, int>> menuItems;  // (menu, command)
     std::map<std::pair<int, char>, int> shortcuts;
     std::deque<QueuedEvent> queue;

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include <qdrawutil.h>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
-#include <qdrawutil.h>
 
 #include "shell/qt/qt_events.h"
 
@@ -23,8 +23,7 @@ int buttonOf(Qt::MouseButton button) {
 }
 
 int buttonsOf(Qt::MouseButtons buttons) {
-    return (buttons.testFlag(Qt::LeftButton) ? leftButton : 0) |
-           (buttons.testFlag(Qt::RightButton) ? rightButton : 0);
+    return (buttons.testFlag(Qt::LeftButton) ? leftButton : 0) | (buttons.testFlag(Qt::RightButton) ? rightButton : 0);
 }
 
 }  // namespace

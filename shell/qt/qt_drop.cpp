@@ -42,11 +42,8 @@ protected:
             case QEvent::DragMove:
                 if (!takeAsCopy(static_cast<QDropEvent*>(event))) event->ignore();
                 return true;
-            case QEvent::Drop:
-                drop(static_cast<QDropEvent*>(event));
-                return true;
-            default:
-                return false;
+            case QEvent::Drop: drop(static_cast<QDropEvent*>(event)); return true;
+            default: return false;
         }
     }
 

@@ -44,14 +44,9 @@ protected:
                 noteKey(static_cast<QKeyEvent*>(event), true);
                 queueWakeUp();
                 break;
-            case QEvent::KeyRelease:
-                noteKey(static_cast<QKeyEvent*>(event), false);
-                break;
-            case QEvent::MouseMove:
-                notePointerMove(target, static_cast<QMouseEvent*>(event));
-                break;
-            default:
-                break;
+            case QEvent::KeyRelease: noteKey(static_cast<QKeyEvent*>(event), false); break;
+            case QEvent::MouseMove: notePointerMove(target, static_cast<QMouseEvent*>(event)); break;
+            default: break;
         }
         return false;
     }

@@ -24,9 +24,9 @@ namespace tk::qt {
 namespace {
 
 struct Menu {
-    int window = -1;  // the window of a menu bar
-    QPointer<QMenuBar> bar;  // owned by its window
-    QMenu* popup = nullptr;  // owned here
+    int window = -1;                   // the window of a menu bar
+    QPointer<QMenuBar> bar;            // owned by its window
+    QMenu* popup = nullptr;            // owned here
     std::vector<QMenu*> openSubMenus;  // innermost last
     std::map<int, QPointer<QAction>> items;
 };

@@ -87,8 +87,8 @@ QWidget* findAnyWidget(int widget) {
 
 bool anyCanvasHoldsPointer() {
     return std::any_of(widgets().begin(), widgets().end(), [](const auto& entry) {
-        const Canvas* canvas = entry.second.kind == Kind::Canvas ? static_cast<Canvas*>(entry.second.widget.data())
-                                                                 : nullptr;
+        const Canvas* canvas =
+            entry.second.kind == Kind::Canvas ? static_cast<Canvas*>(entry.second.widget.data()) : nullptr;
         return canvas != nullptr && canvas->holdsPointer();
     });
 }

@@ -27,8 +27,7 @@ Windows& windows() {
 }
 
 Qt::WindowFlags flagsFor(WindowOptions options) {
-    Qt::WindowFlags flags =
-        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     if (options.minimiseBox) flags |= Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint;
     return flags;
 }

@@ -8,7 +8,6 @@
 #include <QPointer>
 #include <QWidget>
 
-
 namespace tk::qt {
 
 class TopWindow : public QWidget {
@@ -33,7 +32,7 @@ private:
 };
 
 TopWindow* findWindow(int window);
-TopWindow* lastOpenedWindow();  // where new widgets go
+TopWindow* lastOpenedWindow();                     // where new widgets go
 TopWindow* windowOfHandle(const QObject* handle);  // ours, or nullptr
 void releaseWindows();
 

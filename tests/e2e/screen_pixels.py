@@ -5,6 +5,15 @@ find-cursor DUMP: prints the screen position of the grid's drawing area,
 found from the first pixel of the cursor colour (it lies at (1, 0) of the
 drawing area while glyph 0 is current).
 pixel DUMP X Y: prints the colour at (X, Y) as "R G B".
+text-rows DUMP X Y W H: prints, one per line, the middle row of every band of
+rows in the box (X, Y, W, H) whose pixels are not all of one colour (the
+lines of text in a menu; one-colour rows such as separators and padding
+split the bands).
+text-columns DUMP X Y W H: the same for columns, with gaps of fewer than 8
+one-colour columns joined (the titles of a menu bar).
+expect DUMP: reads lines "X Y R G B" from the standard input and compares
+each with the screen; prints the first mismatches and the number of them,
+and exits with status 1 if there is any.
 """
 import sys
 
@@ -34,6 +43,60 @@ def find_cursor(data):
     return x - 1, y
 
 
+def uniform(data, points):
+    first = None
+    for x, y in points:
+        colour = pixel(data, x, y)
+        if first is None:
+            first = colour
+        elif colour != first:
+            return False
+    return True
+
+
+def bands(marked, start, join_gap):
+    """Middles of the runs of True in marked; runs split by fewer than
+    join_gap False entries are joined."""
+    runs = []
+    for i, on in enumerate(marked):
+        if not on:
+            continue
+        if runs and i - runs[-1][1] - 1 < join_gap:
+            runs[-1][1] = i
+        else:
+            runs.append([i, i])
+    return [start + (a + b) // 2 for a, b in runs]
+
+
+def text_rows(data, x, y, w, h):
+    marked = [not uniform(data, ((x + i, y + j) for i in range(w)))
+              for j in range(h)]
+    return bands(marked, y, 1)
+
+
+def text_columns(data, x, y, w, h):
+    marked = [not uniform(data, ((x + i, y + j) for j in range(h)))
+              for i in range(w)]
+    return bands(marked, x, 8)
+
+
+def expect(data, lines):
+    wrong = 0
+    for line in lines:
+        fields = line.split()
+        if not fields:
+            continue
+        x, y, r, g, b = map(int, fields)
+        got = pixel(data, x, y)
+        if got != (r, g, b):
+            wrong += 1
+            if wrong <= 5:
+                print(f"pixel ({x}, {y}): expected {r} {g} {b}, got {got[0]} {got[1]} {got[2]}")
+    if wrong:
+        print(f"{wrong} pixels differ")
+        sys.exit(1)
+
+
 def main():
     command, path = sys.argv[1], sys.argv[2]
     data = load(path)
@@ -44,6 +107,15 @@ def main():
         print(*found)
     elif command == "pixel":
         print(*pixel(data, int(sys.argv[3]), int(sys.argv[4])))
+    elif command in ("text-rows", "text-columns"):
+        box = [int(v) for v in sys.argv[3:7]]
+        finder = text_rows if command == "text-rows" else text_columns
+        for middle in finder(data, *box):
+            print(middle)
+    elif command == "expect":
+        expect(data, sys.stdin)
+    else:
+        sys.exit(f"unknown command {command}")
 
 
 main()

@@ -64,7 +64,8 @@ TEST_F(BadFileTest, LoadsOfEverySizeReadOnlyWhatFits) {
 
         open(name, fontFilter);
         const std::size_t fontRead = std::min<std::size_t>(size, 2048);
-        for (std::size_t i = 0; i < 2048; ++i) ASSERT_EQ(state.glyphBuffer[i], i < fontRead ? bytes[i] : glyphsBefore[i]);
+        for (std::size_t i = 0; i < 2048; ++i)
+            ASSERT_EQ(state.glyphBuffer[i], i < fontRead ? bytes[i] : glyphsBefore[i]);
 
         open(name, mapFilter);  // 40 x 24 cells
         const std::size_t mapRead = std::min<std::size_t>(size, 960);
@@ -180,7 +181,7 @@ TEST_F(BadFileTest, ASaveOntoAFullFileSystemKeepsTheOldFile) {
         for (int i = 0; i < 64 && filler; ++i) filler << block << std::flush;
     }
     save(static_cast<int>(MenuCommand::SaveIbm2048), old);
-    const std::vector<Message> messages = headless::messages();
+    const std::vector<Message>& messages = headless::messages();
     const std::vector<std::uint8_t> kept = readBytes(old);
     const auto leftovers = std::distance(std::filesystem::directory_iterator(mountPoint), {});
     ::umount(mountPoint.c_str());

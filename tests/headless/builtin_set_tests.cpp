@@ -20,7 +20,7 @@ using Glyph = std::array<std::uint8_t, 8>;
 struct SetRow {
     int command;
     const char* caption;
-    int tableGlyphs;    // glyphs taken from the set's table, from code 0 on
+    int tableGlyphs;     // glyphs taken from the set's table, from code 0 on
     bool inverseCopies;  // the inverse of each table glyph follows the table
     int codeOfA;
     Glyph capitalA;
@@ -29,21 +29,62 @@ struct SetRow {
 };
 
 const SetRow setRows[] = {
-    {25, "IBM PC CGA", 256, false, 65, {0x18, 0x24, 0x42, 0x42, 0x7E, 0x42, 0x42, 0x00}, rgb(255, 255, 255),
+    {25,
+     "IBM PC CGA",
+     256,
+     false,
+     65,
+     {0x18, 0x24, 0x42, 0x42, 0x7E, 0x42, 0x42, 0x00},
+     rgb(255, 255, 255),
      rgb(0, 0, 0)},
-    {26, "C64 CAPS", 256, false, 1, {0x18, 0x3C, 0x66, 0x7E, 0x66, 0x66, 0x66, 0x00}, rgb(112, 109, 235),
+    {26,
+     "C64 CAPS",
+     256,
+     false,
+     1,
+     {0x18, 0x3C, 0x66, 0x7E, 0x66, 0x66, 0x66, 0x00},
+     rgb(112, 109, 235),
      rgb(46, 44, 155)},
-    {27, "Atari XL", 128, true, 33, {0x00, 0x18, 0x3C, 0x66, 0x66, 0x7E, 0x66, 0x00}, rgb(97, 174, 253),
+    {27,
+     "Atari XL",
+     128,
+     true,
+     33,
+     {0x00, 0x18, 0x3C, 0x66, 0x66, 0x7E, 0x66, 0x00},
+     rgb(97, 174, 253),
      rgb(1, 78, 157)},
-    {28, "IBM PC 866", 256, false, 65, {0x30, 0x48, 0x84, 0x84, 0xFC, 0x84, 0x84, 0x00}, rgb(255, 255, 255),
+    {28,
+     "IBM PC 866",
+     256,
+     false,
+     65,
+     {0x30, 0x48, 0x84, 0x84, 0xFC, 0x84, 0x84, 0x00},
+     rgb(255, 255, 255),
      rgb(0, 0, 0)},
-    {29, "ZX Spectrum", 144, false, 65, {0x00, 0x3C, 0x42, 0x42, 0x7E, 0x42, 0x42, 0x00}, rgb(0, 0, 0),
+    {29,
+     "ZX Spectrum",
+     144,
+     false,
+     65,
+     {0x00, 0x3C, 0x42, 0x42, 0x7E, 0x42, 0x42, 0x00},
+     rgb(0, 0, 0),
      rgb(203, 203, 203)},
-    {30, "ZX80", 64, true, 38, {0x00, 0x3E, 0x41, 0x41, 0x7F, 0x41, 0x41, 0x00}, rgb(0, 0, 0),
-     rgb(255, 255, 255)},
-    {31, "Microsha(USSR)", 128, true, 65, {0x04, 0x0A, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x00}, rgb(255, 255, 255),
+    {30, "ZX80", 64, true, 38, {0x00, 0x3E, 0x41, 0x41, 0x7F, 0x41, 0x41, 0x00}, rgb(0, 0, 0), rgb(255, 255, 255)},
+    {31,
+     "Microsha(USSR)",
+     128,
+     true,
+     65,
+     {0x04, 0x0A, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x00},
+     rgb(255, 255, 255),
      rgb(0, 0, 0)},
-    {32, "Jupiter Ace", 128, true, 65, {0x00, 0x3C, 0x42, 0x42, 0x7E, 0x42, 0x42, 0x00}, rgb(255, 255, 255),
+    {32,
+     "Jupiter Ace",
+     128,
+     true,
+     65,
+     {0x00, 0x3C, 0x42, 0x42, 0x7E, 0x42, 0x42, 0x00},
+     rgb(255, 255, 255),
      rgb(0, 0, 0)},
 };
 
@@ -255,7 +296,7 @@ TEST_F(BuiltInSetTest, Zx80BlocksAndGreysSitAtTheirCodes) {
         bool topLeft, topRight, bottomLeft, bottomRight;
     };
     const Block blocks[] = {
-        {2, true, false, true, false},  {3, false, false, true, true}, {4, true, false, false, false},
+        {2, true, false, true, false},  {3, false, false, true, true},  {4, true, false, false, false},
         {5, false, true, false, false}, {6, false, false, true, false}, {7, false, false, false, true},
         {8, false, true, true, false},
     };

@@ -53,11 +53,16 @@ struct RowCase {
 
 TEST(TransformGlyph, RowBytes) {
     const RowCase cases[] = {
-        {GlyphTransform::ShiftLeft, 129, 3},      {GlyphTransform::ShiftRight, 129, 192},
-        {GlyphTransform::RevertLeftRight, 129, 129}, {GlyphTransform::Invert, 129, 126},
-        {GlyphTransform::ShiftLeft, 128, 1},      {GlyphTransform::ShiftRight, 1, 128},
-        {GlyphTransform::RevertLeftRight, 1, 128}, {GlyphTransform::RevertLeftRight, 0x0F, 0xF0},
-        {GlyphTransform::Clear, 0xFF, 0},         {GlyphTransform::Invert, 0, 255},
+        {GlyphTransform::ShiftLeft, 129, 3},
+        {GlyphTransform::ShiftRight, 129, 192},
+        {GlyphTransform::RevertLeftRight, 129, 129},
+        {GlyphTransform::Invert, 129, 126},
+        {GlyphTransform::ShiftLeft, 128, 1},
+        {GlyphTransform::ShiftRight, 1, 128},
+        {GlyphTransform::RevertLeftRight, 1, 128},
+        {GlyphTransform::RevertLeftRight, 0x0F, 0xF0},
+        {GlyphTransform::Clear, 0xFF, 0},
+        {GlyphTransform::Invert, 0, 255},
     };
     for (const RowCase& c : cases) {
         EXPECT_EQ(transformed(sameRows(c.before), c.kind), sameRows(c.after))
@@ -77,8 +82,8 @@ TEST(TransformGlyph, InversesAndCycles) {
     for (auto kind : {GlyphTransform::Invert, GlyphTransform::RevertLeftRight, GlyphTransform::RevertUpDown}) {
         EXPECT_EQ(transformed(transformed(glyph, kind), kind), glyph) << static_cast<int>(kind);
     }
-    for (auto kind : {GlyphTransform::ShiftLeft, GlyphTransform::ShiftRight, GlyphTransform::ShiftUp,
-                      GlyphTransform::ShiftDown}) {
+    for (auto kind :
+         {GlyphTransform::ShiftLeft, GlyphTransform::ShiftRight, GlyphTransform::ShiftUp, GlyphTransform::ShiftDown}) {
         Rows rows = glyph;
         for (int i = 0; i < 8; ++i) {
             rows = transformed(rows, kind);
@@ -109,7 +114,7 @@ TEST(TransformGlyph, TouchesOnlyItsOwnEightBytes) {
 }
 
 TEST(CellGeometry, TruncatesTowardZero) {
-    const std::pair<int, int> cases[] = {{0, 0}, {15, 0}, {16, 1}, {255, 15}, {256, 16},
+    const std::pair<int, int> cases[] = {{0, 0},  {15, 0},  {16, 1},   {255, 15}, {256, 16},
                                          {-1, 0}, {-15, 0}, {-16, -1}, {-17, -1}, {-32, -2}};
     for (const auto& [coordinate, cell] : cases) EXPECT_EQ(cellUnder(coordinate, 16), cell) << coordinate;
     EXPECT_EQ(cellUnder(-7, 8), 0);

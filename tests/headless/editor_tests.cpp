@@ -36,8 +36,8 @@ TEST_F(EditorTest, LeftPressSetsTheBitAndRedrawsAllViews) {
 
 TEST_F(EditorTest, DottedGridLinesAndPaperEdges) {
     const std::tuple<int, int, Colour> pixels[] = {
-        {0, 0, white},    {0, 1, black},    {1, 0, black},     {16, 1, black},  {17, 16, black},
-        {16, 16, white},  {112, 127, black}, {127, 112, black}, {127, 127, black}, {5, 5, black},
+        {0, 0, white},   {0, 1, black},     {1, 0, black},     {16, 1, black},    {17, 16, black},
+        {16, 16, white}, {112, 127, black}, {127, 112, black}, {127, 127, black}, {5, 5, black},
     };
     for (const auto& [x, y, colour] : pixels) EXPECT_EQ(editorPixel(x, y), colour) << x << "," << y;
 }

@@ -12,9 +12,7 @@ namespace {
 
 constexpr int openCommand = static_cast<int>(MenuCommand::Open);
 
-void selectCode(int code) {
-    headless::click(gridCanvas, tk::leftButton, 16 * (code % 16) + 3, 16 * (code / 16) + 3);
-}
+void selectCode(int code) { headless::click(gridCanvas, tk::leftButton, 16 * (code % 16) + 3, 16 * (code / 16) + 3); }
 
 }  // namespace
 
@@ -94,7 +92,7 @@ TEST_F(FontFileTest, TheChosenFilterDecidesNotTheExtension) {
     EXPECT_EQ(state.glyphBuffer[0], 100);
     const std::string fontNamedMap = folder.write("screen.fnt", {200, 201, 202});
     openWith(fontNamedMap, 1);
-    EXPECT_EQ(state.screenMap[0], 200);              // cell (0, 0)
+    EXPECT_EQ(state.screenMap[0], 200);                  // cell (0, 0)
     EXPECT_EQ(state.screenMap[1 * screenMapRows], 201);  // cell (1, 0)
     EXPECT_EQ(state.glyphBuffer[0], 100);
     openWith(fontNamedMap, 2);  // no such filter: nothing
@@ -165,8 +163,8 @@ TEST_F(FontFileTest, SaveLimitsAtTheEndOfTheSet) {
         bool allowed;
     };
     const Case cases[] = {
-        {0, 2, 768, true},     {0, 3, 1024, true},   {0, 4, 2048, true},  {128, 3, 1024, true},
-        {128, 4, 2048, false}, {160, 2, 768, true},  {161, 2, 768, false}, {255, 2, 768, false},
+        {0, 2, 768, true},     {0, 3, 1024, true},  {0, 4, 2048, true},   {128, 3, 1024, true},
+        {128, 4, 2048, false}, {160, 2, 768, true}, {161, 2, 768, false}, {255, 2, 768, false},
     };
     for (std::size_t i = 0; i < state.glyphBuffer.size(); ++i) state.glyphBuffer[i] = static_cast<std::uint8_t>(i * 3);
     for (const Case& c : cases) {
@@ -174,7 +172,8 @@ TEST_F(FontFileTest, SaveLimitsAtTheEndOfTheSet) {
         headless::clearMessages();
         selectAndRun(c.current);
         const std::size_t dialogsBefore = headless::dialogCalls().size();
-        const std::string name = folder.file("save" + std::to_string(c.current) + "_" + std::to_string(c.length) + ".fnt");
+        const std::string name =
+            folder.file("save" + std::to_string(c.current) + "_" + std::to_string(c.length) + ".fnt");
         save(c.command, name);
         if (c.allowed) {
             EXPECT_TRUE(messages().empty());
@@ -196,8 +195,12 @@ TEST_F(FontFileTest, SaveDialogAndTheExtensionRule) {
         std::string written;
     };
     const Case cases[] = {
-        {"ab", "ab.fnt"},          {"font.fnt", "font.fnt"}, {"FONT.FNT", "FONT.FNT"},
-        {"Font.FnT", "Font.FnT"},  {"x.map", "x.map.fnt"},   {"fnt", "fnt.fnt"},
+        {"ab", "ab.fnt"},
+        {"font.fnt", "font.fnt"},
+        {"FONT.FNT", "FONT.FNT"},
+        {"Font.FnT", "Font.FnT"},
+        {"x.map", "x.map.fnt"},
+        {"fnt", "fnt.fnt"},
         {"name with space", "name with space.fnt"},
     };
     for (const Case& c : cases) {

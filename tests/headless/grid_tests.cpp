@@ -63,9 +63,9 @@ TEST_F(GridTest, ArrowKeysMoveOnReleaseAndStopAtTheEdges) {
         int row;
     };
     const Step steps[] = {
-        {tk::keyLeft, false, 0, 0},  {tk::keyUp, false, 0, 0},    {tk::keyRight, false, 1, 0},
-        {tk::keyRight, true, 1, 0},  {tk::keyDown, true, 1, 0},   {tk::keyDown, false, 1, 1},
-        {tk::keyLeft, false, 0, 1},  {tk::keyInsert, false, 0, 1}, {'A', false, 0, 1},
+        {tk::keyLeft, false, 0, 0}, {tk::keyUp, false, 0, 0},     {tk::keyRight, false, 1, 0},
+        {tk::keyRight, true, 1, 0}, {tk::keyDown, true, 1, 0},    {tk::keyDown, false, 1, 1},
+        {tk::keyLeft, false, 0, 1}, {tk::keyInsert, false, 0, 1}, {'A', false, 0, 1},
     };
     for (const Step& step : steps) {
         headless::releaseKey(step.key, step.autoRepeat);
@@ -141,7 +141,7 @@ TEST_F(GridTest, HoverOutlinesTheCellUnderThePointer) {
 
 TEST_F(GridTest, DragShowsThePictureAtThePointerAndARedOutline) {
     state.glyphBuffer[8 * 3] = 0x80;  // top-left pixel of glyph 3
-    clickCell(0, 0);  // rebuilds gridImage
+    clickCell(0, 0);                  // rebuilds gridImage
     headless::pressButton(gridCanvas, tk::leftButton, 16 * 3 + 2, 2);
     headless::movePointer(gridCanvas, 101, 77);
     run();

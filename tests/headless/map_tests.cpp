@@ -287,7 +287,7 @@ TEST_F(MapTest, TheLeftButtonPaintsTheCellUnderThePointerAlsoJustOutside) {
             {Step::Press, right - 1, 0, {{size.columns - 1, 0}}},
             {Step::Move, right, 8, {}},  // one past the last column: nothing
             {Step::Move, right - 1, bottom - 1, {{size.columns - 1, size.rows - 1}}},
-            {Step::Move, 9, bottom, {}},   // one past the last row
+            {Step::Move, 9, bottom, {}},     // one past the last row
             {Step::Move, -7, 12, {{0, 1}}},  // up to 7 pixels left: column 0
             {Step::Move, -8, 20, {}},        // 8 pixels left: no column
             {Step::Move, 20, -7, {{2, 0}}},
@@ -540,7 +540,7 @@ TEST_F(MapFileTest, ShortFilesFillTheLeadingCellsAndBytesStayUnsigned) {
         openMap(folder.write("short.map", c.bytes));
         for (int x = 0; x < 81; ++x) {
             for (int y = 0; y < 51; ++y) {
-                const std::size_t i = static_cast<std::size_t>(40 * y + x);
+                const auto i = static_cast<std::size_t>(y) * 40 + static_cast<std::size_t>(x);
                 const int expected = x < 40 && y < 24 && i < c.bytes.size() ? c.bytes[i] : x + y;
                 ASSERT_EQ(mapCell(state, x, y), expected) << x << "," << y;
             }
@@ -598,8 +598,9 @@ TEST_F(MapFileTest, SavedNamesEndInTheMapExtension) {
         const char* written;
     };
     const Case cases[] = {
-        {"screen", "screen.map"}, {"SCREEN.MAP", "SCREEN.MAP"}, {"mixed.mAp", "mixed.mAp"},
-        {"font.fnt", "font.fnt.map"}, {"ab", "ab.map"},        {"map", "map.map"},
+        {"screen", "screen.map"},   {"SCREEN.MAP", "SCREEN.MAP"},
+        {"mixed.mAp", "mixed.mAp"}, {"font.fnt", "font.fnt.map"},
+        {"ab", "ab.map"},           {"map", "map.map"},
         {"x.maps", "x.maps.map"},
     };
     for (const Case& c : cases) {

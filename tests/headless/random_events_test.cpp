@@ -38,8 +38,8 @@ Colour expectedMapPixel(const EditorState& state, int x, int y) {
 }
 
 bool knownMessage(const Message& message) {
-    static const std::set<std::pair<std::string, std::string>> fixed = {
-        {"Tessery", "Range Error!"}, {"Save File", "out of size"}};
+    static const std::set<std::pair<std::string, std::string>> fixed = {{"Tessery", "Range Error!"},
+                                                                        {"Save File", "out of size"}};
     if (fixed.count({message.title, message.text}) != 0) return true;
     if (message.title == "No file" || message.title == "Read error") return true;
     if (message.title == "Save file") return message.text.rfind("File Error:", 0) == 0;
@@ -58,7 +58,8 @@ public:
             case 1: return canvasMove();
             case 2: return canvasClick();
             case 3: {
-                const int keys[] = {tk::keyLeft, tk::keyUp, tk::keyRight, tk::keyDown, tk::keyInsert, tk::keyDelete, 'A'};
+                const int keys[] = {tk::keyLeft,   tk::keyUp,     tk::keyRight, tk::keyDown,
+                                    tk::keyInsert, tk::keyDelete, 'A'};
                 const int key = keys[pick(7)];
                 const bool repeat = pick(3) == 0;
                 headless::releaseKey(key, repeat);
@@ -71,8 +72,8 @@ public:
                 return "slider " + std::to_string(slider) + " " + std::to_string(position);
             }
             case 5: {
-                const int widgets[] = {rangeCheck, shiftLeftButton, shiftRightButton, shiftUpButton, shiftDownButton,
-                                       dataField, rangeBeginLabel};
+                const int widgets[] = {rangeCheck,      shiftLeftButton, shiftRightButton, shiftUpButton,
+                                       shiftDownButton, dataField,       rangeBeginLabel};
                 const int widget = widgets[pick(7)];
                 headless::clickButton(widget);
                 return "button " + std::to_string(widget);

@@ -121,7 +121,7 @@ TEST_F(SetEditTest, AHeldKeyActsOnceOnRelease) {
 }
 
 TEST_F(SetEditTest, DragSwapsOrCopiesAndTheTargetBecomesCurrent) {
-    const int from[] = {16 * 3 + 4, 5};        // cell 3
+    const int from[] = {16 * 3 + 4, 5};         // cell 3
     const int to[] = {16 * 8 + 9, 16 * 2 + 1};  // cell 40
     drag(from[0], from[1], to[0], to[1]);
     std::vector<int> expected = original;
@@ -155,8 +155,8 @@ TEST_F(SetEditTest, DropsOutsideTheGridAndOnTheSameCell) {
     };
     // From cell 20 (column 4, row 1).
     const Case cases[] = {
-        {256, 40, -1, 7}, {40, 256, -1, 7}, {-16, 40, -1, 7}, {40, -16, -1, 7}, {70, 20, -1, 20},
-        {-15, 40, 32, 7}, {40, -10, 2, 7},
+        {256, 40, -1, 7}, {40, 256, -1, 7}, {-16, 40, -1, 7}, {40, -16, -1, 7},
+        {70, 20, -1, 20}, {-15, 40, 32, 7}, {40, -10, 2, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);

@@ -65,11 +65,8 @@ TEST_F(TransformCommandTest, RangeSemanticsOfEveryCommand) {
         std::pair<int, int> changed;
     };
     const Case cases[] = {
-        {65, 100, 200, false, {65, 65}},
-        {50, 200, 100, true, {100, 200}},
-        {65, 0, 0, true, {0, 0}},
-        {7, 0, 255, true, {0, 255}},
-        {255, 0, 0, false, {255, 255}},
+        {65, 100, 200, false, {65, 65}}, {50, 200, 100, true, {100, 200}}, {65, 0, 0, true, {0, 0}},
+        {7, 0, 255, true, {0, 255}},     {255, 0, 0, false, {255, 255}},
     };
     // Every menu transform; the pattern has no glyph that one of them keeps.
     for (int command : {6, 7, 8, 10, 11, 12, 13, 14}) {

@@ -115,10 +115,9 @@ private slots:
         const QString down = "Widget 0 LeftButtonDown 5,5 b1";
         QTest::newRow("first move after entering, then moves")
             << "m5,5 m6,7" << QStringList{enter, "Widget 0 PointerMove 6,7 b0"};
-        QTest::newRow("click inside")
-            << "m5,5 p5,5 m6,6 r6,6"
-            << QStringList{enter, down, "Widget 0 PointerMove 6,6 b1", "Widget 0 LeftButtonUp 6,6 b0",
-                           "Widget 0 LeftClick 6,6 b0"};
+        QTest::newRow("click inside") << "m5,5 p5,5 m6,6 r6,6"
+                                      << QStringList{enter, down, "Widget 0 PointerMove 6,6 b1",
+                                                     "Widget 0 LeftButtonUp 6,6 b0", "Widget 0 LeftClick 6,6 b0"};
         QTest::newRow("held pointer leaves the window, released there: no click")
             << "m5,5 p5,5 m-30,-20 r-30,-20"
             << QStringList{enter, down, "Widget 0 PointerMove -30,-20 b1", "Widget 0 LeftButtonUp -30,-20 b0"};
@@ -137,19 +136,17 @@ private slots:
         QTest::newRow("release on the left and top border: no click")
             << "m5,5 p5,5 m-1,-1 r-1,-1"
             << QStringList{enter, down, "Widget 0 PointerMove -1,-1 b1", "Widget 0 LeftButtonUp -1,-1 b0"};
-        QTest::newRow("right click")
-            << "m5,5 P5,5 R5,5"
-            << QStringList{enter, "Widget 0 RightButtonDown 5,5 b2", "Widget 0 RightButtonUp 5,5 b0",
-                           "Widget 0 RightClick 5,5 b0"};
-        QTest::newRow("both buttons: held buttons after each change")
-            << "m5,5 p5,5 P5,5 R5,5 r5,5"
-            << QStringList{enter,
-                           down,
-                           "Widget 0 RightButtonDown 5,5 b3",
-                           "Widget 0 RightButtonUp 5,5 b1",
-                           "Widget 0 RightClick 5,5 b1",
-                           "Widget 0 LeftButtonUp 5,5 b0",
-                           "Widget 0 LeftClick 5,5 b0"};
+        QTest::newRow("right click") << "m5,5 P5,5 R5,5"
+                                     << QStringList{enter, "Widget 0 RightButtonDown 5,5 b2",
+                                                    "Widget 0 RightButtonUp 5,5 b0", "Widget 0 RightClick 5,5 b0"};
+        QTest::newRow("both buttons: held buttons after each change") << "m5,5 p5,5 P5,5 R5,5 r5,5"
+                                                                      << QStringList{enter,
+                                                                                     down,
+                                                                                     "Widget 0 RightButtonDown 5,5 b3",
+                                                                                     "Widget 0 RightButtonUp 5,5 b1",
+                                                                                     "Widget 0 RightClick 5,5 b1",
+                                                                                     "Widget 0 LeftButtonUp 5,5 b0",
+                                                                                     "Widget 0 LeftClick 5,5 b0"};
     }
 
     void pointerEvents() {

@@ -94,7 +94,7 @@ void typeName(QFileDialog* dialog, const QString& name) {
 }
 
 // An empty name cancels the dialog.
-Answerer::Answer answerFileDialog(Observed& seen, QString name, int filterIndex) {
+Answerer::Answer answerFileDialog(Observed& seen, const QString& name, int filterIndex) {
     return [&seen, name, filterIndex](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         if (dialog == nullptr) return false;
@@ -135,12 +135,18 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("filterIndex");
         QTest::addColumn<QString>("expectedName");
-        QTest::newRow("open: typed name of a missing file") << false << "" << "new.map" << 1 << "new.map";
-        QTest::newRow("open: existing file, first filter") << false << "old.fnt" << "old.fnt" << 0 << "old.fnt";
-        QTest::newRow("save: existing file, no question") << true << "old.fnt" << "old.fnt" << 0 << "old.fnt";
-        QTest::newRow("save: no extension is added") << true << "" << "plain" << 0 << "plain";
-        QTest::newRow("open: cancelled") << false << "old.fnt" << "" << 1 << "";
-        QTest::newRow("save: cancelled") << true << "" << "" << 0 << "";
+        QTest::newRow("open: typed name of a missing file") << false << ""
+                                                            << "new.map" << 1 << "new.map";
+        QTest::newRow("open: existing file, first filter") << false << "old.fnt"
+                                                           << "old.fnt" << 0 << "old.fnt";
+        QTest::newRow("save: existing file, no question") << true << "old.fnt"
+                                                          << "old.fnt" << 0 << "old.fnt";
+        QTest::newRow("save: no extension is added") << true << ""
+                                                     << "plain" << 0 << "plain";
+        QTest::newRow("open: cancelled") << false << "old.fnt"
+                                         << "" << 1 << "";
+        QTest::newRow("save: cancelled") << true << ""
+                                         << "" << 0 << "";
     }
 
     void fileDialogs() {

@@ -88,9 +88,7 @@ private slots:
                  (QStringList{"Set begin range", "Set end range", "Copy data range to current"}));
     }
 
-    void tabTextRegistersNoShortcut() {
-        QCOMPARE(tk::qt::menuAction(mainMenu, 0)->shortcut(), QKeySequence());
-    }
+    void tabTextRegistersNoShortcut() { QCOMPARE(tk::qt::menuAction(mainMenu, 0)->shortcut(), QKeySequence()); }
 
     void choosingQueuesTheCommand_data() {
         QTest::addColumn<int>("menu");

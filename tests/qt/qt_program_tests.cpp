@@ -111,9 +111,17 @@ private slots:
         QTest::addColumn<int>("command");
         QTest::addColumn<QString>("caption");
         const std::pair<int, const char*> items[] = {
-            {0, "Open...\tCtrl+O"}, {1, "Quit"}, {5, "Character_map"}, {6, "Invert\tCtrl+I"},
-            {9, "Erase all charset"}, {14, "Char shift down"}, {19, "Copy data range to current"},
-            {22, "PC 80x50"}, {24, "Fill map with current char"}, {28, "IBM PC 866"}, {31, "Microsha(USSR)"},
+            {0, "Open...\tCtrl+O"},
+            {1, "Quit"},
+            {5, "Character_map"},
+            {6, "Invert\tCtrl+I"},
+            {9, "Erase all charset"},
+            {14, "Char shift down"},
+            {19, "Copy data range to current"},
+            {22, "PC 80x50"},
+            {24, "Fill map with current char"},
+            {28, "IBM PC 866"},
+            {31, "Microsha(USSR)"},
             {32, "Jupiter Ace"},
         };
         for (const auto& [command, caption] : items) QTest::addRow("%d", command) << command << QString(caption);
@@ -171,12 +179,12 @@ private slots:
 
     void widgetsSitAtTheirPlaces() {
         const std::pair<int, QRect> places[] = {
-            {gridCanvas, {0, 0, 260, 260}},        {editorCanvas, {262, 0, 128, 128}},
-            {shiftLeftButton, {262, 128, 32, 20}}, {shiftUpButton, {294, 128, 32, 20}},
-            {shiftDownButton, {326, 128, 32, 20}}, {shiftRightButton, {358, 128, 32, 20}},
-            {dataField, {262, 148, 128, 40}},      {rangeBeginLabel, {20, 260, 255, 20}},
+            {gridCanvas, {0, 0, 260, 260}},         {editorCanvas, {262, 0, 128, 128}},
+            {shiftLeftButton, {262, 128, 32, 20}},  {shiftUpButton, {294, 128, 32, 20}},
+            {shiftDownButton, {326, 128, 32, 20}},  {shiftRightButton, {358, 128, 32, 20}},
+            {dataField, {262, 148, 128, 40}},       {rangeBeginLabel, {20, 260, 255, 20}},
             {rangeBeginSlider, {20, 280, 255, 30}}, {rangeEndLabel, {20, 310, 255, 20}},
-            {rangeEndSlider, {20, 330, 255, 30}},  {rangeCheck, {0, 310, 20, 20}},
+            {rangeEndSlider, {20, 330, 255, 30}},   {rangeCheck, {0, 310, 20, 20}},
         };
         for (const auto& [number, place] : places) {
             QWidget* widget = tk::qt::widget(number);

@@ -57,7 +57,7 @@ std::vector<std::uint8_t> readFile(const QString& name) {
 void choose(int command) { tk::qt::menuAction(mainMenu, command)->trigger(); }
 
 // Answers the open or save dialog once it is up.
-std::function<bool()> answerDialog(QString name, int filter) {
+std::function<bool()> answerDialog(const QString& name, int filter) {
     return [name, filter] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (dialog == nullptr) return false;

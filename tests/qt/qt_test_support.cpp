@@ -14,8 +14,8 @@ void startToolkit(const char* programName) {
     static std::string fusion = "Fusion";
     static std::string first = firstArgument;
     static std::string second = secondArgument;
-    static std::array<char*, 6> argv = {program.data(), style.data(), fusion.data(), first.data(), second.data(),
-                                        nullptr};
+    static std::array<char*, 6> argv = {program.data(), style.data(),  fusion.data(),
+                                        first.data(),   second.data(), nullptr};
     tk::initToolkit(5, argv.data());
 }
 
@@ -30,9 +30,9 @@ std::vector<Seen> takeQueued() {
 
 QString describe(const Seen& seen) {
     static const char* const kinds[] = {"None", "Widget", "Menu", "CloseWindow", "FilesDropped"};
-    static const char* const types[] = {"Other",       "LeftButtonDown", "LeftButtonUp", "LeftClick",
-                                        "RightButtonDown", "RightButtonUp", "RightClick", "PointerMove",
-                                        "PointerEnter", "KeyUp"};
+    static const char* const types[] = {"Other",           "LeftButtonDown", "LeftButtonUp", "LeftClick",
+                                        "RightButtonDown", "RightButtonUp",  "RightClick",   "PointerMove",
+                                        "PointerEnter",    "KeyUp"};
     const auto kind = static_cast<int>(seen.event.kind);
     QString line = QStringLiteral("%1 %2").arg(QString::fromLatin1(kinds[kind])).arg(seen.event.number);
     if (seen.event.kind == tk::EventKind::Widget && seen.event.type != tk::CanvasEvent::Other) {

@@ -69,9 +69,8 @@ private slots:
         QVERIFY(qttest::showAndExpose(0));
         const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
         const QPoint offset = top(0)->frameGeometry().center() - centre;
-        QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QStringLiteral("off by %1,%2")
-                                                               .arg(offset.x())
-                                                               .arg(offset.y())));
+        QVERIFY2(offset.manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("off by %1,%2").arg(offset.x()).arg(offset.y())));
     }
 
     void hiddenOption_data() {
