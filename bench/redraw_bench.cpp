@@ -129,8 +129,97 @@ void BM_mapStroke1000Moves(benchmark::State& bench) {
     bench.SetItemsProcessed(bench.iterations() * strokeMoves);
 }
 
+// Seconds per plain loop over the 2,048 bytes plus one refreshAll: the
+// baseline of the whole-set commands.
+double loopAndRefreshSeconds(EditorState& state) {
+    constexpr int rounds = 2000;
+    const auto start = Clock::now();
+    for (int i = 0; i < rounds; ++i) {
+        for (auto& byte : state.glyphBuffer) byte = static_cast<std::uint8_t>(byte ^ 0xFF);
+        refreshAll(state);
+        benchmark::ClobberMemory();
+    }
+    return std::chrono::duration<double>(Clock::now() - start).count() / rounds;
+}
+
+// A command on the whole set through the menu dispatch, with the range
+// ticked from 0 to 255.
+void wholeSetCommand(benchmark::State& bench, int command, int current) {
+    EditorState& state = startedProgram(22);
+    headless::moveSlider(rangeEndSlider, 255);
+    headless::clickButton(rangeCheck);
+    headless::click(gridCanvas, tk::leftButton, 16 * (current % 16) + 1, 16 * (current / 16) + 1);
+    runQueuedEvents(state);
+    const double baseline = loopAndRefreshSeconds(state);
+    Clock::duration spent{};
+    for (auto _ : bench) {
+        const auto start = Clock::now();
+        dispatchMenuCommand(state, command);
+        benchmark::ClobberMemory();
+        spent += Clock::now() - start;
+    }
+    reportRatio(bench, spent, baseline, bench.iterations());
+    bench.counters.erase("memset_us");
+    bench.counters["x_loop_and_refresh"] = bench.counters["x_memset"];
+    bench.counters.erase("x_memset");
+}
+
+void BM_invertWholeSet(benchmark::State& bench) { wholeSetCommand(bench, 6, 0); }
+void BM_mirrorWholeSet(benchmark::State& bench) { wholeSetCommand(bench, 7, 0); }
+void BM_shiftDownWholeSet(benchmark::State& bench) { wholeSetCommand(bench, 14, 0); }
+void BM_eraseAll(benchmark::State& bench) { wholeSetCommand(bench, 9, 0); }
+void BM_builtInSet(benchmark::State& bench) { wholeSetCommand(bench, 25, 0); }
+
+// Insert and delete through the grid's keys, at glyph 0 (the most bytes move).
+void BM_insertAndDeleteAtZero(benchmark::State& bench) {
+    EditorState& state = startedProgram(22);
+    const double baseline = loopAndRefreshSeconds(state);
+    Clock::duration spent{};
+    bool insert = true;
+    for (auto _ : bench) {
+        bench.PauseTiming();
+        headless::releaseKey(insert ? tk::keyInsert : tk::keyDelete);
+        insert = !insert;
+        bench.ResumeTiming();
+        const auto start = Clock::now();
+        runQueuedEvents(state);
+        spent += Clock::now() - start;
+    }
+    reportRatio(bench, spent, baseline, bench.iterations());
+    bench.counters.erase("memset_us");
+    bench.counters["x_loop_and_refresh"] = bench.counters["x_memset"];
+    bench.counters.erase("x_memset");
+}
+
+// Copies glyphs 1..255 onto 0..254 with the range sliders.
+void BM_copyRangeToCurrent(benchmark::State& bench) {
+    EditorState& state = startedProgram(22);
+    headless::moveSlider(rangeBeginSlider, 1);
+    headless::moveSlider(rangeEndSlider, 255);
+    runQueuedEvents(state);
+    const double baseline = loopAndRefreshSeconds(state);
+    Clock::duration spent{};
+    for (auto _ : bench) {
+        const auto start = Clock::now();
+        dispatchMenuCommand(state, 19);
+        benchmark::ClobberMemory();
+        spent += Clock::now() - start;
+    }
+    reportRatio(bench, spent, baseline, bench.iterations());
+    bench.counters.erase("memset_us");
+    bench.counters["x_loop_and_refresh"] = bench.counters["x_memset"];
+    bench.counters.erase("x_memset");
+}
+
 }  // namespace
 
+BENCHMARK(BM_invertWholeSet)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_mirrorWholeSet)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_shiftDownWholeSet)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_eraseAll)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_builtInSet)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_insertAndDeleteAtZero)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_copyRangeToCurrent)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_refreshAll_map40x24)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_refreshAll_map80x50)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_editorStroke1000Moves)->Unit(benchmark::kMillisecond);

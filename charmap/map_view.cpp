@@ -16,13 +16,14 @@ void renderMap(Raster& canvas, const EditorState& state) {
     const RowPatterns<1> patterns(pixelOf(state.inkColour), pixelOf(state.paperColour));
     const int columns = std::min(state.mapColumns, canvas.width / mapCellSize);
     const int rows = std::min(state.mapRows, canvas.height / mapCellSize);
+    // Row by row of pixels, so that the writes run straight through memory.
     for (int y = 0; y < rows; ++y) {
-        for (int x = 0; x < columns; ++x) {
-            const std::uint8_t* glyph = state.glyphBuffer.data() + glyphOffset(mapCell(state, x, y) & 0xFF);
-            for (int r = 0; r < mapCellSize; ++r) {
-                const Pixel* span = patterns.of(glyph[r]);
-                std::copy(span, span + mapCellSize,
-                          canvas.row(mapCellSize * y + r) + static_cast<std::ptrdiff_t>(mapCellSize * x));
+        for (int r = 0; r < mapCellSize; ++r) {
+            Pixel* out = canvas.row(mapCellSize * y + r);
+            for (int x = 0; x < columns; ++x, out += mapCellSize) {
+                const int code = mapCell(state, x, y) & 0xFF;
+                const Pixel* span = patterns.of(state.glyphBuffer[glyphOffset(code) + static_cast<std::size_t>(r)]);
+                std::copy(span, span + mapCellSize, out);
             }
         }
     }

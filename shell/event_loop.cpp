@@ -58,7 +58,9 @@ void applyShiftButton(EditorState& state, int widget) {
     }
 }
 
-void handleEvent(EditorState& state, const tk::Event& event) {
+}  // namespace
+
+void dispatchEvent(EditorState& state, const tk::Event& event) {
     switch (event.kind) {
         case tk::EventKind::FilesDropped:
             loadFontFile(state, tk::droppedNames());
@@ -74,9 +76,8 @@ void handleEvent(EditorState& state, const tk::Event& event) {
     }
 }
 
-}  // namespace
 
-void startUp(EditorState& state, int argc, char** argv) {
+void buildEditor(EditorState& state, int argc, char** argv) {
     tk::initToolkit(argc, argv);
     initEditorState(state);
     if (!openMainWindow(state.baseTitle)) quitProgram();
@@ -94,6 +95,10 @@ void startUp(EditorState& state, int argc, char** argv) {
     initScreenMap(state);
     openMapWindow(state);
     tk::setFocus(gridCanvas);
+}
+
+void startUp(EditorState& state, int argc, char** argv) {
+    buildEditor(state, argc, argv);
     runEventLoop(state);
 }
 
@@ -103,7 +108,7 @@ void runEventLoop(EditorState& state) {
         // Escape ends the program the moment the wait returns, whatever it
         // brought, before that event is handled.
         if (tk::escapeDown()) quitProgram();
-        handleEvent(state, event);
+        dispatchEvent(state, event);
     }
 }
 

@@ -17,18 +17,20 @@ constexpr Colour cursorColour = rgb(0, 255, 127);
 constexpr Colour hoverColour = rgb(0, 255, 0);
 constexpr Colour dragColour = rgb(255, 0, 0);
 
-// Every glyph pixel becomes a 2 x 2 block: each row byte is copied as one
-// span of 16 pixels into two rows.
+// Every glyph pixel becomes a 2 x 2 block. The image is written row by row:
+// each glyph row of the sixteen cells of a grid row as spans of 16 pixels,
+// then that image row copied once to the row below.
 void renderGlyphs(Raster& image, const EditorState& state) {
     const RowPatterns<2> patterns(pixelOf(state.inkColour), pixelOf(state.paperColour));
-    for (int code = 0; code < glyphCount; ++code) {
-        const int left = gridCellSize * (code % 16);
-        const int top = gridCellSize * (code / 16);
-        const std::uint8_t* rows = state.glyphBuffer.data() + glyphOffset(code);
+    for (int cellRow = 0; cellRow < 16; ++cellRow) {
         for (int k = 0; k < 8; ++k) {
-            const Pixel* span = patterns.of(rows[k]);
-            std::copy(span, span + gridCellSize, image.row(top + 2 * k) + left);
-            std::copy(span, span + gridCellSize, image.row(top + 2 * k + 1) + left);
+            Pixel* upper = image.row(gridCellSize * cellRow + 2 * k);
+            for (int column = 0; column < 16; ++column) {
+                const int code = 16 * cellRow + column;
+                const Pixel* span = patterns.of(state.glyphBuffer[glyphOffset(code) + static_cast<std::size_t>(k)]);
+                std::copy(span, span + gridCellSize, upper + static_cast<std::ptrdiff_t>(gridCellSize * column));
+            }
+            std::copy(upper, upper + 256, image.row(gridCellSize * cellRow + 2 * k + 1));
         }
     }
 }

@@ -164,7 +164,10 @@ void setWidgetText(int widget, std::string_view text) {
     if (auto* label = qt::as<QLabel>(widget, Kind::Label)) label->setText(shown);
     if (auto* button = qt::as<QAbstractButton>(widget, Kind::PushButton)) button->setText(shown);
     if (auto* box = qt::as<QAbstractButton>(widget, Kind::CheckBox)) box->setText(shown);
-    if (auto* field = qt::as<QTextEdit>(widget, Kind::TextField)) field->setPlainText(shown);
+    // Laying out a text document again is costly, and every redraw of the
+    // editor sets the row listing: a field that already shows it is left alone.
+    auto* field = qt::as<QTextEdit>(widget, Kind::TextField);
+    if (field != nullptr && field->toPlainText() != shown) field->setPlainText(shown);
 }
 
 void setTooltip(int widget, std::string_view text) {
