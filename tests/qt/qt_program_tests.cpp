@@ -7,13 +7,17 @@
 #include <QMenuBar>
 #include <QWidget>
 
+#include "core/editor_state.h"
 #include "qt_test_support.h"
+#include "shell/event_loop.h"
 #include "shell/main_window.h"
 #include "shell/menus.h"
 #include "shell/numbers.h"
 #include "shell/qt/qt_access.h"
 
 namespace {
+
+EditorState state;
 
 // One line per entry: sub-menus indented, "-" for a separator, "[x]" for a check mark.
 void describeMenu(const QMenu* menu, int depth, QStringList& lines) {
@@ -46,13 +50,75 @@ class QtProgramTest : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY(openMainWindow("tessery v2 0.9a"));
-        createWidgets(rangeWidgets());
-        createWidgets(shiftButtons());
-        createWidgets(dataFieldWidget());
-        createWidgets(editorWidget());
-        buildMenus();
+        char name[] = "tessery";
+        char* argv[] = {name, nullptr};
+        buildEditor(state, 1, argv);
         QVERIFY(qttest::showAndExpose(mainWindow));
+        QVERIFY(tk::qt::windowWidget(mapWindow) != nullptr);
+        QVERIFY(!tk::qt::windowWidget(mapWindow)->isVisible());
+    }
+
+    void mapWindowSizesShowItAndCloseHidesIt_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QSize>("inner");
+        QTest::addRow("ZX 32x24") << 20 << QSize(256, 192);
+        QTest::addRow("Atari/C64 40x24") << 21 << QSize(320, 192);
+        QTest::addRow("PC 80x50") << 22 << QSize(640, 400);
+        QTest::addRow("USSR 64x30") << 23 << QSize(512, 240);
+    }
+
+    void mapWindowSizesShowItAndCloseHidesIt() {
+        QFETCH(int, command);
+        QFETCH(QSize, inner);
+        QWidget* map = tk::qt::windowWidget(mapWindow);
+        const QPoint corner = map->frameGeometry().topLeft();
+        dispatchMenuCommand(state, command);
+        QVERIFY(QTest::qWaitForWindowExposed(map));
+        QCOMPARE(tk::qt::windowClient(mapWindow)->size(), inner);
+        QCOMPARE(tk::qt::widget(mapCanvas)->size(), inner);
+        QCOMPARE(map->minimumSize(), map->maximumSize());  // the user cannot resize it
+        QVERIFY(!(map->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(map->windowFlags() & Qt::WindowMinimizeButtonHint);
+        QCOMPARE(map->frameGeometry().topLeft(), corner);
+        // The map shows the start ramp: cell (1, 0) holds code 1, glyph 1 of an empty set.
+        const QImage shown = tk::qt::widget(mapCanvas)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.size(), inner);
+        QCOMPARE(shown.pixel(9, 1), QColor(0, 0, 0).rgb());
+        // A close request only hides it.
+        qttest::takeQueued();
+        map->close();
+        for (const auto& seen : qttest::takeQueued()) dispatchEvent(state, seen.event);
+        QVERIFY(!map->isVisible());
+        QVERIFY(tk::qt::windowWidget(mapWindow) != nullptr);
+    }
+
+    // Every move of a stroke over the editor is handled and painted: after
+    // each one the screen shows the new ink square.
+    void everyStrokeMoveIsPainted() {
+        dispatchMenuCommand(state, 22);
+        QVERIFY(qttest::activate(mainWindow));
+        QWidget* editor = tk::qt::widget(editorCanvas);
+        QWindow* window = qttest::handleOf(mainWindow);
+        const auto handleQueued = [] {
+            while (tk::qt::queuedEventCount() > 0) dispatchEvent(state, tk::waitEvent());
+            QCoreApplication::processEvents();
+        };
+        handleQueued();
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, qttest::inWindow(editor, {8, 8}));
+        handleQueued();
+        for (int cell = 1; cell < 24; ++cell) {
+            const int column = cell % 8;
+            const int row = cell / 8;
+            QTest::mouseMove(window, qttest::inWindow(editor, {16 * column + 8, 16 * row + 8}));
+            handleQueued();
+            QVERIFY2(
+                state.glyphBuffer[glyphOffset(state.currentCode) + static_cast<std::size_t>(row)] & (0x80 >> column),
+                qPrintable(QString::number(cell)));
+            const QImage shown = editor->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            QCOMPARE(shown.pixel(16 * column + 8, 16 * row + 8), QColor(255, 255, 255).rgb());
+        }
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, qttest::inWindow(editor, {8, 8}));
+        handleQueued();
     }
 
     void menuTreeAsTheUserSeesIt() {
