@@ -71,6 +71,11 @@ void reportRatio(benchmark::State& bench, Clock::duration spent, double perItemB
     bench.counters["memset_us"] = perItemBaseline * 1e6;
 }
 
+void reportAgainstLoopAndRefresh(benchmark::State& bench, Clock::duration spent, double baseline) {
+    const double perCommand = std::chrono::duration<double>(spent).count() / static_cast<double>(bench.iterations());
+    bench.counters["x_loop_and_refresh"] = perCommand / baseline;
+}
+
 void refreshAllBenchmark(benchmark::State& bench, int mapCommand) {
     EditorState& state = startedProgram(mapCommand);
     const double baseline = memsetSeconds(refreshPixelBytes(state));
@@ -158,10 +163,7 @@ void wholeSetCommand(benchmark::State& bench, int command, int current) {
         benchmark::ClobberMemory();
         spent += Clock::now() - start;
     }
-    reportRatio(bench, spent, baseline, bench.iterations());
-    bench.counters.erase("memset_us");
-    bench.counters["x_loop_and_refresh"] = bench.counters["x_memset"];
-    bench.counters.erase("x_memset");
+    reportAgainstLoopAndRefresh(bench, spent, baseline);
 }
 
 void BM_invertWholeSet(benchmark::State& bench) { wholeSetCommand(bench, 6, 0); }
@@ -185,10 +187,7 @@ void BM_insertAndDeleteAtZero(benchmark::State& bench) {
         runQueuedEvents(state);
         spent += Clock::now() - start;
     }
-    reportRatio(bench, spent, baseline, bench.iterations());
-    bench.counters.erase("memset_us");
-    bench.counters["x_loop_and_refresh"] = bench.counters["x_memset"];
-    bench.counters.erase("x_memset");
+    reportAgainstLoopAndRefresh(bench, spent, baseline);
 }
 
 // Copies glyphs 1..255 onto 0..254 with the range sliders.
@@ -205,10 +204,7 @@ void BM_copyRangeToCurrent(benchmark::State& bench) {
         benchmark::ClobberMemory();
         spent += Clock::now() - start;
     }
-    reportRatio(bench, spent, baseline, bench.iterations());
-    bench.counters.erase("memset_us");
-    bench.counters["x_loop_and_refresh"] = bench.counters["x_memset"];
-    bench.counters.erase("x_memset");
+    reportAgainstLoopAndRefresh(bench, spent, baseline);
 }
 
 }  // namespace
