@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
           libx11-dev libxcb1-dev xvfb xauth xdotool imagemagick x11-utils python3 fonts-dejavu-core
-          clang-format clang-tidy dpkg-dev desktop-file-utils shared-mime-info libglib2.0-bin)
+          clang-format clang-tidy dpkg-dev file desktop-file-utils shared-mime-info libglib2.0-bin)
 
 missing=()
 for package in "${packages[@]}"; do

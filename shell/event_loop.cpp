@@ -76,7 +76,6 @@ void dispatchEvent(EditorState& state, const tk::Event& event) {
     }
 }
 
-
 void buildEditor(EditorState& state, int argc, char** argv) {
     tk::initToolkit(argc, argv);
     initEditorState(state);

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Only the Qt backend (and its tests) may include Qt headers.
+# Only the Qt backend, its tests and the Qt benchmarks (tests/qt, bench/qt)
+# may include Qt headers.
 set -euo pipefail
 cd "$1"
-found=$(grep -rlE '#include\s*<Q' --include='*.h' --include='*.cpp' core views charmap fonts shell app bench 2>/dev/null \
-        | grep -v '^shell/qt/' || true)
+found=$(grep -rlE '#include\s*<Q' --include='*.h' --include='*.cpp' core views charmap fonts shell app bench tests/headless 2>/dev/null \
+        | grep -v -e '^shell/qt/' -e '^bench/qt/' || true)
 if [ -n "$found" ]; then
     echo "Qt headers outside the Qt backend:" >&2
     echo "$found" >&2
     exit 1
 fi
-echo "no Qt header outside shell/qt"
+echo "no Qt header outside shell/qt, tests/qt and bench/qt"

@@ -9,7 +9,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 
-#include "bench/minimal_qt_widget.h"
+#include "bench/qt/minimal_qt_widget.h"
 #include "core/editor_state.h"
 #include "shell/event_loop.h"
 #include "shell/numbers.h"

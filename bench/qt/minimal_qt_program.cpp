@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <cstdlib>
 
-#include "bench/minimal_qt_widget.h"
+#include "bench/qt/minimal_qt_widget.h"
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
