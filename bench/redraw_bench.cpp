@@ -95,17 +95,17 @@ void BM_refreshAll_map80x50(benchmark::State& bench) { refreshAllBenchmark(bench
 
 constexpr int strokeMoves = 1000;
 
-// A stroke of 1,000 moves with the left button held, through the headless
-// event dispatch; each move repaints all three views.
-void BM_editorStroke1000Moves(benchmark::State& bench) {
+// A stroke of 1,000 moves with the left button held over a canvas of the
+// given size, through the headless event dispatch.
+void stroke(benchmark::State& bench, int canvas, int width, int height, std::size_t baselineBytes) {
     EditorState& state = startedProgram(22);
-    const double baseline = memsetSeconds(refreshPixelBytes(state));
+    const double baseline = memsetSeconds(baselineBytes);
     Clock::duration spent{};
     for (auto _ : bench) {
         bench.PauseTiming();
-        headless::pressButton(editorCanvas, tk::leftButton, 0, 0);
-        for (int i = 0; i < strokeMoves; ++i) headless::movePointer(editorCanvas, (i * 7) % 128, (i * 3) % 128);
-        headless::releaseButton(editorCanvas, tk::leftButton, 0, 0);
+        headless::pressButton(canvas, tk::leftButton, 0, 0);
+        for (int i = 0; i < strokeMoves; ++i) headless::movePointer(canvas, (i * 7) % width, (i * 3) % height);
+        headless::releaseButton(canvas, tk::leftButton, 0, 0);
         bench.ResumeTiming();
         const auto start = Clock::now();
         runQueuedEvents(state);
@@ -115,24 +115,14 @@ void BM_editorStroke1000Moves(benchmark::State& bench) {
     bench.SetItemsProcessed(bench.iterations() * strokeMoves);
 }
 
-// A stroke of 1,000 moves over the 80 x 50 map; each move redraws the map.
-void BM_mapStroke1000Moves(benchmark::State& bench) {
+// Each move repaints all three views.
+void BM_editorStroke1000Moves(benchmark::State& bench) {
     EditorState& state = startedProgram(22);
-    const double baseline = memsetSeconds(640 * 400 * sizeof(Pixel));
-    Clock::duration spent{};
-    for (auto _ : bench) {
-        bench.PauseTiming();
-        headless::pressButton(mapCanvas, tk::leftButton, 0, 0);
-        for (int i = 0; i < strokeMoves; ++i) headless::movePointer(mapCanvas, (i * 7) % 640, (i * 3) % 400);
-        headless::releaseButton(mapCanvas, tk::leftButton, 0, 0);
-        bench.ResumeTiming();
-        const auto start = Clock::now();
-        runQueuedEvents(state);
-        spent += Clock::now() - start;
-    }
-    reportRatio(bench, spent, baseline, bench.iterations() * (strokeMoves + 1));
-    bench.SetItemsProcessed(bench.iterations() * strokeMoves);
+    stroke(bench, editorCanvas, 128, 128, refreshPixelBytes(state));
 }
+
+// Each move over the 80 x 50 map redraws the map.
+void BM_mapStroke1000Moves(benchmark::State& bench) { stroke(bench, mapCanvas, 640, 400, 640 * 400 * sizeof(Pixel)); }
 
 // Seconds per plain loop over the 2,048 bytes plus one refreshAll: the
 // baseline of the whole-set commands.
@@ -147,14 +137,8 @@ double loopAndRefreshSeconds(EditorState& state) {
     return std::chrono::duration<double>(Clock::now() - start).count() / rounds;
 }
 
-// A command on the whole set through the menu dispatch, with the range
-// ticked from 0 to 255.
-void wholeSetCommand(benchmark::State& bench, int command, int current) {
-    EditorState& state = startedProgram(22);
-    headless::moveSlider(rangeEndSlider, 255);
-    headless::clickButton(rangeCheck);
-    headless::click(gridCanvas, tk::leftButton, 16 * (current % 16) + 1, 16 * (current / 16) + 1);
-    runQueuedEvents(state);
+// Times a menu command through the dispatch, beside the plain loop.
+void timeCommand(benchmark::State& bench, EditorState& state, int command) {
     const double baseline = loopAndRefreshSeconds(state);
     Clock::duration spent{};
     for (auto _ : bench) {
@@ -166,11 +150,20 @@ void wholeSetCommand(benchmark::State& bench, int command, int current) {
     reportAgainstLoopAndRefresh(bench, spent, baseline);
 }
 
-void BM_invertWholeSet(benchmark::State& bench) { wholeSetCommand(bench, 6, 0); }
-void BM_mirrorWholeSet(benchmark::State& bench) { wholeSetCommand(bench, 7, 0); }
-void BM_shiftDownWholeSet(benchmark::State& bench) { wholeSetCommand(bench, 14, 0); }
-void BM_eraseAll(benchmark::State& bench) { wholeSetCommand(bench, 9, 0); }
-void BM_builtInSet(benchmark::State& bench) { wholeSetCommand(bench, 25, 0); }
+// A command on the whole set, with the range ticked from 0 to 255.
+void wholeSetCommand(benchmark::State& bench, int command) {
+    EditorState& state = startedProgram(22);
+    headless::moveSlider(rangeEndSlider, 255);
+    headless::clickButton(rangeCheck);
+    runQueuedEvents(state);
+    timeCommand(bench, state, command);
+}
+
+void BM_invertWholeSet(benchmark::State& bench) { wholeSetCommand(bench, 6); }
+void BM_mirrorWholeSet(benchmark::State& bench) { wholeSetCommand(bench, 7); }
+void BM_shiftDownWholeSet(benchmark::State& bench) { wholeSetCommand(bench, 14); }
+void BM_eraseAll(benchmark::State& bench) { wholeSetCommand(bench, 9); }
+void BM_builtInSet(benchmark::State& bench) { wholeSetCommand(bench, 25); }
 
 // Insert and delete through the grid's keys, at glyph 0 (the most bytes move).
 void BM_insertAndDeleteAtZero(benchmark::State& bench) {
@@ -196,15 +189,7 @@ void BM_copyRangeToCurrent(benchmark::State& bench) {
     headless::moveSlider(rangeBeginSlider, 1);
     headless::moveSlider(rangeEndSlider, 255);
     runQueuedEvents(state);
-    const double baseline = loopAndRefreshSeconds(state);
-    Clock::duration spent{};
-    for (auto _ : bench) {
-        const auto start = Clock::now();
-        dispatchMenuCommand(state, 19);
-        benchmark::ClobberMemory();
-        spent += Clock::now() - start;
-    }
-    reportAgainstLoopAndRefresh(bench, spent, baseline);
+    timeCommand(bench, state, 19);
 }
 
 }  // namespace

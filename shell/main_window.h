@@ -7,7 +7,7 @@
 
 enum class WidgetKind { Canvas, Label, Slider, CheckBox, PushButton, TextField };
 
-struct WidgetSpec {
+struct WidgetPlace {
     int number;
     WidgetKind kind;
     Box box;
@@ -17,12 +17,12 @@ struct WidgetSpec {
 
 // The widgets of the main window in the groups in which start-up creates
 // them; positions are from the top-left corner of the inner area.
-std::span<const WidgetSpec> rangeWidgets();  // the grid, the range labels, sliders and check box
-std::span<const WidgetSpec> shiftButtons();
-std::span<const WidgetSpec> dataFieldWidget();
-std::span<const WidgetSpec> editorWidget();
+std::span<const WidgetPlace> rangeWidgets();  // the grid, the range labels, sliders and check box
+std::span<const WidgetPlace> shiftButtons();
+std::span<const WidgetPlace> dataFieldWidget();
+std::span<const WidgetPlace> editorWidget();
 
 // Opens the main window, 640 x 480 inside, centred.
 bool openMainWindow(std::string_view caption);
 // Creates each widget and sets its tooltip right after it.
-void createWidgets(std::span<const WidgetSpec> widgets);
+void createWidgets(std::span<const WidgetPlace> widgets);

@@ -165,16 +165,6 @@ class BuiltInSetTest : public ProgramTest {
 protected:
     void SetUp() override { start(); }
 
-    void choose(int command) {
-        headless::chooseMenu(command);
-        run();
-    }
-
-    void selectCode(int code) {
-        headless::click(gridCanvas, tk::leftButton, 16 * (code % 16) + 4, 16 * (code / 16) + 4);
-        run();
-    }
-
     void fillWithPattern() {
         for (std::size_t i = 0; i < state.glyphBuffer.size(); ++i) state.glyphBuffer[i] = patternByte(i);
     }

@@ -12,18 +12,11 @@ namespace {
 
 constexpr int openCommand = static_cast<int>(MenuCommand::Open);
 
-void selectCode(int code) { headless::click(gridCanvas, tk::leftButton, 16 * (code % 16) + 3, 16 * (code / 16) + 3); }
-
 }  // namespace
 
 class FontFileTest : public ProgramTest {
 protected:
     void SetUp() override { start(); }
-
-    void selectAndRun(int code) {
-        selectCode(code);
-        run();
-    }
 
     void openWith(const std::string& name, int filterIndex) {
         headless::answerFileDialog(name, filterIndex);
@@ -45,7 +38,7 @@ protected:
 TEST_F(FontFileTest, OpenLoadsAtTheCurrentGlyphAndShowsItEverywhere) {
     const auto bytes = countingBytes(16);
     const std::string name = folder.write("two.fnt", bytes);
-    selectAndRun(65);
+    selectCode(65);
     openWith(name, 0);
     EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), state.glyphBuffer.begin() + 8 * 65));
     EXPECT_EQ(state.glyphBuffer[8 * 64 + 7], 0);
@@ -75,7 +68,7 @@ TEST_F(FontFileTest, LoadsAreClampedToTheEndOfTheSet) {
         state.glyphBuffer.fill(0xEE);
         const auto bytes = countingBytes(c.fileSize);
         const std::string name = folder.write("f.fnt", bytes);
-        selectAndRun(c.current);
+        selectCode(c.current);
         openWith(name, 0);
         const std::size_t start = 8 * static_cast<std::size_t>(c.current);
         for (std::size_t i = 0; i < state.glyphBuffer.size(); ++i) {
@@ -149,7 +142,7 @@ TEST_F(FontFileTest, AVeryLargeFileIsReadOnlyAsFarAsTheSetReaches) {
         out << "ABCDEFGH";
     }
     std::filesystem::resize_file(name, std::uintmax_t{1} << 32);  // sparse 4 GiB
-    selectAndRun(255);
+    selectCode(255);
     openWith(name, 0);
     EXPECT_EQ(std::string(state.glyphBuffer.begin() + 2040, state.glyphBuffer.end()), "ABCDEFGH");
     EXPECT_TRUE(messages().empty());
@@ -170,7 +163,7 @@ TEST_F(FontFileTest, SaveLimitsAtTheEndOfTheSet) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.current << " " << c.length);
         headless::clearMessages();
-        selectAndRun(c.current);
+        selectCode(c.current);
         const std::size_t dialogsBefore = headless::dialogCalls().size();
         const std::string name =
             folder.file("save" + std::to_string(c.current) + "_" + std::to_string(c.length) + ".fnt");
@@ -274,7 +267,7 @@ TEST_F(FontFileTest, DirectoryPartTakesEitherSeparator) {
 
 TEST_F(FontFileTest, DropsLoadAtTheCurrentGlyphAndAlwaysRedraw) {
     const std::string name = folder.write("drop me.fnt", countingBytes(8, 40));
-    selectAndRun(2);
+    selectCode(2);
     headless::dropFiles(gridCanvas, name);
     run();
     EXPECT_EQ(state.glyphBuffer[16], 40);

@@ -82,16 +82,6 @@ class MapTest : public ProgramTest {
 protected:
     void SetUp() override { start(); }
 
-    void choose(int command) {
-        headless::chooseMenu(command);
-        run();
-    }
-
-    void selectCode(int code) {
-        headless::click(gridCanvas, tk::leftButton, 16 * (code % 16) + 4, 16 * (code / 16) + 4);
-        run();
-    }
-
     bool cellsHoldTheRamp(int fromColumn, int toColumn, int fromRow, int toRow) const {
         for (int x = fromColumn; x <= toColumn; ++x) {
             for (int y = fromRow; y <= toRow; ++y) {

@@ -37,6 +37,18 @@ protected:
         if (!ended) guard([&] { runEventLoop(state); });
     }
 
+    // Chooses a menu command and handles it.
+    void choose(int command) {
+        headless::chooseMenu(command);
+        run();
+    }
+
+    // Makes a glyph current with a left click on its grid cell.
+    void selectCode(int code) {
+        headless::click(0, tk::leftButton, 16 * (code % 16) + 4, 16 * (code / 16) + 4);
+        run();
+    }
+
     EditorState state;
     bool ended = false;
     int exitCode = -1;

@@ -39,11 +39,6 @@ protected:
         original = codesOf(state.glyphBuffer);
     }
 
-    void selectCode(int code) {
-        headless::click(gridCanvas, tk::leftButton, 16 * (code % 16) + 3, 16 * (code / 16) + 3);
-        run();
-    }
-
     void key(int code) {
         headless::releaseKey(code);
         run();

@@ -18,11 +18,6 @@ protected:
         before = state.glyphBuffer;
     }
 
-    void selectCode(int code) {
-        headless::click(gridCanvas, tk::leftButton, 16 * (code % 16) + 3, 16 * (code / 16) + 3);
-        run();
-    }
-
     void setRange(int begin, int end, bool enabled) {
         headless::moveSlider(rangeBeginSlider, begin);
         headless::moveSlider(rangeEndSlider, end);
