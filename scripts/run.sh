@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No display found: tessery is a desktop program and needs one." >&2
     echo "Start it from a desktop session, or under a virtual display:" >&2
-    echo "    xvfb-run -s '-screen 0 1280x1024x24' ./build/default/tessery [font.fnt]" >&2
+    echo "    xvfb-run -a -s '-screen 0 1280x1024x24' ./build/default/tessery [font.fnt]" >&2
     exit 1
 fi
 exec ./build/default/tessery "$@"
