@@ -1,5 +1,5 @@
-#include "core/editor_state.h"
-#include "shell/event_loop.h"
+#include "editor/editor_state.h"
+#include "editor/event_loop.h"
 
 int main(int argc, char** argv) {
     static EditorState state;

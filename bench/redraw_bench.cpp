@@ -8,11 +8,11 @@
 #include <cstring>
 #include <vector>
 
-#include "core/editor_state.h"
-#include "core/refresh.h"
-#include "shell/event_loop.h"
-#include "shell/headless/headless_control.h"
-#include "shell/numbers.h"
+#include "editor/editor_state.h"
+#include "editor/event_loop.h"
+#include "editor/numbers.h"
+#include "editor/refresh.h"
+#include "toolkit/headless/headless_control.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 # may include Qt headers.
 set -euo pipefail
 cd "$1"
-found=$(grep -rlE '#include\s*<Q' --include='*.h' --include='*.cpp' core views charmap fonts shell app bench tests/headless 2>/dev/null \
-        | grep -v -e '^shell/qt/' -e '^bench/qt/' || true)
+found=$(grep -rlE '#include\s*<Q' --include='*.h' --include='*.cpp' model formats toolkit editor app bench tests/headless 2>/dev/null \
+        | grep -v -e '^toolkit/qt/' -e '^bench/qt/' || true)
 if [ -n "$found" ]; then
     echo "Qt headers outside the Qt backend:" >&2
     echo "$found" >&2
     exit 1
 fi
-echo "no Qt header outside shell/qt, tests/qt and bench/qt"
+echo "no Qt header outside toolkit/qt, tests/qt and bench/qt"

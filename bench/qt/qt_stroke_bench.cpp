@@ -10,10 +10,10 @@
 #include <QMouseEvent>
 
 #include "bench/qt/minimal_qt_widget.h"
-#include "core/editor_state.h"
-#include "shell/event_loop.h"
-#include "shell/numbers.h"
-#include "shell/qt/qt_access.h"
+#include "editor/editor_state.h"
+#include "editor/event_loop.h"
+#include "editor/numbers.h"
+#include "toolkit/qt/qt_access.h"
 
 namespace {
 

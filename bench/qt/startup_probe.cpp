@@ -5,8 +5,8 @@
 #include <QTimer>
 #include <cstdlib>
 
-#include "core/editor_state.h"
-#include "shell/event_loop.h"
+#include "editor/editor_state.h"
+#include "editor/event_loop.h"
 
 int main(int, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

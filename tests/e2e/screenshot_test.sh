@@ -12,7 +12,7 @@ work=$(mktemp -d)
 trap 'kill "${program:-}" 2>/dev/null; stop_xvfb; rm -rf "$work"' EXIT
 
 start_xvfb
-"$binary" "$source_dir/fonts/data/cga.bin" &
+"$binary" "$source_dir/model/data/cga.bin" &
 program=$!
 window=$(wait_for_window "tessery v2 0.9a")
 sleep 0.5

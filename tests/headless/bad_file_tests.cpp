@@ -8,9 +8,9 @@
 
 #include <fstream>
 
+#include "editor/menu_commands.h"
+#include "editor/numbers.h"
 #include "program_harness.h"
-#include "shell/menu_commands.h"
-#include "shell/numbers.h"
 #include "temp_folder.h"
 
 using headless::Message;

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "charmap/map_view.h"
-#include "fonts/builtin_sets.h"
+#include "editor/map_view.h"
+#include "editor/numbers.h"
+#include "model/builtin_sets.h"
 #include "program_harness.h"
-#include "shell/numbers.h"
 
 namespace {
 

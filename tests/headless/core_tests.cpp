@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "core/editor_state.h"
-#include "core/glyph_transforms.h"
-#include "views/cell_geometry.h"
+#include "editor/cell_geometry.h"
+#include "editor/editor_state.h"
+#include "model/glyph_transforms.h"
 
 namespace {
 

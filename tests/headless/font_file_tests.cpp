@@ -1,9 +1,9 @@
 #include <sys/stat.h>
 
-#include "fonts/font_files.h"
+#include "editor/file_commands.h"
+#include "editor/menu_commands.h"
+#include "editor/numbers.h"
 #include "program_harness.h"
-#include "shell/menu_commands.h"
-#include "shell/numbers.h"
 #include "temp_folder.h"
 
 using headless::Message;

@@ -1,5 +1,5 @@
+#include "editor/numbers.h"
 #include "program_harness.h"
-#include "shell/numbers.h"
 
 using headless::Message;
 

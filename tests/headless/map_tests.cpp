@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "charmap/map_view.h"
+#include "editor/map_view.h"
+#include "editor/menu_commands.h"
+#include "editor/numbers.h"
 #include "program_harness.h"
-#include "shell/menu_commands.h"
-#include "shell/numbers.h"
 #include "temp_folder.h"
 
 using headless::Message;

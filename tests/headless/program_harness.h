@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/editor_state.h"
-#include "shell/event_loop.h"
-#include "shell/headless/headless_control.h"
+#include "editor/editor_state.h"
+#include "editor/event_loop.h"
+#include "toolkit/headless/headless_control.h"
 
 namespace headless {
 inline void PrintTo(const Message& message, std::ostream* out) {

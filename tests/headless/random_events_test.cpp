@@ -8,9 +8,9 @@
 #include <random>
 #include <set>
 
-#include "charmap/map_view.h"
+#include "editor/map_view.h"
+#include "editor/numbers.h"
 #include "program_harness.h"
-#include "shell/numbers.h"
 #include "temp_folder.h"
 
 using headless::Message;

@@ -1,6 +1,6 @@
+#include "editor/menu_commands.h"
+#include "editor/numbers.h"
 #include "program_harness.h"
-#include "shell/menu_commands.h"
-#include "shell/numbers.h"
 
 using headless::Message;
 

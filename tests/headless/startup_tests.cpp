@@ -1,9 +1,9 @@
 #include <numeric>
 
+#include "editor/menu_commands.h"
+#include "editor/menus.h"
+#include "editor/numbers.h"
 #include "program_harness.h"
-#include "shell/menu_commands.h"
-#include "shell/menus.h"
-#include "shell/numbers.h"
 
 using headless::Message;
 

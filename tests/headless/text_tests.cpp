@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "views/code_page.h"
-#include "views/status_texts.h"
+#include "editor/code_page.h"
+#include "editor/status_texts.h"
 
 TEST(StatusTexts, CodeText) {
     const std::pair<int, const char*> cases[] = {

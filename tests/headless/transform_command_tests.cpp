@@ -1,6 +1,6 @@
-#include "core/widget_values.h"
+#include "editor/numbers.h"
+#include "editor/widget_values.h"
 #include "program_harness.h"
-#include "shell/numbers.h"
 
 namespace {
 

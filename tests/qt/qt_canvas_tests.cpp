@@ -12,8 +12,8 @@
 #include <memory>
 
 #include "qt_test_support.h"
-#include "shell/backend_hooks.h"
-#include "shell/qt/qt_access.h"
+#include "toolkit/backend_hooks.h"
+#include "toolkit/qt/qt_access.h"
 
 namespace {
 

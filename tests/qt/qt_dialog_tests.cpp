@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "qt_test_support.h"
-#include "shell/qt/qt_access.h"
+#include "toolkit/qt/qt_access.h"
 
 namespace {
 

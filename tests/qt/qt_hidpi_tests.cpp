@@ -6,7 +6,7 @@
 #include <QWindow>
 
 #include "qt_test_support.h"
-#include "shell/qt/qt_access.h"
+#include "toolkit/qt/qt_access.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QWidget>
 
 #include "qt_test_support.h"
-#include "shell/qt/qt_access.h"
+#include "toolkit/qt/qt_access.h"
 
 class ProcessTests : public QObject {
     Q_OBJECT

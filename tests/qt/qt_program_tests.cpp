@@ -7,13 +7,13 @@
 #include <QMenuBar>
 #include <QWidget>
 
-#include "core/editor_state.h"
+#include "editor/editor_state.h"
+#include "editor/event_loop.h"
+#include "editor/main_window.h"
+#include "editor/menus.h"
+#include "editor/numbers.h"
 #include "qt_test_support.h"
-#include "shell/event_loop.h"
-#include "shell/main_window.h"
-#include "shell/menus.h"
-#include "shell/numbers.h"
-#include "shell/qt/qt_access.h"
+#include "toolkit/qt/qt_access.h"
 
 namespace {
 

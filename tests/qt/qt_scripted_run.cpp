@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "core/editor_state.h"
-#include "shell/event_loop.h"
-#include "shell/numbers.h"
-#include "shell/qt/qt_access.h"
+#include "editor/editor_state.h"
+#include "editor/event_loop.h"
+#include "editor/numbers.h"
+#include "toolkit/qt/qt_access.h"
 
 namespace {
 

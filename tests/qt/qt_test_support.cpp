@@ -4,7 +4,7 @@
 #include <QWindow>
 #include <array>
 
-#include "shell/qt/qt_access.h"
+#include "toolkit/qt/qt_access.h"
 
 namespace qttest {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/toolkit.h"
+#include "toolkit/toolkit.h"
 
 class QWidget;
 class QWindow;

@@ -9,7 +9,7 @@
 #include <QTextEdit>
 
 #include "qt_test_support.h"
-#include "shell/qt/qt_access.h"
+#include "toolkit/qt/qt_access.h"
 
 namespace {
 

@@ -1,0 +1,75 @@
+#include "editor/glyph_editor_view.h"
+
+#include <algorithm>
+
+#include "editor/cell_geometry.h"
+#include "editor/messages.h"
+#include "editor/numbers.h"
+#include "editor/refresh.h"
+#include "editor/status_texts.h"
+#include "toolkit/toolkit.h"
+
+namespace {
+
+constexpr int editorSize = 128;
+
+void drawInkSquares(Raster& canvas, const EditorState& state) {
+    const Pixel ink = pixelOf(state.inkColour);
+    for (int k = 0; k < 8; ++k) {
+        const std::uint8_t row = state.glyphBuffer[glyphOffset(state.currentCode) + static_cast<std::size_t>(k)];
+        for (int l = 0; l < 8; ++l) {
+            if (row & (0x80u >> l)) fillBox(canvas, Box{16 * l, 16 * k, 15, 15}, ink);
+        }
+    }
+}
+
+// Dotted lines at every multiple of 16: white where x + y is even, black
+// where it is odd, drawn last over everything.
+void drawGridLines(Raster& canvas) {
+    const Pixel white = pixelOf(rgb(255, 255, 255));
+    const Pixel black = pixelOf(rgb(0, 0, 0));
+    const int height = std::min(canvas.height, editorSize);
+    const int width = std::min(canvas.width, editorSize);
+    for (int y = 0; y < height; ++y) {
+        Pixel* row = canvas.row(y);
+        if (y % 16 == 0) {
+            for (int x = 0; x < width; ++x) row[x] = (x + y) % 2 == 0 ? white : black;
+        } else {
+            for (int x = 0; x < width; x += 16) row[x] = (x + y) % 2 == 0 ? white : black;
+        }
+    }
+}
+
+}  // namespace
+
+void redrawEditor(const EditorState& state) {
+    if (!tk::startDrawingOnCanvas(editorCanvas)) {
+        report(Failure::DrawCharacter);
+        return;
+    }
+    Raster& canvas = *tk::drawingRaster();
+    fillBox(canvas, Box{0, 0, editorSize, editorSize}, pixelOf(state.paperColour));
+    drawInkSquares(canvas, state);
+    tk::setWidgetText(dataField, rowListing(state.glyphBuffer, state.currentCode));
+    drawGridLines(canvas);
+    tk::endDrawing();
+}
+
+void paintUnderPointer(EditorState& state, int x, int y, bool set) {
+    const int column = cellUnder(x, editorCellSize);
+    const int row = cellUnder(y, editorCellSize);
+    if (column < 0 || column > 7 || row < 0 || row > 7) return;
+    const auto mask = static_cast<std::uint8_t>(0x80u >> column);
+    std::uint8_t& byte = state.glyphBuffer[glyphOffset(state.currentCode) + static_cast<std::size_t>(row)];
+    byte = set ? static_cast<std::uint8_t>(byte | mask) : static_cast<std::uint8_t>(byte & ~mask);
+    refreshAll(state);
+}
+
+void handleEditorEvent(EditorState& state, tk::CanvasEvent event) {
+    const int held = tk::buttonsHeld();
+    const bool move = event == tk::CanvasEvent::PointerMove;
+    // With both buttons held, moves set pixels.
+    const bool set = event == tk::CanvasEvent::LeftButtonDown || (move && (held & tk::leftButton) != 0);
+    const bool clear = event == tk::CanvasEvent::RightButtonDown || (move && (held & tk::rightButton) != 0);
+    if (set || clear) paintUnderPointer(state, tk::pointerX(), tk::pointerY(), set);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "toolkit/raster.h"
+
+// For every byte value, the pixels of one glyph row in ink and paper, each
+// glyph pixel repeated Scale times. Built once per redraw, it turns drawing
+// a glyph row into one copy of 8 x Scale pixels.
+template <int Scale>
+class RowPatterns {
+public:
+    static constexpr int width = 8 * Scale;
+
+    RowPatterns(Pixel ink, Pixel paper) {
+        for (int value = 0; value < 256; ++value) {
+            Pixel* row = &pixels_[static_cast<std::size_t>(value) * width];
+            for (int l = 0; l < 8; ++l) {
+                const Pixel pixel = (value & (0x80 >> l)) ? ink : paper;
+                for (int s = 0; s < Scale; ++s) row[l * Scale + s] = pixel;
+            }
+        }
+    }
+
+    const Pixel* of(std::uint8_t value) const { return &pixels_[static_cast<std::size_t>(value) * width]; }
+
+private:
+    std::array<Pixel, 256 * width> pixels_;
+};

@@ -1,0 +1,42 @@
+#include "editor/status_texts.h"
+
+#include <cstdio>
+
+#include "editor/code_page.h"
+#include "editor/numbers.h"
+#include "toolkit/toolkit.h"
+
+std::string codeText(std::uint8_t code) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%02X", code);
+    std::string text = std::to_string(code) + "($" + hex + ")";
+    if (code >= 32) text += "'" + characterOfCode(code) + "'";
+    return text;
+}
+
+std::string labelText(std::uint8_t code) {
+    std::string text = std::to_string(code);
+    if (code >= 32) text += ":" + characterOfCode(code);
+    return text;
+}
+
+std::string rowListing(const GlyphBuffer& glyphs, int code) {
+    std::string listing;
+    for (int row = 0; row < 8; ++row) {
+        if (row > 0) listing += ",";
+        listing += std::to_string(glyphs[glyphOffset(code) + static_cast<std::size_t>(row)]);
+    }
+    return listing;
+}
+
+void updateCaption(const EditorState& state) {
+    tk::setWindowCaption(mainWindow, state.baseTitle + " " + codeText(state.currentCode));
+}
+
+void updateRangeLabels() {
+    const auto position = [](int slider) { return static_cast<std::uint8_t>(tk::sliderPosition(slider)); };
+    // The begin label's prefix is one word, unlike its first caption
+    // "Begin range:0"; the end label keeps the prefix it was created with.
+    tk::setWidgetText(rangeBeginLabel, "BeginRange:" + labelText(position(rangeBeginSlider)));
+    tk::setWidgetText(rangeEndLabel, "End range:" + labelText(position(rangeEndSlider)));
+}

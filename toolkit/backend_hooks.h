@@ -1,0 +1,24 @@
+#pragma once
+
+// What the drawing and image code shared by both backends needs from the
+// backend in use. Only the backends include this.
+
+#include "toolkit/raster.h"
+
+namespace tk::backend {
+
+// The back buffer of a canvas, nullptr when the widget is no canvas.
+Raster* canvasRaster(int widget);
+// Shows the back buffer of a canvas after a drawing on it ended.
+void presentCanvas(int widget);
+// Whether a drawing on this canvas or image may start now.
+bool drawingMayStart(bool onImage, int number);
+
+}  // namespace tk::backend
+
+namespace tk {
+
+// Frees all images and closes an open drawing; part of releaseAll.
+void releaseImages();
+
+}  // namespace tk

@@ -1,0 +1,106 @@
+// Images and drawing, the same for both backends: every picture is one of
+// our rasters, and a drawing writes into it directly.
+
+#include <map>
+
+#include "toolkit/backend_hooks.h"
+#include "toolkit/toolkit.h"
+
+namespace tk {
+namespace {
+
+std::map<int, Raster>& images() {
+    static std::map<int, Raster> all;
+    return all;
+}
+
+struct Drawing {
+    Raster* target = nullptr;
+    int canvas = -1;  // the canvas drawn on, -1 for an image
+    bool outlined = false;
+};
+
+Drawing& drawing() {
+    static Drawing current;
+    return current;
+}
+
+}  // namespace
+
+bool createImage(int image, int width, int height) {
+    if (width <= 0 || height <= 0) return false;
+    images()[image] = Raster(width, height, pixelOf(rgb(0, 0, 0)));
+    return true;
+}
+
+bool cutImage(int image, int sourceImage, Box box) {
+    const auto source = images().find(sourceImage);
+    if (source == images().end() || box.width <= 0 || box.height <= 0) return false;
+    Raster piece = cutRaster(source->second, box);
+    images()[image] = std::move(piece);
+    return true;
+}
+
+void freeImage(int image) {
+    if (drawing().target != nullptr && drawing().canvas < 0) {
+        const auto found = images().find(image);
+        if (found != images().end() && &found->second == drawing().target) drawing() = Drawing{};
+    }
+    images().erase(image);
+}
+
+const Raster* imageRaster(int image) {
+    const auto found = images().find(image);
+    return found == images().end() ? nullptr : &found->second;
+}
+
+bool startDrawingOnCanvas(int widget) {
+    if (drawing().target != nullptr) return false;
+    Raster* target = backend::canvasRaster(widget);
+    if (target == nullptr || !backend::drawingMayStart(false, widget)) return false;
+    drawing() = Drawing{target, widget, false};
+    return true;
+}
+
+bool startDrawingOnImage(int image) {
+    if (drawing().target != nullptr) return false;
+    const auto found = images().find(image);
+    if (found == images().end() || !backend::drawingMayStart(true, image)) return false;
+    drawing() = Drawing{&found->second, -1, false};
+    return true;
+}
+
+void setOutlinedMode(bool outlined) { drawing().outlined = outlined; }
+
+void drawBox(Box box, Colour colour) {
+    Raster* target = drawing().target;
+    if (target == nullptr) return;
+    if (drawing().outlined) {
+        outlineBox(*target, box, pixelOf(colour));
+    } else {
+        fillBox(*target, box, pixelOf(colour));
+    }
+}
+
+void drawImage(int image, int left, int top) {
+    Raster* target = drawing().target;
+    const Raster* source = imageRaster(image);
+    if (target == nullptr || source == nullptr || source == target) return;
+    drawRaster(*target, *source, left, top);
+}
+
+Raster* drawingRaster() { return drawing().target; }
+
+void endDrawing() {
+    const int canvas = drawing().canvas;
+    const bool open = drawing().target != nullptr;
+    drawing() = Drawing{};
+    if (open && canvas >= 0) backend::presentCanvas(canvas);
+}
+
+void releaseImages() {
+    drawing() = Drawing{};
+    images().clear();
+}
+
+}  // namespace tk

@@ -1,0 +1,295 @@
+// The toolkit interface without a screen: windows, widgets and menus are
+// records, events come from the script, dialogs take the scripted answers.
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "toolkit/backend_hooks.h"
+#include "toolkit/headless/headless_state.h"
+
+namespace headless::detail {
+
+State& state() {
+    static State all;
+    return all;
+}
+
+Widget* findWidget(int number) {
+    const auto found = state().widgets.find(number);
+    return found == state().widgets.end() ? nullptr : &found->second;
+}
+
+}  // namespace headless::detail
+
+using headless::detail::findWidget;
+using headless::detail::Kind;
+using headless::detail::state;
+
+namespace tk {
+
+namespace {
+
+bool addWidget(int number, Kind kind, Box box, std::string_view text) {
+    if (state().lastWindow < 0) return false;
+    headless::detail::Widget widget;
+    widget.kind = kind;
+    widget.window = state().lastWindow;
+    widget.box = box;
+    widget.text = std::string(text);
+    state().widgets[number] = std::move(widget);
+    return true;
+}
+
+}  // namespace
+
+void initToolkit(int argc, char** argv) {
+    state().arguments.clear();
+    for (int i = 1; i < argc; ++i) state().arguments.emplace_back(argv[i]);
+}
+
+void releaseAll() {
+    auto& s = state();
+    s.windows.clear();
+    s.widgets.clear();
+    s.menus.clear();
+    s.items.clear();
+    s.menuItems.clear();
+    s.shortcuts.clear();
+    s.queue.clear();
+    s.lastWindow = -1;
+    s.focus = -1;
+    releaseImages();
+}
+
+void endProcess(int exitCode) { throw headless::ProcessEnded{exitCode}; }
+
+int argumentCount() { return static_cast<int>(state().arguments.size()); }
+
+std::string argument(int index) {
+    if (index < 0 || index >= argumentCount()) return {};
+    return state().arguments[static_cast<std::size_t>(index)];
+}
+
+std::string currentDirectory() { return state().directory; }
+
+bool escapeDown() { return state().escapeDown; }
+
+bool openWindow(int window, int left, int top, int innerWidth, int innerHeight, std::string_view caption,
+                WindowOptions options) {
+    if (state().failingWindows.count(window) != 0) return false;
+    headless::detail::Window record;
+    // A centred 640 x 480 window on a 1280 x 1024 screen.
+    record.inner = options.centred ? Box{(1280 - innerWidth) / 2, (1024 - innerHeight) / 2, innerWidth, innerHeight}
+                                   : Box{left, top, innerWidth, innerHeight};
+    record.caption = std::string(caption);
+    record.shown = !options.hidden;
+    state().windows[window] = record;
+    state().lastWindow = window;
+    if (record.shown) state().activeWindow = window;
+    return true;
+}
+
+Point windowOuterPosition(int window) {
+    const auto found = state().windows.find(window);
+    if (found == state().windows.end()) return {};
+    return {found->second.inner.left, found->second.inner.top};
+}
+
+void resizeWindow(int window, int outerLeft, int outerTop, int innerWidth, int innerHeight) {
+    const auto found = state().windows.find(window);
+    if (found != state().windows.end()) found->second.inner = Box{outerLeft, outerTop, innerWidth, innerHeight};
+}
+
+void showWindow(int window) {
+    const auto found = state().windows.find(window);
+    if (found == state().windows.end()) return;
+    found->second.shown = true;
+    if (!found->second.minimised) state().activeWindow = window;
+}
+
+void hideWindow(int window) {
+    const auto found = state().windows.find(window);
+    if (found == state().windows.end()) return;
+    found->second.shown = false;
+    if (state().activeWindow == window) state().activeWindow = -1;
+}
+
+void setWindowCaption(int window, std::string_view caption) {
+    const auto found = state().windows.find(window);
+    if (found != state().windows.end()) found->second.caption = std::string(caption);
+}
+
+bool createCanvas(int widget, Box outer, CanvasOptions options) {
+    if (!addWidget(widget, Kind::Canvas, outer, "")) return false;
+    auto& canvas = state().widgets[widget];
+    canvas.canvasOptions = options;
+    const int border = options.sunkenBorder ? 2 * canvasBorder : 0;
+    canvas.backBuffer = Raster(outer.width - border, outer.height - border, pixelOf(rgb(255, 255, 255)));
+    canvas.input.outerWidth = outer.width;
+    canvas.input.outerHeight = outer.height;
+    return true;
+}
+
+bool createLabel(int widget, Box outer, std::string_view text) { return addWidget(widget, Kind::Label, outer, text); }
+
+bool createSlider(int widget, Box outer, int minimum, int maximum) {
+    if (!addWidget(widget, Kind::Slider, outer, "")) return false;
+    state().widgets[widget].minimum = minimum;
+    state().widgets[widget].maximum = maximum;
+    state().widgets[widget].position = minimum;
+    return true;
+}
+
+bool createCheckBox(int widget, Box outer, std::string_view text) {
+    return addWidget(widget, Kind::CheckBox, outer, text);
+}
+
+bool createPushButton(int widget, Box outer, std::string_view text) {
+    return addWidget(widget, Kind::PushButton, outer, text);
+}
+
+bool createTextField(int widget, Box outer) { return addWidget(widget, Kind::TextField, outer, ""); }
+
+void setWidgetText(int widget, std::string_view text) {
+    if (auto* found = findWidget(widget)) found->text = std::string(text);
+}
+
+void setTooltip(int widget, std::string_view text) {
+    if (auto* found = findWidget(widget)) found->tooltip = std::string(text);
+}
+
+void setFocus(int widget) {
+    if (findWidget(widget) != nullptr) state().focus = widget;
+}
+
+void resizeWidget(int widget, Box outer) {
+    auto* found = findWidget(widget);
+    if (found == nullptr) return;
+    found->box = outer;
+    if (found->kind != Kind::Canvas) return;
+    const int border = found->canvasOptions.sunkenBorder ? 2 * canvasBorder : 0;
+    resizeRaster(found->backBuffer, outer.width - border, outer.height - border, pixelOf(rgb(255, 255, 255)));
+    found->input.outerWidth = outer.width;
+    found->input.outerHeight = outer.height;
+}
+
+int sliderPosition(int widget) {
+    const auto* found = findWidget(widget);
+    return found == nullptr ? 0 : found->position;
+}
+
+void setSliderPosition(int widget, int position) {
+    auto* found = findWidget(widget);
+    if (found == nullptr) return;
+    found->position = std::clamp(position, found->minimum, found->maximum);
+}
+
+bool isChecked(int widget) {
+    const auto* found = findWidget(widget);
+    return found != nullptr && found->checked;
+}
+
+void acceptFileDrop(int widget) {
+    if (auto* found = findWidget(widget)) found->acceptsDrop = true;
+}
+
+Event waitEvent() {
+    auto& s = state();
+    if (s.queue.empty()) throw headless::ScriptExhausted{};
+    s.current = std::move(s.queue.front());
+    s.queue.pop_front();
+    s.escapeDown = s.current.escape;
+    return s.current.event;
+}
+
+int pointerX() { return state().current.values.x; }
+int pointerY() { return state().current.values.y; }
+int buttonsHeld() { return state().current.values.buttons; }
+int keyCode() { return state().current.values.key; }
+std::string droppedNames() { return state().current.dropped; }
+
+bool createMenu(int menu, int window) {
+    if (state().failingMenus.count(menu) != 0) return false;
+    if (window >= 0 && state().windows.count(window) == 0) return false;
+    state().menus.insert(menu);
+    return true;
+}
+
+bool menuExists(int menu) { return state().menus.count(menu) != 0; }
+
+void beginSubMenu(int, std::string_view) {}
+void endSubMenu(int) {}
+
+void addMenuItem(int menu, int command, std::string_view caption) {
+    if (!menuExists(menu)) return;
+    state().menuItems.insert({menu, command});
+    // The menu bar's item is the one that carries the caption and check mark;
+    // pop-up items raise the same command.
+    if (menu == 0 || state().items.count(command) == 0) state().items[command] = {menu, std::string(caption), false};
+}
+
+void addMenuSeparator(int) {}
+
+void setMenuChecked(int menu, int command, bool checked) {
+    if (!menuExists(menu)) return;
+    const auto found = state().items.find(command);
+    if (found != state().items.end()) found->second.checked = checked;
+}
+
+bool menuChecked(int menu, int command) {
+    if (!menuExists(menu)) return false;
+    const auto found = state().items.find(command);
+    return found != state().items.end() && found->second.checked;
+}
+
+void showPopupMenu(int menu) {
+    auto& s = state();
+    if (!menuExists(menu)) return;
+    ++s.popups;
+    if (s.popupAnswers.empty()) return;
+    const int command = s.popupAnswers.front();
+    s.popupAnswers.pop_front();
+    if (command >= 0) s.queue.push_back({Event{EventKind::Menu, command, CanvasEvent::Other}, {}, {}, s.escapeDown});
+}
+
+void addShortcut(int window, char letter, int command) { state().shortcuts[{window, letter}] = command; }
+
+namespace {
+
+FileChoice answerDialog(bool save, std::string_view title, std::string_view startPath, std::string_view filters) {
+    auto& s = state();
+    s.dialogs.push_back({save, std::string(title), std::string(startPath), std::string(filters)});
+    if (s.fileAnswers.empty()) return {};
+    FileChoice answer = s.fileAnswers.front();
+    s.fileAnswers.pop_front();
+    return answer;
+}
+
+}  // namespace
+
+FileChoice openFileDialog(std::string_view title, std::string_view startPath, std::string_view filters) {
+    return answerDialog(false, title, startPath, filters);
+}
+
+FileChoice saveFileDialog(std::string_view title, std::string_view startPath, std::string_view filters) {
+    return answerDialog(true, title, startPath, filters);
+}
+
+void messageBox(std::string_view title, std::string_view text) {
+    state().messages.push_back({std::string(title), std::string(text)});
+}
+
+namespace backend {
+
+Raster* canvasRaster(int widget) {
+    auto* found = findWidget(widget);
+    return found != nullptr && found->kind == Kind::Canvas ? &found->backBuffer : nullptr;
+}
+
+void presentCanvas(int) {}
+
+bool drawingMayStart(bool onImage, int number) { return state().failingDrawings.count({onImage, number}) == 0; }
+
+}  // namespace backend
+
+}  // namespace tk

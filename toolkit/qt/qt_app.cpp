@@ -1,0 +1,102 @@
+// Start and end of the toolkit, the process arguments and the wait for the
+// next event.
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "toolkit/backend_hooks.h"
+#include "toolkit/qt/qt_events.h"
+#include "toolkit/qt/qt_input_watch.h"
+#include "toolkit/qt/qt_menus.h"
+#include "toolkit/qt/qt_widgets.h"
+#include "toolkit/qt/qt_windows.h"
+#include "toolkit/toolkit.h"
+
+namespace tk {
+namespace {
+
+struct Process {
+    int argc = 0;  // QApplication keeps a reference to it
+    QApplication* application = nullptr;
+    std::vector<std::string> arguments;
+};
+
+Process& process() {
+    static Process state;
+    return state;
+}
+
+qt::QueuedEvent& current() {
+    static qt::QueuedEvent event;
+    return event;
+}
+
+}  // namespace
+
+void initToolkit(int argc, char** argv) {
+    Process& state = process();
+    if (state.application != nullptr) return;
+    state.argc = argc;
+    state.application = new QApplication(state.argc, argv);
+    // QApplication has taken its own options out of argv by now.
+    state.arguments.clear();
+    for (int i = 1; i < state.argc; ++i) state.arguments.emplace_back(argv[i]);
+    qt::watchInput();
+}
+
+void releaseAll() {
+    qt::releaseMenus();
+    qt::releaseWidgets();
+    qt::releaseWindows();
+    qt::clearQueue();
+    current() = {};
+    releaseImages();
+}
+
+void endProcess(int exitCode) {
+    releaseAll();
+    delete process().application;
+    process().application = nullptr;
+    std::exit(exitCode);
+}
+
+int argumentCount() { return static_cast<int>(process().arguments.size()); }
+
+std::string argument(int index) {
+    const auto& arguments = process().arguments;
+    if (index < 0 || index >= static_cast<int>(arguments.size())) return {};
+    return arguments[static_cast<std::size_t>(index)];
+}
+
+std::string currentDirectory() {
+    std::vector<char> buffer(256);
+    while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE) return "/";
+        buffer.resize(buffer.size() * 2);
+    }
+    std::string directory(buffer.data());
+    if (directory.empty() || directory.back() != '/') directory += '/';
+    return directory;
+}
+
+Event waitEvent() {
+    // Nothing here runs Qt's event loop at its top level, so objects that
+    // Qt deletes later (inside dialogs, for one) are deleted here.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    while (qt::queueEmpty()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    current() = qt::takeEvent();
+    return current().event;
+}
+
+int pointerX() { return current().values.x; }
+int pointerY() { return current().values.y; }
+int buttonsHeld() { return current().values.buttons; }
+int keyCode() { return current().values.key; }
+std::string droppedNames() { return current().droppedNames; }
+
+}  // namespace tk

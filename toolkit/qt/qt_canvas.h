@@ -1,0 +1,52 @@
+#pragma once
+
+// A canvas: a widget that shows its back buffer (one of our rasters) 1:1,
+// optionally inside a 2-pixel sunken border, and turns Qt's pointer and key
+// input into canvas events through the shared rules of canvas_input.
+
+#include <QWidget>
+
+#include "toolkit/canvas_input.h"
+#include "toolkit/raster.h"
+#include "toolkit/toolkit.h"
+
+namespace tk::qt {
+
+class Canvas : public QWidget {
+public:
+    Canvas(int number, CanvasOptions options, QWidget* parent);
+
+    Raster& raster() { return raster_; }
+    bool holdsPointer() const { return input_.holding; }
+    // Places the canvas by its outer box, border included.
+    void placeOuter(Box outer);
+    // Places the canvas so that its drawing area has the box's size; the
+    // border, if any, comes on top of that.
+    void placeDrawingArea(Box box);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    void press(QMouseEvent* event);
+    QPoint toDrawingArea(QPoint widgetPoint) const;
+    void post(const CanvasEvents& events);
+
+    int number_;
+    int border_;
+    Raster raster_;
+    CanvasInputState input_;
+};
+
+// Our key code of a Qt key: arrows, Insert and Delete as listed in
+// toolkit.h, letters and digits as their upper-case ASCII codes, else 0.
+int keyCodeOf(int qtKey);
+
+}  // namespace tk::qt

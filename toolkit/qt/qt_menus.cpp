@@ -1,0 +1,187 @@
+// Menu bars, pop-up menus, their items and the window shortcuts. Every
+// choice queues a Menu event with the item's command number.
+
+#include "toolkit/qt/qt_menus.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QShortcut>
+#include <QSignalBlocker>
+#include <cctype>
+#include <map>
+#include <vector>
+
+#include "toolkit/qt/qt_access.h"
+#include "toolkit/qt/qt_events.h"
+#include "toolkit/qt/qt_text.h"
+#include "toolkit/qt/qt_windows.h"
+
+namespace tk::qt {
+namespace {
+
+struct Menu {
+    int window = -1;                   // the window of a menu bar
+    QPointer<QMenuBar> bar;            // owned by its window
+    QMenu* popup = nullptr;            // owned here
+    std::vector<QMenu*> openSubMenus;  // innermost last
+    std::map<int, QPointer<QAction>> items;
+};
+
+std::map<int, Menu>& menus() {
+    static std::map<int, Menu> all;
+    return all;
+}
+
+Menu* findMenu(int menu) {
+    const auto found = menus().find(menu);
+    return found == menus().end() ? nullptr : &found->second;
+}
+
+void forget(Menu& menu) {
+    delete menu.popup;
+    delete menu.bar.data();
+}
+
+// Where new items go: the innermost open sub-menu, else the menu itself.
+QWidget* container(const Menu& menu) {
+    if (!menu.openSubMenus.empty()) return menu.openSubMenus.back();
+    if (menu.popup != nullptr) return menu.popup;
+    return menu.bar.data();
+}
+
+// A new title may change the height of a menu bar.
+void refitWindow(const Menu& menu) {
+    if (TopWindow* window = findWindow(menu.window); window != nullptr && menu.bar != nullptr) {
+        window->fitToContents();
+    }
+}
+
+void queueCommand(int command) { queueEvent({EventKind::Menu, command, CanvasEvent::Other}); }
+
+// Check marks belong to the program: Qt's own toggle on a choice is undone.
+void whenChosen(QAction* action, int command) {
+    QObject::connect(action, &QAction::triggered, action, [action, command](bool checked) {
+        if (action->isCheckable()) {
+            const QSignalBlocker quiet(action);
+            action->setChecked(!checked);
+        }
+        queueCommand(command);
+    });
+}
+
+QAction* findItem(int menu, int command) {
+    const Menu* found = findMenu(menu);
+    if (found == nullptr) return nullptr;
+    const auto item = found->items.find(command);
+    return item == found->items.end() ? nullptr : item->second.data();
+}
+
+}  // namespace
+
+void releaseMenus() {
+    for (auto& [number, menu] : menus()) forget(menu);
+    menus().clear();
+}
+
+QMenuBar* menuBar(int menu) {
+    const Menu* found = findMenu(menu);
+    return found == nullptr ? nullptr : found->bar.data();
+}
+
+QMenu* popupMenu(int menu) {
+    const Menu* found = findMenu(menu);
+    return found == nullptr ? nullptr : found->popup;
+}
+
+QAction* menuAction(int menu, int command) { return findItem(menu, command); }
+
+}  // namespace tk::qt
+
+namespace tk {
+
+bool createMenu(int menu, int window) {
+    qt::Menu created;
+    if (window >= 0) {
+        qt::TopWindow* owner = qt::findWindow(window);
+        if (owner == nullptr) return false;
+        created.window = window;
+        created.bar = new QMenuBar(owner);
+        owner->setMenuBar(created.bar);
+    } else if (window == -1) {
+        created.popup = new QMenu();
+    } else {
+        return false;
+    }
+    if (qt::Menu* old = qt::findMenu(menu)) qt::forget(*old);
+    qt::menus()[menu] = std::move(created);
+    return true;
+}
+
+bool menuExists(int menu) { return qt::findMenu(menu) != nullptr; }
+
+void beginSubMenu(int menu, std::string_view title) {
+    qt::Menu* found = qt::findMenu(menu);
+    if (found == nullptr) return;
+    QWidget* parent = qt::container(*found);
+    auto* sub = new QMenu(qt::fromUtf8(title), parent);
+    parent->addAction(sub->menuAction());
+    found->openSubMenus.push_back(sub);
+    qt::refitWindow(*found);
+}
+
+void endSubMenu(int menu) {
+    qt::Menu* found = qt::findMenu(menu);
+    if (found != nullptr && !found->openSubMenus.empty()) found->openSubMenus.pop_back();
+}
+
+// Qt shows the text after a "\t" at the right of the item, as shortcut text.
+void addMenuItem(int menu, int command, std::string_view caption) {
+    qt::Menu* found = qt::findMenu(menu);
+    if (found == nullptr) return;
+    QWidget* parent = qt::container(*found);
+    auto* action = new QAction(qt::fromUtf8(caption), parent);
+    parent->addAction(action);
+    qt::whenChosen(action, command);
+    found->items[command] = action;
+    qt::refitWindow(*found);
+}
+
+void addMenuSeparator(int menu) {
+    qt::Menu* found = qt::findMenu(menu);
+    if (found == nullptr) return;
+    QWidget* parent = qt::container(*found);
+    auto* separator = new QAction(parent);
+    separator->setSeparator(true);
+    parent->addAction(separator);
+}
+
+void setMenuChecked(int menu, int command, bool checked) {
+    QAction* item = qt::findItem(menu, command);
+    if (item == nullptr) return;
+    item->setCheckable(true);
+    item->setChecked(checked);
+}
+
+bool menuChecked(int menu, int command) {
+    const QAction* item = qt::findItem(menu, command);
+    return item != nullptr && item->isChecked();
+}
+
+void showPopupMenu(int menu) {
+    if (QMenu* popup = qt::popupMenu(menu)) popup->exec(QCursor::pos());
+}
+
+void addShortcut(int window, char letter, int command) {
+    qt::TopWindow* owner = qt::findWindow(window);
+    if (owner == nullptr) return;
+    const int key = std::toupper(static_cast<unsigned char>(letter));
+    auto* shortcut = new QShortcut(QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key(key))), owner);
+    shortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, shortcut, [command] { qt::queueCommand(command); });
+}
+
+}  // namespace tk

@@ -1,0 +1,221 @@
+#include "toolkit/qt/qt_widgets.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QTextEdit>
+#include <algorithm>
+#include <map>
+
+#include "toolkit/backend_hooks.h"
+#include "toolkit/qt/qt_access.h"
+#include "toolkit/qt/qt_canvas.h"
+#include "toolkit/qt/qt_events.h"
+#include "toolkit/qt/qt_text.h"
+#include "toolkit/qt/qt_windows.h"
+
+namespace tk::qt {
+namespace {
+
+enum class Kind { Canvas, Label, Slider, CheckBox, PushButton, TextField };
+
+struct Entry {
+    Kind kind;
+    QPointer<QWidget> widget;  // destroyed with its window
+};
+
+std::map<int, Entry>& widgets() {
+    static std::map<int, Entry> all;
+    return all;
+}
+
+QWidget* find(int widget, Kind kind) {
+    const auto found = widgets().find(widget);
+    if (found == widgets().end() || found->second.kind != kind) return nullptr;
+    return found->second.widget.data();
+}
+
+template <typename W>
+W* as(int widget, Kind kind) {
+    return static_cast<W*>(find(widget, kind));
+}
+
+// New widgets go into the client area of the window opened last.
+QWidget* newParent() {
+    TopWindow* window = lastOpenedWindow();
+    return window == nullptr ? nullptr : window->client();
+}
+
+void add(int widget, Kind kind, QWidget* created, Box outer) {
+    const auto old = widgets().find(widget);
+    if (old != widgets().end()) delete old->second.widget.data();
+    if (kind == Kind::Canvas) {
+        static_cast<Canvas*>(created)->placeOuter(outer);
+    } else {
+        created->setGeometry(outer.left, outer.top, outer.width, outer.height);
+    }
+    created->show();
+    widgets()[widget] = {kind, created};
+}
+
+void raiseWidgetEvent(int widget) { queueEvent({EventKind::Widget, widget, CanvasEvent::Other}); }
+
+QTextEdit* newTextField(QWidget* parent) {
+    auto* field = new QTextEdit(parent);
+    field->setAcceptRichText(false);
+    field->setLineWrapMode(QTextEdit::NoWrap);
+    field->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QTextOption option = field->document()->defaultTextOption();
+    option.setAlignment(Qt::AlignRight);
+    field->document()->setDefaultTextOption(option);
+    return field;
+}
+
+}  // namespace
+
+Canvas* findCanvas(int widget) { return as<Canvas>(widget, Kind::Canvas); }
+
+QWidget* findAnyWidget(int widget) {
+    const auto found = widgets().find(widget);
+    return found == widgets().end() ? nullptr : found->second.widget.data();
+}
+
+bool anyCanvasHoldsPointer() {
+    return std::any_of(widgets().begin(), widgets().end(), [](const auto& entry) {
+        const Canvas* canvas =
+            entry.second.kind == Kind::Canvas ? static_cast<Canvas*>(entry.second.widget.data()) : nullptr;
+        return canvas != nullptr && canvas->holdsPointer();
+    });
+}
+
+void releaseWidgets() {
+    for (auto& [number, entry] : widgets()) delete entry.widget.data();
+    widgets().clear();
+}
+
+QWidget* widget(int widget) { return findAnyWidget(widget); }
+
+}  // namespace tk::qt
+
+namespace tk {
+
+using qt::Kind;
+
+bool createCanvas(int widget, Box outer, CanvasOptions options) {
+    QWidget* parent = qt::newParent();
+    if (parent == nullptr) return false;
+    qt::add(widget, Kind::Canvas, new qt::Canvas(widget, options, parent), outer);
+    return true;
+}
+
+bool createLabel(int widget, Box outer, std::string_view text) {
+    QWidget* parent = qt::newParent();
+    if (parent == nullptr) return false;
+    auto* label = new QLabel(qt::fromUtf8(text), parent);
+    label->setAlignment(Qt::AlignCenter);
+    qt::add(widget, Kind::Label, label, outer);
+    return true;
+}
+
+bool createSlider(int widget, Box outer, int minimum, int maximum) {
+    QWidget* parent = qt::newParent();
+    if (parent == nullptr) return false;
+    auto* slider = new QSlider(Qt::Horizontal, parent);
+    slider->setRange(minimum, maximum);
+    slider->setTickPosition(QSlider::TicksBelow);
+    slider->setTickInterval(std::max(1, (maximum - minimum + 1) / 16));
+    QObject::connect(slider, &QSlider::valueChanged, slider, [widget] { qt::raiseWidgetEvent(widget); });
+    qt::add(widget, Kind::Slider, slider, outer);
+    return true;
+}
+
+bool createCheckBox(int widget, Box outer, std::string_view text) {
+    QWidget* parent = qt::newParent();
+    if (parent == nullptr) return false;
+    auto* box = new QCheckBox(qt::fromUtf8(text), parent);
+    QObject::connect(box, &QCheckBox::clicked, box, [widget] { qt::raiseWidgetEvent(widget); });
+    qt::add(widget, Kind::CheckBox, box, outer);
+    return true;
+}
+
+bool createPushButton(int widget, Box outer, std::string_view text) {
+    QWidget* parent = qt::newParent();
+    if (parent == nullptr) return false;
+    auto* button = new QPushButton(qt::fromUtf8(text), parent);
+    QObject::connect(button, &QPushButton::clicked, button, [widget] { qt::raiseWidgetEvent(widget); });
+    qt::add(widget, Kind::PushButton, button, outer);
+    return true;
+}
+
+bool createTextField(int widget, Box outer) {
+    QWidget* parent = qt::newParent();
+    if (parent == nullptr) return false;
+    qt::add(widget, Kind::TextField, qt::newTextField(parent), outer);
+    return true;
+}
+
+void setWidgetText(int widget, std::string_view text) {
+    const QString shown = qt::fromUtf8(text);
+    if (auto* label = qt::as<QLabel>(widget, Kind::Label)) label->setText(shown);
+    if (auto* button = qt::as<QAbstractButton>(widget, Kind::PushButton)) button->setText(shown);
+    if (auto* box = qt::as<QAbstractButton>(widget, Kind::CheckBox)) box->setText(shown);
+    // Laying out a text document again is costly, and every redraw of the
+    // editor sets the row listing: a field that already shows it is left alone.
+    auto* field = qt::as<QTextEdit>(widget, Kind::TextField);
+    if (field != nullptr && field->toPlainText() != shown) field->setPlainText(shown);
+}
+
+void setTooltip(int widget, std::string_view text) {
+    if (QWidget* found = qt::findAnyWidget(widget)) found->setToolTip(qt::fromUtf8(text));
+}
+
+void setFocus(int widget) {
+    if (QWidget* found = qt::findAnyWidget(widget)) found->setFocus(Qt::OtherFocusReason);
+}
+
+void resizeWidget(int widget, Box outer) {
+    if (qt::Canvas* canvas = qt::findCanvas(widget)) {
+        canvas->placeDrawingArea(outer);
+    } else if (QWidget* found = qt::findAnyWidget(widget)) {
+        found->setGeometry(outer.left, outer.top, outer.width, outer.height);
+    }
+}
+
+int sliderPosition(int widget) {
+    const auto* slider = qt::as<QSlider>(widget, Kind::Slider);
+    return slider == nullptr ? 0 : slider->value();
+}
+
+void setSliderPosition(int widget, int position) {
+    auto* slider = qt::as<QSlider>(widget, Kind::Slider);
+    if (slider == nullptr) return;
+    const QSignalBlocker quiet(slider);
+    slider->setValue(position);
+}
+
+bool isChecked(int widget) {
+    const auto* box = qt::as<QCheckBox>(widget, Kind::CheckBox);
+    return box != nullptr && box->isChecked();
+}
+
+}  // namespace tk
+
+namespace tk::backend {
+
+Raster* canvasRaster(int widget) {
+    qt::Canvas* canvas = qt::findCanvas(widget);
+    return canvas == nullptr ? nullptr : &canvas->raster();
+}
+
+void presentCanvas(int widget) {
+    if (qt::Canvas* canvas = qt::findCanvas(widget)) canvas->update();
+}
+
+bool drawingMayStart(bool, int) { return true; }
+
+}  // namespace tk::backend

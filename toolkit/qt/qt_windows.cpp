@@ -1,0 +1,164 @@
+#include "toolkit/qt/qt_windows.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <QWindow>
+#include <map>
+#include <memory>
+
+#include "toolkit/qt/qt_access.h"
+#include "toolkit/qt/qt_events.h"
+#include "toolkit/qt/qt_text.h"
+#include "toolkit/toolkit.h"
+
+namespace tk::qt {
+namespace {
+
+struct Windows {
+    std::map<int, std::unique_ptr<TopWindow>> open;
+    int last = -1;
+};
+
+Windows& windows() {
+    static Windows all;
+    return all;
+}
+
+Qt::WindowFlags flagsFor(WindowOptions options) {
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    if (options.minimiseBox) flags |= Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint;
+    return flags;
+}
+
+// The frame's size is known once the window has been shown; before that
+// the window's own size stands in for it.
+void centreOnScreen(TopWindow& window) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    QRect frame(QPoint(), window.frameGeometry().size());
+    frame.moveCenter(screen->availableGeometry().center());
+    window.move(frame.topLeft());
+}
+
+}  // namespace
+
+TopWindow::TopWindow(int number, Qt::WindowFlags flags)
+    : QWidget(nullptr, flags), number_(number), client_(new QWidget(this)) {}
+
+void TopWindow::setMenuBar(QMenuBar* bar) {
+    menuBar_ = bar;
+    fitToContents();
+    bar->show();
+}
+
+void TopWindow::setInnerSize(QSize inner) {
+    inner_ = inner;
+    fitToContents();
+}
+
+void TopWindow::fitToContents() {
+    int barHeight = 0;
+    if (menuBar_ != nullptr) {
+        barHeight = menuBar_->heightForWidth(inner_.width());
+        if (barHeight <= 0) barHeight = menuBar_->sizeHint().height();
+        menuBar_->setGeometry(0, 0, inner_.width(), barHeight);
+    }
+    client_->setGeometry(0, barHeight, inner_.width(), inner_.height());
+    setFixedSize(inner_.width(), inner_.height() + barHeight);
+}
+
+// The program decides what a close request means; Qt must not close.
+void TopWindow::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    queueEvent({EventKind::CloseWindow, number_, CanvasEvent::Other});
+}
+
+TopWindow* findWindow(int window) {
+    const auto found = windows().open.find(window);
+    return found == windows().open.end() ? nullptr : found->second.get();
+}
+
+TopWindow* lastOpenedWindow() { return findWindow(windows().last); }
+
+TopWindow* windowOfHandle(const QObject* handle) {
+    for (const auto& [number, window] : windows().open) {
+        if (window->windowHandle() == handle) return window.get();
+    }
+    return nullptr;
+}
+
+void releaseWindows() {
+    windows().open.clear();
+    windows().last = -1;
+}
+
+QWidget* windowWidget(int window) { return findWindow(window); }
+
+QWidget* windowClient(int window) {
+    const TopWindow* found = findWindow(window);
+    return found == nullptr ? nullptr : found->client();
+}
+
+}  // namespace tk::qt
+
+namespace tk {
+
+bool openWindow(int window, int left, int top, int innerWidth, int innerHeight, std::string_view caption,
+                WindowOptions options) {
+    if (innerWidth <= 0 || innerHeight <= 0) return false;
+    auto created = std::make_unique<qt::TopWindow>(window, qt::flagsFor(options));
+    created->setWindowTitle(qt::fromUtf8(caption));
+    created->setInnerSize(QSize(innerWidth, innerHeight));
+    // For a top-level window move() places the frame's top-left corner.
+    if (options.centred) {
+        qt::centreOnScreen(*created);
+    } else {
+        created->move(left, top);
+    }
+    if (!options.hidden) created->show();
+    if (options.centred && !options.hidden) qt::centreOnScreen(*created);
+    qt::windows().open[window] = std::move(created);
+    qt::windows().last = window;
+    return true;
+}
+
+Point windowOuterPosition(int window) {
+    const qt::TopWindow* found = qt::findWindow(window);
+    if (found == nullptr) return {};
+    const QPoint corner = found->frameGeometry().topLeft();
+    return {corner.x(), corner.y()};
+}
+
+void resizeWindow(int window, int outerLeft, int outerTop, int innerWidth, int innerHeight) {
+    qt::TopWindow* found = qt::findWindow(window);
+    if (found == nullptr || innerWidth <= 0 || innerHeight <= 0) return;
+    found->setInnerSize(QSize(innerWidth, innerHeight));
+    found->move(outerLeft, outerTop);
+}
+
+void showWindow(int window) {
+    qt::TopWindow* found = qt::findWindow(window);
+    if (found == nullptr) return;
+    if (found->isMinimized()) {
+        if (!found->isVisible()) found->showMinimized();
+        return;
+    }
+    found->show();
+    found->raise();
+    found->activateWindow();
+}
+
+void hideWindow(int window) {
+    qt::TopWindow* found = qt::findWindow(window);
+    if (found != nullptr) found->hide();
+}
+
+void setWindowCaption(int window, std::string_view caption) {
+    qt::TopWindow* found = qt::findWindow(window);
+    if (found == nullptr) return;
+    found->setWindowTitle(qt::fromUtf8(caption));
+}
+
+}  // namespace tk
