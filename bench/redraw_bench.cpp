@@ -8,10 +8,11 @@
 #include <cstring>
 #include <vector>
 
+#include "editor/command_ids.h"
 #include "editor/editor_state.h"
 #include "editor/event_loop.h"
-#include "editor/numbers.h"
-#include "editor/refresh.h"
+#include "editor/handles.h"
+#include "editor/redraw.h"
 #include "toolkit/headless/headless_control.h"
 
 namespace {
@@ -27,7 +28,7 @@ void runQueuedEvents(EditorState& state) {
 
 // The program after start-up with a full set (every glyph has ink) and the
 // map at the given size.
-EditorState& startedProgram(int mapCommand) {
+EditorState& startedProgram(tk::CommandId mapCommand) {
     static EditorState state;
     headless::reset();
     char name[] = "tessery";
@@ -36,8 +37,8 @@ EditorState& startedProgram(int mapCommand) {
         startUp(state, 1, argv);
     } catch (const headless::ScriptExhausted&) {
     }
-    for (std::size_t i = 0; i < state.glyphBuffer.size(); ++i) {
-        state.glyphBuffer[i] = static_cast<std::uint8_t>(0x81 ^ (i * 29));
+    for (std::size_t i = 0; i < state.set.glyphs.size(); ++i) {
+        state.set.glyphs[i] = static_cast<std::uint8_t>(0x81 ^ (i * 29));
     }
     headless::chooseMenu(mapCommand);
     runQueuedEvents(state);
@@ -48,7 +49,7 @@ EditorState& startedProgram(int mapCommand) {
 // editor canvas and the visible map.
 std::size_t refreshPixelBytes(const EditorState& state) {
     const std::size_t pixels =
-        256 * 256 * 2 + 128 * 128 + 64 * static_cast<std::size_t>(state.mapColumns * state.mapRows);
+        256 * 256 * 2 + 128 * 128 + 64 * static_cast<std::size_t>(state.map.columns * state.map.rows);
     return pixels * sizeof(Pixel);
 }
 
@@ -76,7 +77,7 @@ void reportAgainstLoopAndRefresh(benchmark::State& bench, Clock::duration spent,
     bench.counters["x_loop_and_refresh"] = perCommand / baseline;
 }
 
-void refreshAllBenchmark(benchmark::State& bench, int mapCommand) {
+void refreshAllBenchmark(benchmark::State& bench, tk::CommandId mapCommand) {
     EditorState& state = startedProgram(mapCommand);
     const double baseline = memsetSeconds(refreshPixelBytes(state));
     Clock::duration spent{};
@@ -90,15 +91,15 @@ void refreshAllBenchmark(benchmark::State& bench, int mapCommand) {
     bench.SetBytesProcessed(static_cast<std::int64_t>(bench.iterations() * refreshPixelBytes(state)));
 }
 
-void BM_refreshAll_map40x24(benchmark::State& bench) { refreshAllBenchmark(bench, 21); }
-void BM_refreshAll_map80x50(benchmark::State& bench) { refreshAllBenchmark(bench, 22); }
+void BM_refreshAll_map40x24(benchmark::State& bench) { refreshAllBenchmark(bench, command::mapAtari40x24); }
+void BM_refreshAll_map80x50(benchmark::State& bench) { refreshAllBenchmark(bench, command::mapPc80x50); }
 
 constexpr int strokeMoves = 1000;
 
 // A stroke of 1,000 moves with the left button held over a canvas of the
 // given size, through the headless event dispatch.
-void stroke(benchmark::State& bench, int canvas, int width, int height, std::size_t baselineBytes) {
-    EditorState& state = startedProgram(22);
+void stroke(benchmark::State& bench, tk::WidgetId canvas, int width, int height, std::size_t baselineBytes) {
+    EditorState& state = startedProgram(command::mapPc80x50);
     const double baseline = memsetSeconds(baselineBytes);
     Clock::duration spent{};
     for (auto _ : bench) {
@@ -117,7 +118,7 @@ void stroke(benchmark::State& bench, int canvas, int width, int height, std::siz
 
 // Each move repaints all three views.
 void BM_editorStroke1000Moves(benchmark::State& bench) {
-    EditorState& state = startedProgram(22);
+    EditorState& state = startedProgram(command::mapPc80x50);
     stroke(bench, editorCanvas, 128, 128, refreshPixelBytes(state));
 }
 
@@ -130,7 +131,7 @@ double loopAndRefreshSeconds(EditorState& state) {
     constexpr int rounds = 2000;
     const auto start = Clock::now();
     for (int i = 0; i < rounds; ++i) {
-        for (auto& byte : state.glyphBuffer) byte = static_cast<std::uint8_t>(byte ^ 0xFF);
+        for (auto& byte : state.set.glyphs) byte = static_cast<std::uint8_t>(byte ^ 0xFF);
         refreshAll(state);
         benchmark::ClobberMemory();
     }
@@ -138,7 +139,7 @@ double loopAndRefreshSeconds(EditorState& state) {
 }
 
 // Times a menu command through the dispatch, beside the plain loop.
-void timeCommand(benchmark::State& bench, EditorState& state, int command) {
+void timeCommand(benchmark::State& bench, EditorState& state, tk::CommandId command) {
     const double baseline = loopAndRefreshSeconds(state);
     Clock::duration spent{};
     for (auto _ : bench) {
@@ -151,23 +152,23 @@ void timeCommand(benchmark::State& bench, EditorState& state, int command) {
 }
 
 // A command on the whole set, with the range ticked from 0 to 255.
-void wholeSetCommand(benchmark::State& bench, int command) {
-    EditorState& state = startedProgram(22);
+void wholeSetCommand(benchmark::State& bench, tk::CommandId command) {
+    EditorState& state = startedProgram(command::mapPc80x50);
     headless::moveSlider(rangeEndSlider, 255);
     headless::clickButton(rangeCheck);
     runQueuedEvents(state);
     timeCommand(bench, state, command);
 }
 
-void BM_invertWholeSet(benchmark::State& bench) { wholeSetCommand(bench, 6); }
-void BM_mirrorWholeSet(benchmark::State& bench) { wholeSetCommand(bench, 7); }
-void BM_shiftDownWholeSet(benchmark::State& bench) { wholeSetCommand(bench, 14); }
-void BM_eraseAll(benchmark::State& bench) { wholeSetCommand(bench, 9); }
-void BM_builtInSet(benchmark::State& bench) { wholeSetCommand(bench, 25); }
+void BM_invertWholeSet(benchmark::State& bench) { wholeSetCommand(bench, command::invert); }
+void BM_mirrorWholeSet(benchmark::State& bench) { wholeSetCommand(bench, command::revertLeftRight); }
+void BM_shiftDownWholeSet(benchmark::State& bench) { wholeSetCommand(bench, command::shiftDown); }
+void BM_eraseAll(benchmark::State& bench) { wholeSetCommand(bench, command::eraseCharset); }
+void BM_builtInSet(benchmark::State& bench) { wholeSetCommand(bench, command::setIbmPcCga); }
 
 // Insert and delete through the grid's keys, at glyph 0 (the most bytes move).
 void BM_insertAndDeleteAtZero(benchmark::State& bench) {
-    EditorState& state = startedProgram(22);
+    EditorState& state = startedProgram(command::mapPc80x50);
     const double baseline = loopAndRefreshSeconds(state);
     Clock::duration spent{};
     bool insert = true;
@@ -185,11 +186,11 @@ void BM_insertAndDeleteAtZero(benchmark::State& bench) {
 
 // Copies glyphs 1..255 onto 0..254 with the range sliders.
 void BM_copyRangeToCurrent(benchmark::State& bench) {
-    EditorState& state = startedProgram(22);
+    EditorState& state = startedProgram(command::mapPc80x50);
     headless::moveSlider(rangeBeginSlider, 1);
     headless::moveSlider(rangeEndSlider, 255);
     runQueuedEvents(state);
-    timeCommand(bench, state, 19);
+    timeCommand(bench, state, command::copyRangeToCurrent);
 }
 
 }  // namespace

@@ -1,18 +1,17 @@
 #include "editor/event_loop.h"
 
+#include "editor/commands.h"
 #include "editor/file_commands.h"
 #include "editor/glyph_editor_view.h"
+#include "editor/grid_events.h"
 #include "editor/grid_view.h"
+#include "editor/handles.h"
 #include "editor/main_window.h"
 #include "editor/map_view.h"
-#include "editor/menu_commands.h"
 #include "editor/menus.h"
-#include "editor/numbers.h"
-#include "editor/refresh.h"
+#include "editor/redraw.h"
 #include "editor/status_texts.h"
-#include "model/builtin_sets.h"
-#include "model/glyph_transforms.h"
-#include "model/set_edits.h"
+#include "editor/stroke.h"
 
 namespace {
 
@@ -21,57 +20,34 @@ void createGridImage(const EditorState& state) {
     redrawGrid(state);
 }
 
-void handleGridEvent(EditorState& state, tk::CanvasEvent type) {
-    using E = tk::CanvasEvent;
-    const int x = tk::pointerX();
-    const int y = tk::pointerY();
-    if (type == E::RightClick) {
-        selectUnderPointer(state, x, y);
-        if (tk::menuExists(rangePopup)) tk::showPopupMenu(rangePopup);
-    } else if (type == E::KeyUp) {
-        const int key = tk::keyCode();
-        if (key == tk::keyInsert) insertGlyph(state);
-        if (key == tk::keyDelete) deleteGlyph(state);
-        handleGridArrowKey(state, key);
-    } else if (type == E::PointerMove) {
-        if (state.dragActive == 1) {
-            drawDragFeedback(state, x, y);
-        } else {
-            drawHoverFeedback(state, x, y);
-        }
-    } else if (type == E::LeftClick) {
-        selectUnderPointer(state, x, y);
-    } else if (type == E::LeftButtonDown) {
-        beginDrag(state, x, y);
-    } else if (type == E::LeftButtonUp) {
-        dropGlyph(state, x, y);
-    }
+model::Changed handleWidgetEvent(EditorState& state, tk::WidgetId widget, tk::CanvasEvent type) {
+    if (widget == gridCanvas) return handleGridEvent(state, type);
+    if (widget == editorCanvas) return handleEditorEvent(state, type);
+    if (widget == mapCanvas) return handleMapEvent(state, type);
+    if (widget == rangeBeginSlider || widget == rangeEndSlider) updateRangeLabels();
+    return model::nothing();
 }
 
-void applyShiftButton(EditorState& state, int widget) {
-    switch (widget) {
-        case shiftLeftButton: applyGlyphTransform(state, GlyphTransform::ShiftLeft); break;
-        case shiftRightButton: applyGlyphTransform(state, GlyphTransform::ShiftRight); break;
-        case shiftUpButton: applyGlyphTransform(state, GlyphTransform::ShiftUp); break;
-        case shiftDownButton: applyGlyphTransform(state, GlyphTransform::ShiftDown); break;
-        default: break;
-    }
+StrokePhase strokePhase(bool openBefore, bool openAfter) {
+    if (openAfter) return StrokePhase::Open;
+    return openBefore ? StrokePhase::Ended : StrokePhase::None;
 }
 
 }  // namespace
 
+void afterHandler(EditorState& state, const model::Changed& changed, StrokePhase) { redrawChanged(state, changed); }
+
 void dispatchEvent(EditorState& state, const tk::Event& event) {
     switch (event.kind) {
         case tk::EventKind::FilesDropped:
-            loadFontFile(state, tk::droppedNames());
-            refreshAll(state);
+            afterHandler(state, loadDroppedFont(state, tk::droppedNames()), StrokePhase::None);
             break;
-        case tk::EventKind::Menu: dispatchMenuCommand(state, event.number); break;
+        case tk::EventKind::Menu: dispatchMenuCommand(state, event.command); break;
         case tk::EventKind::CloseWindow:
-            if (event.number == mainWindow) quitProgram();
-            if (event.number == mapWindow) hideMapWindow();
+            if (event.window == mainWindow) quitProgram();
+            if (event.window == mapWindow) hideMapWindow();
             break;
-        case tk::EventKind::Widget: dispatchWidgetEvent(state, event.number, event.type); break;
+        case tk::EventKind::Widget: dispatchWidgetEvent(state, event.widget, event.type); break;
         case tk::EventKind::None: break;
     }
 }
@@ -81,7 +57,7 @@ void buildEditor(EditorState& state, int argc, char** argv) {
     initEditorState(state);
     if (!openMainWindow(state.baseTitle)) quitProgram();
     createWidgets(rangeWidgets());
-    state.glyphBuffer.fill(0);
+    state.set.glyphs.fill(0);
     loadCommandLineFont(state);
     createGridImage(state);
     createWidgets(shiftButtons());
@@ -90,8 +66,7 @@ void buildEditor(EditorState& state, int argc, char** argv) {
     redrawEditor(state);
     buildMenus();
     tk::acceptFileDrop(gridCanvas);
-    buildBitReverseTable(state);
-    initScreenMap(state);
+    state.map = model::startingMap();
     openMapWindow(state);
     tk::setFocus(gridCanvas);
 }
@@ -111,59 +86,21 @@ void runEventLoop(EditorState& state) {
     }
 }
 
-void dispatchMenuCommand(EditorState& state, int command) {
-    using C = MenuCommand;
-    switch (static_cast<MenuCommand>(command)) {
-        case C::Open: openFile(state); break;
-        case C::Quit: quitProgram();
-        case C::SaveZx768: saveData(state, 768); break;
-        case C::SaveAtari1024: saveData(state, 1024); break;
-        case C::SaveIbm2048: saveData(state, 2048); break;
-        case C::SaveCharacterMap: saveData(state, mapSaveLength); break;
-        case C::Invert: applyGlyphTransform(state, GlyphTransform::Invert); break;
-        case C::RevertLeftRight: applyGlyphTransform(state, GlyphTransform::RevertLeftRight); break;
-        case C::RevertUpDown: applyGlyphTransform(state, GlyphTransform::RevertUpDown); break;
-        case C::ClearCharacter: applyGlyphTransform(state, GlyphTransform::Clear); break;
-        case C::ShiftLeft: applyGlyphTransform(state, GlyphTransform::ShiftLeft); break;
-        case C::ShiftRight: applyGlyphTransform(state, GlyphTransform::ShiftRight); break;
-        case C::ShiftUp: applyGlyphTransform(state, GlyphTransform::ShiftUp); break;
-        case C::ShiftDown: applyGlyphTransform(state, GlyphTransform::ShiftDown); break;
-        case C::EraseCharset: eraseCharset(state); break;
-        case C::SetBeginRange: setBeginRange(state); break;
-        case C::SetEndRange: setEndRange(state); break;
-        case C::DragModeSwap: setDragMode(DragMode::Swap); break;
-        case C::DragModeCopy: setDragMode(DragMode::Copy); break;
-        case C::CopyRangeToCurrent: copyRangeToCurrent(state); break;
-        case C::MapZx32x24: setMapSize(state, 32, 24); break;
-        case C::MapAtari40x24: setMapSize(state, 40, 24); break;
-        case C::MapPc80x50: setMapSize(state, 80, 50); break;
-        case C::MapUssr64x30: setMapSize(state, 64, 30); break;
-        case C::FillMap: fillMap(state); break;
-        case C::SetIbmPcCga:
-        case C::SetC64Caps:
-        case C::SetAtariXl:
-        case C::SetIbmPc866:
-        case C::SetZxSpectrum:
-        case C::SetZx80:
-        case C::SetMicrosha:
-        case C::SetJupiterAce: loadBuiltInSet(state, command); break;
-        default: break;
-    }
+void dispatchMenuCommand(EditorState& state, tk::CommandId command) {
+    const Command* found = findCommand(command);
+    if (found == nullptr) return;
+    afterHandler(state, found->handler(state), StrokePhase::None);
 }
 
-void dispatchWidgetEvent(EditorState& state, int widget, tk::CanvasEvent type) {
-    switch (widget) {
-        case gridCanvas: handleGridEvent(state, type); break;
-        case editorCanvas: handleEditorEvent(state, type); break;
-        case mapCanvas: paintMapCell(state, type); break;
-        case rangeBeginSlider:
-        case rangeEndSlider: updateRangeLabels(); break;
-        case shiftLeftButton:
-        case shiftRightButton:
-        case shiftUpButton:
-        case shiftDownButton: applyShiftButton(state, widget); break;
-        default: break;
+void dispatchWidgetEvent(EditorState& state, tk::WidgetId widget, tk::CanvasEvent type) {
+    const tk::CommandId button = buttonCommand(widget);
+    if (button != tk::noCommand) {
+        dispatchMenuCommand(state, button);
+        return;
     }
+    const bool strokeBefore = strokeOpen(state);
+    const model::Changed changed = handleWidgetEvent(state, widget, type);
+    afterHandler(state, changed, strokePhase(strokeBefore, strokeOpen(state)));
 }
 
 void quitProgram() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/editor_state.h"
+#include "model/changed.h"
 #include "toolkit/toolkit.h"
 
 // Builds the editor in its fixed order and enters the event loop; never
@@ -13,7 +14,19 @@ void buildEditor(EditorState& state, int argc, char** argv);
 void dispatchEvent(EditorState& state, const tk::Event& event);
 // Takes one event at a time and hands it to its owner; never returns.
 void runEventLoop(EditorState& state);
-void dispatchMenuCommand(EditorState& state, int command);
-void dispatchWidgetEvent(EditorState& state, int widget, tk::CanvasEvent type);
+// Runs the handler of the command from the command table.
+void dispatchMenuCommand(EditorState& state, tk::CommandId command);
+void dispatchWidgetEvent(EditorState& state, tk::WidgetId widget, tk::CanvasEvent type);
+
+// Where a stroke stands after the handler of an event.
+enum class StrokePhase { None, Open, Ended };
+
+// The one place where what a handler changed reaches the screen, called
+// after every handler: it redraws what the change leaves out of date. A
+// stroke's changes arrive over many events with StrokePhase::Open, and its
+// end, the button-up, with StrokePhase::Ended, so that they can be taken as
+// one step.
+void afterHandler(EditorState& state, const model::Changed& changed, StrokePhase stroke);
+
 // The one way out: releases everything and ends the process with exit code 0.
 [[noreturn]] void quitProgram();

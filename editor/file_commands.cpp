@@ -1,12 +1,7 @@
 #include "editor/file_commands.h"
 
-#include <algorithm>
-#include <cctype>
-#include <vector>
-
 #include "editor/messages.h"
-#include "editor/refresh.h"
-#include "formats/files.h"
+#include "formats/font_file.h"
 #include "formats/map_file.h"
 #include "toolkit/toolkit.h"
 
@@ -16,88 +11,75 @@ constexpr std::string_view openFilters = "Font (*.fnt)|*.fnt|Character map (*.ma
 constexpr std::string_view fontFilter = "Font (*.fnt)|*.fnt";
 constexpr std::string_view mapFilter = "Character map (*.map)|*.map";
 
-bool onlySpaces(const std::string& name) {
-    return std::all_of(name.begin(), name.end(), [](char c) { return c == ' '; });
+// A font load redraws every view whatever it read, as it always has (the
+// data field then shows the listing again): it names every glyph that a
+// font file can reach from the current one.
+model::Changed reachOfFontLoad(const EditorState& state) {
+    return model::glyphRange(state.currentCode, model::glyphCount - 1);
 }
 
-// A name that does not end in the extension, in any mix of cases, gets it
-// appended.
-std::string withExtension(std::string name, std::string_view extension) {
-    std::string ending = name.size() < 4 ? name : name.substr(name.size() - 4);
-    std::transform(ending.begin(), ending.end(), ending.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (ending != extension) name += extension;
-    return name;
+model::Changed loadMapFile(EditorState& state, const std::string& name) {
+    const formats::MapReadResult result = formats::readMapFile(name, state.map);
+    if (result.status != formats::MapRead::Read) report(FileFailure::UnableToOpen, name);
+    return result.changed;
 }
 
-std::vector<std::uint8_t> bytesToSave(const EditorState& state, std::int32_t length) {
-    if (length == mapSaveLength) return mapFileBytes(state);
-    const auto start = state.glyphBuffer.begin() + static_cast<std::ptrdiff_t>(glyphOffset(state.currentCode));
-    return std::vector<std::uint8_t>(start, start + length);
+bool saved(EditorState& state, const std::string& name, std::int32_t length) {
+    const files::WriteResult result = length == mapSaveLength
+                                          ? formats::writeMapFile(name, state.map)
+                                          : formats::writeFontFile(name, state.set.glyphs, state.currentCode, length);
+    return result == files::WriteResult::Written;
 }
 
 }  // namespace
 
-std::string directoryPart(const std::string& name) {
-    const std::size_t last = name.find_last_of("\\/");
-    return last == std::string::npos ? std::string() : name.substr(0, last + 1);
+model::Changed loadFontFile(EditorState& state, const std::string& name) {
+    const formats::FontReadResult result = formats::readFontFile(name, state.set.glyphs, state.currentCode);
+    switch (result.status) {
+        case formats::FontRead::BlankName: break;
+        case formats::FontRead::NoFile: report(FileFailure::NoFile, name); break;
+        case formats::FontRead::CannotOpen: report(FileFailure::ReadError, name); break;
+        case formats::FontRead::ReadFailed:
+            state.lastDirectory = formats::directoryPart(name);
+            report(FileFailure::ReadError, name);
+            break;
+        case formats::FontRead::Read: state.lastDirectory = formats::directoryPart(name); break;
+    }
+    return result.changed;
 }
 
-void loadFontFile(EditorState& state, const std::string& name) {
-    if (onlySpaces(name)) return;
-    const std::int64_t size = files::fileSize(name);
-    if (size <= 0) {
-        report(FileFailure::NoFile, name);
-        return;
-    }
-    const std::size_t start = glyphOffset(state.currentCode);
-    const auto count =
-        static_cast<std::size_t>(std::min<std::int64_t>(size, setBytes - static_cast<std::int64_t>(start)));
-    // Read into a scratch buffer first, so that a read that fails halfway
-    // leaves the set as it was.
-    std::vector<std::uint8_t> scratch(count);
-    std::size_t got = 0;
-    const files::ReadResult result = files::readFileStart(name, scratch, got);
-    if (result == files::ReadResult::CannotOpen) {
-        report(FileFailure::ReadError, name);
-        return;
-    }
-    state.lastDirectory = directoryPart(name);
-    if (result == files::ReadResult::ReadFailed) {
-        report(FileFailure::ReadError, name);
-        return;
-    }
-    std::copy_n(scratch.begin(), got, state.glyphBuffer.begin() + static_cast<std::ptrdiff_t>(start));
+model::Changed loadDroppedFont(EditorState& state, const std::string& name) {
+    loadFontFile(state, name);
+    return reachOfFontLoad(state);
 }
 
-void openFile(EditorState& state) {
+model::Changed openCommand(EditorState& state) {
     const tk::FileChoice choice = tk::openFileDialog("Please choose file to load", state.lastDirectory, openFilters);
-    if (choice.name.empty()) return;
-    state.lastDirectory = directoryPart(choice.name);
+    if (choice.name.empty()) return model::nothing();
+    state.lastDirectory = formats::directoryPart(choice.name);
     // The filter chosen decides, not the name's extension.
     if (choice.filterIndex == 0) {
         loadFontFile(state, choice.name);
-        refreshAll(state);
-    } else if (choice.filterIndex == 1) {
-        loadMapFile(state, choice.name);
+        return reachOfFontLoad(state);
     }
+    if (choice.filterIndex == 1) return loadMapFile(state, choice.name);
+    return model::nothing();
 }
 
-void saveData(EditorState& state, std::int32_t length) {
+model::Changed saveCommand(EditorState& state, std::int32_t length) {
     const bool map = length == mapSaveLength;
     const std::string_view filter = map ? mapFilter : fontFilter;
     const std::string_view extension = map ? ".map" : ".fnt";
-    if (!map && static_cast<std::int64_t>(glyphOffset(state.currentCode)) + length > setBytes) {
+    if (!map && static_cast<std::int64_t>(model::glyphOffset(state.currentCode)) + length > model::setBytes) {
         report(Failure::OutOfSize);
-        return;
+        return model::nothing();
     }
     const tk::FileChoice choice = tk::saveFileDialog("Please choose file to save", state.lastDirectory, filter);
-    if (choice.name.empty()) return;
-    state.lastDirectory = directoryPart(choice.name);
-    const std::string name = withExtension(choice.name, extension);
-    if (files::writeWholeFile(name, bytesToSave(state, length)) != files::WriteResult::Written) {
-        report(FileFailure::SaveFileError, name);
-    }
+    if (choice.name.empty()) return model::nothing();
+    state.lastDirectory = formats::directoryPart(choice.name);
+    const std::string name = formats::withExtension(choice.name, extension);
+    if (!saved(state, name, length)) report(FileFailure::SaveFileError, name);
+    return model::nothing();
 }
 
 void loadCommandLineFont(EditorState& state) {

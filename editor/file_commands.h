@@ -1,25 +1,27 @@
 #pragma once
 
+// The commands that read and write files, with their dialogs and messages.
+
 #include <cstdint>
 #include <string>
 
 #include "editor/editor_state.h"
-
-// The leading part of a name up to and including its last "\" or "/"; empty
-// when it has neither.
-std::string directoryPart(const std::string& name);
+#include "model/changed.h"
 
 // Reads the named font file into the set from the current glyph on, clamped
-// to the end of the set. Redraws nothing.
-void loadFontFile(EditorState& state, const std::string& name);
+// to the end of the set, and reports what went wrong.
+model::Changed loadFontFile(EditorState& state, const std::string& name);
+
+// A font file dropped on the grid.
+model::Changed loadDroppedFont(EditorState& state, const std::string& name);
 
 // The open command: a font file by the first filter, a map file by the second.
-void openFile(EditorState& state);
+model::Changed openCommand(EditorState& state);
 
 // Saves 768, 1024 or 2048 bytes of the set from the current glyph on, or the
 // visible map for the length mapSaveLength.
 constexpr std::int32_t mapSaveLength = -1;
-void saveData(EditorState& state, std::int32_t length);
+model::Changed saveCommand(EditorState& state, std::int32_t length);
 
 // Loads the font file named as the only argument, if there is exactly one.
 void loadCommandLineFont(EditorState& state);

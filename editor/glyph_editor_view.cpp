@@ -3,20 +3,20 @@
 #include <algorithm>
 
 #include "editor/cell_geometry.h"
+#include "editor/handles.h"
 #include "editor/messages.h"
-#include "editor/numbers.h"
-#include "editor/refresh.h"
 #include "editor/status_texts.h"
-#include "toolkit/toolkit.h"
+#include "editor/stroke.h"
+#include "model/set_edits.h"
 
 namespace {
 
 constexpr int editorSize = 128;
 
 void drawInkSquares(Raster& canvas, const EditorState& state) {
-    const Pixel ink = pixelOf(state.inkColour);
+    const Pixel ink = pixelOf(state.set.ink);
     for (int k = 0; k < 8; ++k) {
-        const std::uint8_t row = state.glyphBuffer[glyphOffset(state.currentCode) + static_cast<std::size_t>(k)];
+        const std::uint8_t row = model::glyphRow(state.set.glyphs, state.currentCode, k);
         for (int l = 0; l < 8; ++l) {
             if (row & (0x80u >> l)) fillBox(canvas, Box{16 * l, 16 * k, 15, 15}, ink);
         }
@@ -48,28 +48,27 @@ void redrawEditor(const EditorState& state) {
         return;
     }
     Raster& canvas = *tk::drawingRaster();
-    fillBox(canvas, Box{0, 0, editorSize, editorSize}, pixelOf(state.paperColour));
+    fillBox(canvas, Box{0, 0, editorSize, editorSize}, pixelOf(state.set.paper));
     drawInkSquares(canvas, state);
-    tk::setWidgetText(dataField, rowListing(state.glyphBuffer, state.currentCode));
+    tk::setWidgetText(dataField, rowListing(state.set.glyphs, state.currentCode));
     drawGridLines(canvas);
     tk::endDrawing();
 }
 
-void paintUnderPointer(EditorState& state, int x, int y, bool set) {
-    const int column = cellUnder(x, editorCellSize);
-    const int row = cellUnder(y, editorCellSize);
-    if (column < 0 || column > 7 || row < 0 || row > 7) return;
-    const auto mask = static_cast<std::uint8_t>(0x80u >> column);
-    std::uint8_t& byte = state.glyphBuffer[glyphOffset(state.currentCode) + static_cast<std::size_t>(row)];
-    byte = set ? static_cast<std::uint8_t>(byte | mask) : static_cast<std::uint8_t>(byte & ~mask);
-    refreshAll(state);
-}
-
-void handleEditorEvent(EditorState& state, tk::CanvasEvent event) {
+model::Changed handleEditorEvent(EditorState& state, tk::CanvasEvent event) {
     const int held = tk::buttonsHeld();
     const bool move = event == tk::CanvasEvent::PointerMove;
+    const bool press = event == tk::CanvasEvent::LeftButtonDown || event == tk::CanvasEvent::RightButtonDown;
     // With both buttons held, moves set pixels.
     const bool set = event == tk::CanvasEvent::LeftButtonDown || (move && (held & tk::leftButton) != 0);
     const bool clear = event == tk::CanvasEvent::RightButtonDown || (move && (held & tk::rightButton) != 0);
-    if (set || clear) paintUnderPointer(state, tk::pointerX(), tk::pointerY(), set);
+    if (!set && !clear) {
+        endStrokeOnRelease(state, editorCanvas, event);
+        return model::nothing();
+    }
+    const int code = state.currentCode;
+    return strokeTo(state, editorCanvas, press, [&state, code, set](int x, int y) {
+        return model::paintPixel(state.set.glyphs, code, cellUnder(x, editorCellSize), cellUnder(y, editorCellSize),
+                                 set);
+    });
 }

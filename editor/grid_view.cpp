@@ -4,8 +4,8 @@
 
 #include "editor/cell_geometry.h"
 #include "editor/glyph_editor_view.h"
+#include "editor/handles.h"
 #include "editor/messages.h"
-#include "editor/numbers.h"
 #include "editor/row_patterns.h"
 #include "editor/status_texts.h"
 #include "toolkit/toolkit.h"
@@ -21,13 +21,13 @@ constexpr Colour dragColour = rgb(255, 0, 0);
 // each glyph row of the sixteen cells of a grid row as spans of 16 pixels,
 // then that image row copied once to the row below.
 void renderGlyphs(Raster& image, const EditorState& state) {
-    const RowPatterns<2> patterns(pixelOf(state.inkColour), pixelOf(state.paperColour));
+    const RowPatterns<2> patterns(pixelOf(state.set.ink), pixelOf(state.set.paper));
     for (int cellRow = 0; cellRow < 16; ++cellRow) {
         for (int k = 0; k < 8; ++k) {
             Pixel* upper = image.row(gridCellSize * cellRow + 2 * k);
             for (int column = 0; column < 16; ++column) {
                 const int code = 16 * cellRow + column;
-                const Pixel* span = patterns.of(state.glyphBuffer[glyphOffset(code) + static_cast<std::size_t>(k)]);
+                const Pixel* span = patterns.of(model::glyphRow(state.set.glyphs, code, k));
                 std::copy(span, span + gridCellSize, upper + static_cast<std::ptrdiff_t>(gridCellSize * column));
             }
             std::copy(upper, upper + 256, image.row(gridCellSize * cellRow + 2 * k + 1));
@@ -40,7 +40,7 @@ void rebuildGridImage(const EditorState& state) {
     if (image.width >= gridSize && image.height >= gridSize) {
         renderGlyphs(image, state);
     } else {
-        fillBox(image, Box{0, 0, gridSize, gridSize}, pixelOf(state.paperColour));
+        fillBox(image, Box{0, 0, gridSize, gridSize}, pixelOf(state.set.paper));
     }
 }
 
@@ -109,7 +109,7 @@ void drawHoverFeedback(const EditorState& state, int x, int y) {
 }
 
 void drawDragFeedback(const EditorState& state, int x, int y) {
-    const Box source{gridCellSize * (state.dragSource % 16), gridCellSize * (state.dragSource / 16), gridCellSize,
+    const Box source{gridCellSize * (state.drag.source % 16), gridCellSize * (state.drag.source / 16), gridCellSize,
                      gridCellSize};
     const bool cut = tk::cutImage(dragImage, gridImage, source);
     if (tk::startDrawingOnCanvas(gridCanvas)) {

@@ -1,6 +1,7 @@
 #include "editor/main_window.h"
 
-#include "editor/numbers.h"
+#include "editor/command_ids.h"
+#include "editor/handles.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -15,10 +16,10 @@ constexpr WidgetPlace rangeGroup[] = {
 };
 
 constexpr WidgetPlace shiftGroup[] = {
-    {shiftLeftButton, WidgetKind::PushButton, {262, 128, 32, 20}, "<", "shift left"},
-    {shiftUpButton, WidgetKind::PushButton, {294, 128, 32, 20}, "^", "shift up"},
-    {shiftDownButton, WidgetKind::PushButton, {326, 128, 32, 20}, "v", "shift down"},
-    {shiftRightButton, WidgetKind::PushButton, {358, 128, 32, 20}, ">", "shift right"},
+    {shiftLeftButton, WidgetKind::PushButton, {262, 128, 32, 20}, "<", "shift left", command::shiftLeft},
+    {shiftUpButton, WidgetKind::PushButton, {294, 128, 32, 20}, "^", "shift up", command::shiftUp},
+    {shiftDownButton, WidgetKind::PushButton, {326, 128, 32, 20}, "v", "shift down", command::shiftDown},
+    {shiftRightButton, WidgetKind::PushButton, {358, 128, 32, 20}, ">", "shift right", command::shiftRight},
 };
 
 constexpr WidgetPlace dataGroup[] = {
@@ -53,6 +54,13 @@ std::span<const WidgetPlace> rangeWidgets() { return rangeGroup; }
 std::span<const WidgetPlace> shiftButtons() { return shiftGroup; }
 std::span<const WidgetPlace> dataFieldWidget() { return dataGroup; }
 std::span<const WidgetPlace> editorWidget() { return editorGroup; }
+
+tk::CommandId buttonCommand(tk::WidgetId widget) {
+    for (const WidgetPlace& place : shiftGroup) {
+        if (place.number == widget) return place.command;
+    }
+    return tk::noCommand;
+}
 
 bool openMainWindow(std::string_view caption) {
     return tk::openWindow(mainWindow, 0, 0, 640, 480, caption, tk::WindowOptions{true, false, true});

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "editor/code_page.h"
-#include "editor/numbers.h"
+#include "editor/handles.h"
 #include "toolkit/toolkit.h"
 
 std::string codeText(std::uint8_t code) {
@@ -20,11 +20,11 @@ std::string labelText(std::uint8_t code) {
     return text;
 }
 
-std::string rowListing(const GlyphBuffer& glyphs, int code) {
+std::string rowListing(const model::GlyphBytes& glyphs, int code) {
     std::string listing;
     for (int row = 0; row < 8; ++row) {
         if (row > 0) listing += ",";
-        listing += std::to_string(glyphs[glyphOffset(code) + static_cast<std::size_t>(row)]);
+        listing += std::to_string(model::glyphRow(glyphs, code, row));
     }
     return listing;
 }
@@ -34,7 +34,7 @@ void updateCaption(const EditorState& state) {
 }
 
 void updateRangeLabels() {
-    const auto position = [](int slider) { return static_cast<std::uint8_t>(tk::sliderPosition(slider)); };
+    const auto position = [](tk::WidgetId slider) { return static_cast<std::uint8_t>(tk::sliderPosition(slider)); };
     // The begin label's prefix is one word, unlike its first caption
     // "Begin range:0"; the end label keeps the prefix it was created with.
     tk::setWidgetText(rangeBeginLabel, "BeginRange:" + labelText(position(rangeBeginSlider)));

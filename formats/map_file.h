@@ -1,14 +1,31 @@
 #pragma once
 
+// Map files: the visible cells of the screen map, one byte each, top row
+// first, at the map's current size.
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "editor/editor_state.h"
+#include "formats/files.h"
+#include "model/changed.h"
+#include "model/screen_map.h"
 
-// The visible cells, one byte each, top row first: the content of a map file.
-std::vector<std::uint8_t> mapFileBytes(const EditorState& state);
+namespace formats {
+
+std::vector<std::uint8_t> mapFileBytes(const model::ScreenMap& map);
+
+enum class MapRead { Read, CannotRead };
+
+struct MapReadResult {
+    MapRead status = MapRead::Read;
+    model::Changed changed;
+};
 
 // Reads a map file at the current size; a short file fills the leading
-// cells. Ends with drawMap once the file could be read.
-void loadMapFile(EditorState& state, const std::string& name);
+// cells. A read that fails halfway changes no cell.
+MapReadResult readMapFile(const std::string& name, model::ScreenMap& map);
+
+files::WriteResult writeMapFile(const std::string& name, const model::ScreenMap& map);
+
+}  // namespace formats

@@ -1,15 +1,30 @@
 #include "model/glyph_transforms.h"
 
-#include "editor/refresh.h"
-#include "editor/widget_values.h"
+namespace model {
 
 namespace {
 
-std::uint8_t transformRow(std::uint8_t b, GlyphTransform kind, const BitReverseTable& reverse) {
+constexpr BitReverseTable reversedBytes() {
+    BitReverseTable table{};
+    for (int v = 0; v < 256; ++v) {
+        int value = v;
+        int result = 0;
+        for (int bit = 0; bit < 8; ++bit) {
+            result = (result << 1) | (value & 1);
+            value >>= 1;
+        }
+        table[static_cast<std::size_t>(v)] = result;
+    }
+    return table;
+}
+
+constexpr BitReverseTable reversed = reversedBytes();
+
+std::uint8_t transformRow(std::uint8_t b, GlyphTransform kind) {
     switch (kind) {
         case GlyphTransform::Invert: return static_cast<std::uint8_t>(b ^ 0xFFu);
         case GlyphTransform::Clear: return 0;
-        case GlyphTransform::RevertLeftRight: return static_cast<std::uint8_t>(reverse[b] & 0xFF);
+        case GlyphTransform::RevertLeftRight: return static_cast<std::uint8_t>(reversed[b] & 0xFF);
         case GlyphTransform::ShiftLeft: return static_cast<std::uint8_t>((b << 1) | (b >> 7));
         case GlyphTransform::ShiftRight: return static_cast<std::uint8_t>((b >> 1) | ((b & 1u) << 7));
         default: return b;
@@ -18,7 +33,9 @@ std::uint8_t transformRow(std::uint8_t b, GlyphTransform kind, const BitReverseT
 
 }  // namespace
 
-void transformGlyph(GlyphBuffer& glyphs, int code, GlyphTransform kind, const BitReverseTable& reverse) {
+const BitReverseTable& bitReverseTable() { return reversed; }
+
+void transformGlyph(GlyphBytes& glyphs, int code, GlyphTransform kind) {
     std::uint8_t* rows = glyphs.data() + glyphOffset(code);
     switch (kind) {
         case GlyphTransform::ShiftUp: {
@@ -41,13 +58,14 @@ void transformGlyph(GlyphBuffer& glyphs, int code, GlyphTransform kind, const Bi
             }
             return;
         default:
-            for (int r = 0; r < 8; ++r) rows[r] = transformRow(rows[r], kind, reverse);
+            for (int r = 0; r < 8; ++r) rows[r] = transformRow(rows[r], kind);
             return;
     }
 }
 
-void applyGlyphTransform(EditorState& state, GlyphTransform kind) {
-    const auto [lo, hi] = transformRange(state);
-    for (int code = lo; code <= hi; ++code) transformGlyph(state.glyphBuffer, code, kind, state.bitReverseTable);
-    refreshAll(state);
+Changed transformGlyphs(GlyphBytes& glyphs, GlyphRange range, GlyphTransform kind) {
+    for (int code = range.first; code <= range.last; ++code) transformGlyph(glyphs, code, kind);
+    return glyphRange(range.first, range.last);
 }
+
+}  // namespace model

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
-#include "editor/editor_state.h"
+#include "model/changed.h"
+#include "model/character_set.h"
+#include "model/range.h"
+
+namespace model {
 
 enum class GlyphTransform : std::int32_t {
     Invert = 0,
@@ -15,9 +20,14 @@ enum class GlyphTransform : std::int32_t {
     RevertUpDown = 7,
 };
 
-// Changes the eight row bytes of one glyph and nothing else.
-void transformGlyph(GlyphBuffer& glyphs, int code, GlyphTransform kind, const BitReverseTable& reverse);
+// Entry v holds v with its eight bits in reverse order.
+using BitReverseTable = std::array<std::int32_t, 256>;
+const BitReverseTable& bitReverseTable();
 
-// Transforms the current glyph, or every glyph of the enabled range, then
-// redraws all views.
-void applyGlyphTransform(EditorState& state, GlyphTransform kind);
+// Changes the eight row bytes of one glyph and nothing else.
+void transformGlyph(GlyphBytes& glyphs, int code, GlyphTransform kind);
+
+// Transforms every glyph of the range.
+Changed transformGlyphs(GlyphBytes& glyphs, GlyphRange range, GlyphTransform kind);
+
+}  // namespace model

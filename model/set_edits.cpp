@@ -3,93 +3,66 @@
 #include <algorithm>
 #include <cstring>
 
-#include "editor/cell_geometry.h"
-#include "editor/menus.h"
-#include "editor/messages.h"
-#include "editor/numbers.h"
-#include "editor/refresh.h"
-#include "editor/status_texts.h"
-#include "toolkit/toolkit.h"
+namespace model {
 
-void insertGlyph(EditorState& state) {
-    const std::size_t start = glyphOffset(state.currentCode);
-    std::uint8_t* bytes = state.glyphBuffer.data();
+Changed insertGlyph(GlyphBytes& glyphs, int code) {
+    const std::size_t start = glyphOffset(code);
+    std::uint8_t* bytes = glyphs.data();
     // The move overlaps upwards, and the old glyph 255 falls off the end.
-    std::memmove(bytes + start + glyphBytes, bytes + start, setBytes - glyphBytes - start);
-    std::fill(bytes + start, bytes + start + glyphBytes, 0);
-    refreshAll(state);
+    std::memmove(bytes + start + glyphRows, bytes + start, setBytes - glyphRows - start);
+    std::fill(bytes + start, bytes + start + glyphRows, 0);
+    return glyphRange(code, glyphCount - 1);
 }
 
-void deleteGlyph(EditorState& state) {
-    const std::size_t start = glyphOffset(state.currentCode);
-    std::uint8_t* bytes = state.glyphBuffer.data();
-    if (state.currentCode < 255) std::memmove(bytes + start, bytes + start + glyphBytes, setBytes - glyphBytes - start);
-    std::fill(bytes + setBytes - glyphBytes, bytes + setBytes, 0);
-    refreshAll(state);
+Changed deleteGlyph(GlyphBytes& glyphs, int code) {
+    const std::size_t start = glyphOffset(code);
+    std::uint8_t* bytes = glyphs.data();
+    if (code < glyphCount - 1) std::memmove(bytes + start, bytes + start + glyphRows, setBytes - glyphRows - start);
+    std::fill(bytes + setBytes - glyphRows, bytes + setBytes, 0);
+    return glyphRange(code, glyphCount - 1);
 }
 
-void eraseCharset(EditorState& state) {
-    state.glyphBuffer.fill(0);
-    refreshAll(state);
+Changed eraseAll(GlyphBytes& glyphs) {
+    glyphs.fill(0);
+    return glyphRange(0, glyphCount - 1);
 }
 
-void copyRangeToCurrent(EditorState& state) {
-    const auto [lo, hi] = sliderRange();
-    const int current = state.currentCode;
-    if (lo <= current && current <= hi) {
-        report(Failure::RangeError);
-        return;
-    }
-    // The current code lies outside lo..hi, so copying in ascending order
+Changed copyRange(GlyphBytes& glyphs, GlyphRange source, int destination) {
+    if (contains(source, destination)) return nothing();
+    // The destination lies outside the source, so copying in ascending order
     // reads every source glyph before a later step could overwrite it.
-    for (int i = lo; i <= hi; ++i) {
-        const int destination = current + (i - lo);
-        if (destination > 255) break;
-        std::copy_n(state.glyphBuffer.begin() + static_cast<std::ptrdiff_t>(glyphOffset(i)), glyphBytes,
-                    state.glyphBuffer.begin() + static_cast<std::ptrdiff_t>(glyphOffset(destination)));
+    int last = destination - 1;
+    for (int i = source.first; i <= source.last; ++i) {
+        const int target = destination + (i - source.first);
+        if (target > glyphCount - 1) break;
+        std::copy_n(glyphs.begin() + static_cast<std::ptrdiff_t>(glyphOffset(i)), glyphRows,
+                    glyphs.begin() + static_cast<std::ptrdiff_t>(glyphOffset(target)));
+        last = target;
     }
-    refreshAll(state);
+    return glyphRange(destination, last);
 }
 
-void beginDrag(EditorState& state, int x, int y) {
-    if (state.dragActive != 0) return;
-    // A press on the grid's border, just past the last column or row, lies
-    // on no glyph and starts no drag.
-    const int column = cellUnder(x, gridCellSize);
-    const int row = cellUnder(y, gridCellSize);
-    if (column < 0 || column > 15 || row < 0 || row > 15) return;
-    state.dragActive = 1;
-    state.dragSource = row * 16 + column;
+Changed swapGlyphs(GlyphBytes& glyphs, int a, int b) {
+    std::swap_ranges(glyphs.begin() + static_cast<std::ptrdiff_t>(glyphOffset(a)),
+                     glyphs.begin() + static_cast<std::ptrdiff_t>(glyphOffset(a + 1)),
+                     glyphs.begin() + static_cast<std::ptrdiff_t>(glyphOffset(b)));
+    Changed changed = oneGlyph(a);
+    changed |= oneGlyph(b);
+    return changed;
 }
 
-void dropGlyph(EditorState& state, int x, int y) {
-    if (state.dragActive != 1) return;
-    state.dragActive = 0;
-    const int column = cellUnder(x, gridCellSize);
-    const int row = cellUnder(y, gridCellSize);
-    const int target = row * 16 + column;
-    if (target == state.dragSource) return;
-    const DragMode mode = dragMode();
-    if (column < 0 || column > 15 || row < 0 || row > 15) return;
-    std::uint8_t* source = state.glyphBuffer.data() + glyphOffset(state.dragSource);
-    std::uint8_t* destination = state.glyphBuffer.data() + glyphOffset(target);
-    for (int j = 0; j < glyphBytes; ++j) {
-        const std::uint8_t a = source[j];
-        const std::uint8_t b = destination[j];
-        destination[j] = a;
-        if (mode == DragMode::Swap) source[j] = b;
-    }
-    refreshAll(state);
+Changed copyGlyph(GlyphBytes& glyphs, int source, int target) {
+    std::copy_n(glyphs.begin() + static_cast<std::ptrdiff_t>(glyphOffset(source)), glyphRows,
+                glyphs.begin() + static_cast<std::ptrdiff_t>(glyphOffset(target)));
+    return oneGlyph(target);
 }
 
-void setBeginRange(const EditorState& state) {
-    tk::setSliderPosition(rangeBeginSlider, state.currentCode);
-    updateRangeLabels();
+Changed paintPixel(GlyphBytes& glyphs, int code, int column, int row, bool ink) {
+    if (column < 0 || column > 7 || row < 0 || row > 7) return nothing();
+    const auto mask = static_cast<std::uint8_t>(0x80u >> column);
+    std::uint8_t& byte = glyphRow(glyphs, code, row);
+    byte = ink ? static_cast<std::uint8_t>(byte | mask) : static_cast<std::uint8_t>(byte & ~mask);
+    return oneGlyph(code);
 }
 
-void setEndRange(const EditorState& state) {
-    tk::setSliderPosition(rangeEndSlider, state.currentCode);
-    updateRangeLabels();
-}
-
-void setDragMode(DragMode mode) { setDragModeChecks(mode == DragMode::Swap); }
+}  // namespace model

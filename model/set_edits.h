@@ -1,16 +1,27 @@
 #pragma once
 
-#include "editor/editor_state.h"
-#include "editor/widget_values.h"
+// Edits of whole glyphs and single pixels across the set.
 
-// Whole-glyph edits across the set.
-void insertGlyph(EditorState& state);
-void deleteGlyph(EditorState& state);
-void eraseCharset(EditorState& state);
-void copyRangeToCurrent(EditorState& state);
-// The two halves of a drag on the grid, at drawing-area positions.
-void beginDrag(EditorState& state, int x, int y);
-void dropGlyph(EditorState& state, int x, int y);
-void setBeginRange(const EditorState& state);
-void setEndRange(const EditorState& state);
-void setDragMode(DragMode mode);
+#include "model/changed.h"
+#include "model/character_set.h"
+#include "model/range.h"
+
+namespace model {
+
+// A blank glyph at the code; the glyphs from there on move up one and the
+// old glyph 255 falls off the end.
+Changed insertGlyph(GlyphBytes& glyphs, int code);
+// The glyphs after the code move down one; glyph 255 becomes blank.
+Changed deleteGlyph(GlyphBytes& glyphs, int code);
+Changed eraseAll(GlyphBytes& glyphs);
+// Copies the glyphs of the range to the destination and on, as far as the
+// set reaches. The destination must lie outside the range; otherwise
+// nothing is copied.
+Changed copyRange(GlyphBytes& glyphs, GlyphRange source, int destination);
+Changed swapGlyphs(GlyphBytes& glyphs, int a, int b);
+Changed copyGlyph(GlyphBytes& glyphs, int source, int target);
+// Sets (ink) or clears (paper) one pixel; a column or row outside 0..7 is
+// left alone.
+Changed paintPixel(GlyphBytes& glyphs, int code, int column, int row, bool ink);
+
+}  // namespace model

@@ -4,13 +4,14 @@
 // backend in use. Only the backends include this.
 
 #include "toolkit/raster.h"
+#include "toolkit/toolkit.h"
 
 namespace tk::backend {
 
 // The back buffer of a canvas, nullptr when the widget is no canvas.
-Raster* canvasRaster(int widget);
+Raster* canvasRaster(WidgetId widget);
 // Shows the back buffer of a canvas after a drawing on it ended.
-void presentCanvas(int widget);
+void presentCanvas(WidgetId widget);
 // Whether a drawing on this canvas or image may start now.
 bool drawingMayStart(bool onImage, int number);
 

@@ -9,14 +9,14 @@
 namespace tk {
 namespace {
 
-std::map<int, Raster>& images() {
-    static std::map<int, Raster> all;
+std::map<ImageId, Raster>& images() {
+    static std::map<ImageId, Raster> all;
     return all;
 }
 
 struct Drawing {
     Raster* target = nullptr;
-    int canvas = -1;  // the canvas drawn on, -1 for an image
+    WidgetId canvas = noWidget;  // the canvas drawn on, noWidget for an image
     bool outlined = false;
 };
 
@@ -27,13 +27,13 @@ Drawing& drawing() {
 
 }  // namespace
 
-bool createImage(int image, int width, int height) {
+bool createImage(ImageId image, int width, int height) {
     if (width <= 0 || height <= 0) return false;
     images()[image] = Raster(width, height, pixelOf(rgb(0, 0, 0)));
     return true;
 }
 
-bool cutImage(int image, int sourceImage, Box box) {
+bool cutImage(ImageId image, ImageId sourceImage, Box box) {
     const auto source = images().find(sourceImage);
     if (source == images().end() || box.width <= 0 || box.height <= 0) return false;
     Raster piece = cutRaster(source->second, box);
@@ -41,32 +41,32 @@ bool cutImage(int image, int sourceImage, Box box) {
     return true;
 }
 
-void freeImage(int image) {
-    if (drawing().target != nullptr && drawing().canvas < 0) {
+void freeImage(ImageId image) {
+    if (drawing().target != nullptr && drawing().canvas == noWidget) {
         const auto found = images().find(image);
         if (found != images().end() && &found->second == drawing().target) drawing() = Drawing{};
     }
     images().erase(image);
 }
 
-const Raster* imageRaster(int image) {
+const Raster* imageRaster(ImageId image) {
     const auto found = images().find(image);
     return found == images().end() ? nullptr : &found->second;
 }
 
-bool startDrawingOnCanvas(int widget) {
+bool startDrawingOnCanvas(WidgetId widget) {
     if (drawing().target != nullptr) return false;
     Raster* target = backend::canvasRaster(widget);
-    if (target == nullptr || !backend::drawingMayStart(false, widget)) return false;
+    if (target == nullptr || !backend::drawingMayStart(false, numberOf(widget))) return false;
     drawing() = Drawing{target, widget, false};
     return true;
 }
 
-bool startDrawingOnImage(int image) {
+bool startDrawingOnImage(ImageId image) {
     if (drawing().target != nullptr) return false;
     const auto found = images().find(image);
-    if (found == images().end() || !backend::drawingMayStart(true, image)) return false;
-    drawing() = Drawing{&found->second, -1, false};
+    if (found == images().end() || !backend::drawingMayStart(true, numberOf(image))) return false;
+    drawing() = Drawing{&found->second, noWidget, false};
     return true;
 }
 
@@ -82,7 +82,7 @@ void drawBox(Box box, Colour colour) {
     }
 }
 
-void drawImage(int image, int left, int top) {
+void drawImage(ImageId image, int left, int top) {
     Raster* target = drawing().target;
     const Raster* source = imageRaster(image);
     if (target == nullptr || source == nullptr || source == target) return;
@@ -92,10 +92,10 @@ void drawImage(int image, int left, int top) {
 Raster* drawingRaster() { return drawing().target; }
 
 void endDrawing() {
-    const int canvas = drawing().canvas;
+    const WidgetId canvas = drawing().canvas;
     const bool open = drawing().target != nullptr;
     drawing() = Drawing{};
-    if (open && canvas >= 0) backend::presentCanvas(canvas);
+    if (open && canvas != noWidget) backend::presentCanvas(canvas);
 }
 
 void releaseImages() {

@@ -2,8 +2,9 @@
 
 // The toolkit interface: windows, widgets, canvas events, menus, dialogs,
 // message boxes, images and drawing, file drop and process state. Windows,
-// widgets, menus and images are addressed by small fixed numbers that the
-// caller chooses. Two backends implement it and are chosen at link time:
+// widgets, menus, commands and images are addressed by small fixed numbers
+// that the caller chooses, each of its own type so that one cannot stand
+// for another. Two backends implement it and are chosen at link time:
 // the Qt backend that users run and a headless backend that tests drive.
 
 #include <cstdint>
@@ -13,6 +14,24 @@
 #include "toolkit/raster.h"
 
 namespace tk {
+
+// ---- handles ----------------------------------------------------------
+
+enum class WindowId : std::int32_t {};
+enum class WidgetId : std::int32_t {};
+enum class MenuId : std::int32_t {};
+enum class CommandId : std::int32_t {};
+enum class ImageId : std::int32_t {};
+
+// No window: a menu made for it is a pop-up menu.
+constexpr WindowId noWindow{-1};
+constexpr WidgetId noWidget{-1};
+constexpr CommandId noCommand{-1};
+
+template <typename Handle>
+constexpr int numberOf(Handle handle) {
+    return static_cast<int>(handle);
+}
 
 // ---- start and end ----------------------------------------------------
 
@@ -49,14 +68,14 @@ struct Point {
 
 // left and top place the outer top-left corner; the inner (client) area is
 // innerWidth x innerHeight and cannot be resized by the user.
-bool openWindow(int window, int left, int top, int innerWidth, int innerHeight, std::string_view caption,
+bool openWindow(WindowId window, int left, int top, int innerWidth, int innerHeight, std::string_view caption,
                 WindowOptions options);
-Point windowOuterPosition(int window);
-void resizeWindow(int window, int outerLeft, int outerTop, int innerWidth, int innerHeight);
+Point windowOuterPosition(WindowId window);
+void resizeWindow(WindowId window, int outerLeft, int outerTop, int innerWidth, int innerHeight);
 // Shows the window in front and activates it; a minimised window stays minimised.
-void showWindow(int window);
-void hideWindow(int window);
-void setWindowCaption(int window, std::string_view caption);
+void showWindow(WindowId window);
+void hideWindow(WindowId window);
+void setWindowCaption(WindowId window, std::string_view caption);
 
 // ---- widgets (placed in the window opened last) --------------------------
 
@@ -67,25 +86,25 @@ struct CanvasOptions {
 
 constexpr int canvasBorder = 2;
 
-bool createCanvas(int widget, Box outer, CanvasOptions options);
-bool createLabel(int widget, Box outer, std::string_view text);      // text centred
-bool createSlider(int widget, Box outer, int minimum, int maximum);  // horizontal, with ticks
-bool createCheckBox(int widget, Box outer, std::string_view text);
-bool createPushButton(int widget, Box outer, std::string_view text);
+bool createCanvas(WidgetId widget, Box outer, CanvasOptions options);
+bool createLabel(WidgetId widget, Box outer, std::string_view text);      // text centred
+bool createSlider(WidgetId widget, Box outer, int minimum, int maximum);  // horizontal, with ticks
+bool createCheckBox(WidgetId widget, Box outer, std::string_view text);
+bool createPushButton(WidgetId widget, Box outer, std::string_view text);
 // Multi-line text field with a sunken border, right-aligned, not wrapping.
-bool createTextField(int widget, Box outer);
+bool createTextField(WidgetId widget, Box outer);
 
-void setWidgetText(int widget, std::string_view text);
-void setTooltip(int widget, std::string_view text);
-void setFocus(int widget);
+void setWidgetText(WidgetId widget, std::string_view text);
+void setTooltip(WidgetId widget, std::string_view text);
+void setFocus(WidgetId widget);
 // Resizes a widget; for a canvas the size is that of the drawing area.
-void resizeWidget(int widget, Box outer);
-int sliderPosition(int widget);
+void resizeWidget(WidgetId widget, Box outer);
+int sliderPosition(WidgetId widget);
 // Moves a slider from the program; raises no event.
-void setSliderPosition(int widget, int position);
-bool isChecked(int widget);
+void setSliderPosition(WidgetId widget, int position);
+bool isChecked(WidgetId widget);
 // Lets the widget accept files dropped on it, with the copy action.
-void acceptFileDrop(int widget);
+void acceptFileDrop(WidgetId widget);
 
 // ---- events -----------------------------------------------------------
 
@@ -120,12 +139,28 @@ constexpr std::int32_t keyDown = 40;
 constexpr std::int32_t keyInsert = 45;
 constexpr std::int32_t keyDelete = 46;
 
+// Only the handle of the event's kind is set: the widget (Widget,
+// FilesDropped), the command (Menu) or the window (CloseWindow).
 struct Event {
     EventKind kind = EventKind::None;
-    // The widget (Widget, FilesDropped), command (Menu) or window (CloseWindow).
-    int number = 0;
+    WidgetId widget = noWidget;
+    CommandId command = noCommand;
+    WindowId window = noWindow;
     CanvasEvent type = CanvasEvent::Other;
 };
+
+constexpr Event widgetEvent(WidgetId widget, CanvasEvent type) {
+    return {EventKind::Widget, widget, noCommand, noWindow, type};
+}
+constexpr Event menuEvent(CommandId command) {
+    return {EventKind::Menu, noWidget, command, noWindow, CanvasEvent::Other};
+}
+constexpr Event closeEvent(WindowId window) {
+    return {EventKind::CloseWindow, noWidget, noCommand, window, CanvasEvent::Other};
+}
+constexpr Event dropEvent(WidgetId widget) {
+    return {EventKind::FilesDropped, widget, noCommand, noWindow, CanvasEvent::Other};
+}
 
 // Blocks until there is an event; may come back with EventKind::None.
 Event waitEvent();
@@ -139,21 +174,21 @@ std::string droppedNames();  // names joined by line feeds
 
 // ---- menus ------------------------------------------------------------
 
-// A menu bar of a window, or a pop-up menu when window is -1.
-bool createMenu(int menu, int window);
-bool menuExists(int menu);
+// A menu bar of a window, or a pop-up menu when window is noWindow.
+bool createMenu(MenuId menu, WindowId window);
+bool menuExists(MenuId menu);
 // Sub-menus nest: items go into the innermost open sub-menu.
-void beginSubMenu(int menu, std::string_view title);
-void endSubMenu(int menu);
+void beginSubMenu(MenuId menu, std::string_view title);
+void endSubMenu(MenuId menu);
 // A "\t" in the caption sets the shortcut text apart at the right.
-void addMenuItem(int menu, int command, std::string_view caption);
-void addMenuSeparator(int menu);
-void setMenuChecked(int menu, int command, bool checked);
-bool menuChecked(int menu, int command);
+void addMenuItem(MenuId menu, CommandId command, std::string_view caption);
+void addMenuSeparator(MenuId menu);
+void setMenuChecked(MenuId menu, CommandId command, bool checked);
+bool menuChecked(MenuId menu, CommandId command);
 // Modal: shows a pop-up menu at the pointer; a choice raises its MenuEvent.
-void showPopupMenu(int menu);
+void showPopupMenu(MenuId menu);
 // Ctrl + letter raises the command while the window is the active window.
-void addShortcut(int window, char letter, int command);
+void addShortcut(WindowId window, char letter, CommandId command);
 
 // ---- dialogs and message boxes ----------------------------------------
 
@@ -172,18 +207,18 @@ void messageBox(std::string_view title, std::string_view text);
 
 // ---- images and drawing -----------------------------------------------
 
-bool createImage(int image, int width, int height);  // black at first
+bool createImage(ImageId image, int width, int height);  // black at first
 // Cuts a rectangle of one image into a new image.
-bool cutImage(int image, int sourceImage, Box box);
-void freeImage(int image);  // freeing a missing image does nothing
-const Raster* imageRaster(int image);
+bool cutImage(ImageId image, ImageId sourceImage, Box box);
+void freeImage(ImageId image);  // freeing a missing image does nothing
+const Raster* imageRaster(ImageId image);
 
 // At most one drawing is open at a time; it starts in filled mode.
-bool startDrawingOnCanvas(int widget);
-bool startDrawingOnImage(int image);
+bool startDrawingOnCanvas(WidgetId widget);
+bool startDrawingOnImage(ImageId image);
 void setOutlinedMode(bool outlined);
 void drawBox(Box box, Colour colour);
-void drawImage(int image, int left, int top);
+void drawImage(ImageId image, int left, int top);
 // The raster of the open drawing, for writing row spans directly; nullptr
 // when no drawing is open.
 Raster* drawingRaster();

@@ -10,9 +10,10 @@
 #include <QMouseEvent>
 
 #include "bench/qt/minimal_qt_widget.h"
+#include "editor/command_ids.h"
 #include "editor/editor_state.h"
 #include "editor/event_loop.h"
-#include "editor/numbers.h"
+#include "editor/handles.h"
 #include "toolkit/qt/qt_access.h"
 
 namespace {
@@ -71,8 +72,8 @@ int main(int argc, char** argv) {
     char* programArgv[] = {argv[0], nullptr};
     buildEditor(state, 1, programArgv);
     // The map at 80 x 50 and visible; a set with ink in every glyph.
-    dispatchMenuCommand(state, 22);
-    dispatchMenuCommand(state, 25);
+    dispatchMenuCommand(state, command::mapPc80x50);
+    dispatchMenuCommand(state, command::setIbmPcCga);
     QCoreApplication::processEvents();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -8,8 +8,8 @@
 
 #include <fstream>
 
-#include "editor/menu_commands.h"
-#include "editor/numbers.h"
+#include "editor/command_ids.h"
+#include "editor/handles.h"
 #include "program_harness.h"
 #include "temp_folder.h"
 
@@ -17,7 +17,6 @@ using headless::Message;
 
 namespace {
 
-constexpr int openCommand = static_cast<int>(MenuCommand::Open);
 constexpr int fontFilter = 0;
 constexpr int mapFilter = 1;
 
@@ -27,52 +26,53 @@ class BadFileTest : public ProgramTest {
 protected:
     void SetUp() override {
         start();
-        for (std::size_t i = 0; i < state.glyphBuffer.size(); ++i) state.glyphBuffer[i] = static_cast<std::uint8_t>(i);
-        glyphsBefore = state.glyphBuffer;
-        mapBefore = state.screenMap;
+        for (std::size_t i = 0; i < state.set.glyphs.size(); ++i) state.set.glyphs[i] = static_cast<std::uint8_t>(i);
+        glyphsBefore = state.set.glyphs;
+        mapBefore = state.map;
     }
 
     void open(const std::string& name, int filter) {
         headless::clearMessages();
         headless::answerFileDialog(name, filter);
-        headless::chooseMenu(openCommand);
+        headless::chooseMenu(command::open);
         run();
     }
 
-    void save(int command, const std::string& name) {
+    void save(tk::CommandId command, const std::string& name) {
         headless::clearMessages();
         headless::answerFileDialog(name, 0);
         headless::chooseMenu(command);
         run();
     }
 
-    bool unchanged() const { return state.glyphBuffer == glyphsBefore && state.screenMap == mapBefore; }
+    bool unchanged() const { return state.set.glyphs == glyphsBefore && state.map == mapBefore; }
 
     TempFolder folder;
-    GlyphBuffer glyphsBefore{};
-    ScreenMap mapBefore{};
+    model::GlyphBytes glyphsBefore{};
+    model::ScreenMap mapBefore{};
 };
 
 TEST_F(BadFileTest, LoadsOfEverySizeReadOnlyWhatFits) {
     const std::size_t sizes[] = {1, 3, 2047, 2048, 2049, 5000};
     for (std::size_t size : sizes) {
         SCOPED_TRACE(size);
-        state.glyphBuffer = glyphsBefore;
-        state.screenMap = mapBefore;
+        state.set.glyphs = glyphsBefore;
+        state.map = mapBefore;
         const auto bytes = countingBytes(size, 200);
         const std::string name = folder.write("sized " + std::to_string(size), bytes);
 
         open(name, fontFilter);
         const std::size_t fontRead = std::min<std::size_t>(size, 2048);
         for (std::size_t i = 0; i < 2048; ++i)
-            ASSERT_EQ(state.glyphBuffer[i], i < fontRead ? bytes[i] : glyphsBefore[i]);
+            ASSERT_EQ(state.set.glyphs[i], i < fontRead ? bytes[i] : glyphsBefore[i]);
 
         open(name, mapFilter);  // 40 x 24 cells
         const std::size_t mapRead = std::min<std::size_t>(size, 960);
         for (std::size_t i = 0; i < 960; ++i) {
             const int x = static_cast<int>(i % 40);
             const int y = static_cast<int>(i / 40);
-            ASSERT_EQ(state.screenMap[static_cast<std::size_t>(x) * screenMapRows + y], i < mapRead ? bytes[i] : x + y);
+            ASSERT_EQ(state.map.cells[static_cast<std::size_t>(x) * model::mapMaxRows + y],
+                      i < mapRead ? bytes[i] : x + y);
         }
         EXPECT_TRUE(headless::messages().empty());
     }
@@ -86,10 +86,10 @@ TEST_F(BadFileTest, AHugeSparseFileIsReadWithoutReadingItAll) {
     }
     std::filesystem::resize_file(name, std::uintmax_t{4} << 30);
     open(name, fontFilter);
-    EXPECT_EQ(std::string(state.glyphBuffer.begin(), state.glyphBuffer.begin() + 8), "tessery!");
-    EXPECT_EQ(state.glyphBuffer[8], 0);  // the sparse rest reads as zero bytes
+    EXPECT_EQ(std::string(state.set.glyphs.begin(), state.set.glyphs.begin() + 8), "tessery!");
+    EXPECT_EQ(state.set.glyphs[8], 0);  // the sparse rest reads as zero bytes
     open(name, mapFilter);
-    EXPECT_EQ(state.screenMap[0], 't');
+    EXPECT_EQ(state.map.cells[0], 't');
     EXPECT_TRUE(headless::messages().empty());
 }
 
@@ -127,16 +127,16 @@ TEST_F(BadFileTest, NamesWithSpacesQuotesLineFeedsAndNonAscii) {
                                  " leading and trailing "};
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
-        state.glyphBuffer.fill(0x33);
+        state.set.glyphs.fill(0x33);
         const std::string path = folder.file(name);
-        save(static_cast<int>(MenuCommand::SaveZx768), path);
+        save(command::saveZx768, path);
         EXPECT_TRUE(headless::messages().empty());
         const std::string written = path.size() >= 4 && path.substr(path.size() - 4) == ".fnt" ? path : path + ".fnt";
         EXPECT_EQ(readBytes(written), std::vector<std::uint8_t>(768, 0x33));
-        state.glyphBuffer.fill(0);
+        state.set.glyphs.fill(0);
         open(written, fontFilter);
-        EXPECT_EQ(state.glyphBuffer[767], 0x33);
-        EXPECT_EQ(state.glyphBuffer[768], 0);
+        EXPECT_EQ(state.set.glyphs[767], 0x33);
+        EXPECT_EQ(state.set.glyphs[768], 0);
         EXPECT_TRUE(headless::messages().empty());
     }
 }
@@ -145,15 +145,15 @@ TEST_F(BadFileTest, FailedSavesKeepTheOldFile) {
     const std::string plain = folder.write("plain.fnt", {9, 9, 9});
     std::filesystem::create_directory(folder.file("taken.fnt"));
     struct Case {
-        int command;
+        tk::CommandId command;
         std::string typed;
         std::string reported;
     };
     const Case cases[] = {
-        {static_cast<int>(MenuCommand::SaveIbm2048), folder.file("missing/x"), folder.file("missing/x.fnt")},
-        {static_cast<int>(MenuCommand::SaveIbm2048), plain + "/x", plain + "/x.fnt"},
-        {static_cast<int>(MenuCommand::SaveIbm2048), folder.file("taken"), folder.file("taken.fnt")},
-        {static_cast<int>(MenuCommand::SaveCharacterMap), plain + "/m", plain + "/m.map"},
+        {command::saveIbm2048, folder.file("missing/x"), folder.file("missing/x.fnt")},
+        {command::saveIbm2048, plain + "/x", plain + "/x.fnt"},
+        {command::saveIbm2048, folder.file("taken"), folder.file("taken.fnt")},
+        {command::saveCharacterMap, plain + "/m", plain + "/m.map"},
     };
     for (const Case& c : cases) {
         save(c.command, c.typed);
@@ -180,7 +180,7 @@ TEST_F(BadFileTest, ASaveOntoAFullFileSystemKeepsTheOldFile) {
         const std::string block(512, 'f');
         for (int i = 0; i < 64 && filler; ++i) filler << block << std::flush;
     }
-    save(static_cast<int>(MenuCommand::SaveIbm2048), old);
+    save(command::saveIbm2048, old);
     const std::vector<Message>& messages = headless::messages();
     const std::vector<std::uint8_t> kept = readBytes(old);
     const auto leftovers = std::distance(std::filesystem::directory_iterator(mountPoint), {});
@@ -196,13 +196,13 @@ TEST_F(BadFileTest, SavesThroughSymbolicLinks) {
     std::filesystem::create_directory(folder.file("sub"));
     std::filesystem::create_symlink("../target.fnt", folder.file("sub/relative.fnt"));
     std::filesystem::create_symlink("nowhere.fnt", folder.file("dangling.fnt"));
-    state.glyphBuffer.fill(0x44);
-    save(static_cast<int>(MenuCommand::SaveZx768), folder.file("absolute.fnt"));
+    state.set.glyphs.fill(0x44);
+    save(command::saveZx768, folder.file("absolute.fnt"));
     EXPECT_EQ(readBytes(target), std::vector<std::uint8_t>(768, 0x44));
-    state.glyphBuffer.fill(0x55);
-    save(static_cast<int>(MenuCommand::SaveZx768), folder.file("sub/relative.fnt"));
+    state.set.glyphs.fill(0x55);
+    save(command::saveZx768, folder.file("sub/relative.fnt"));
     EXPECT_EQ(readBytes(target), std::vector<std::uint8_t>(768, 0x55));
-    save(static_cast<int>(MenuCommand::SaveZx768), folder.file("dangling.fnt"));
+    save(command::saveZx768, folder.file("dangling.fnt"));
     EXPECT_EQ(readBytes(folder.file("nowhere.fnt")), std::vector<std::uint8_t>(768, 0x55));
     for (const char* link : {"absolute.fnt", "sub/relative.fnt", "dangling.fnt"}) {
         EXPECT_TRUE(std::filesystem::is_symlink(folder.file(link))) << link;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "editor/handles.h"
 #include "editor/map_view.h"
-#include "editor/numbers.h"
 #include "model/builtin_sets.h"
 #include "program_harness.h"
 
@@ -18,7 +18,8 @@ using Glyph = std::array<std::uint8_t, 8>;
 
 // One row per set, as the "Charset" sub-menu offers them.
 struct SetRow {
-    int command;
+    tk::CommandId command;
+    model::BuiltIn which;
     const char* caption;
     int tableGlyphs;     // glyphs taken from the set's table, from code 0 on
     bool inverseCopies;  // the inverse of each table glyph follows the table
@@ -29,7 +30,8 @@ struct SetRow {
 };
 
 const SetRow setRows[] = {
-    {25,
+    {command::setIbmPcCga,
+     model::BuiltIn::IbmPcCga,
      "IBM PC CGA",
      256,
      false,
@@ -37,7 +39,8 @@ const SetRow setRows[] = {
      {0x18, 0x24, 0x42, 0x42, 0x7E, 0x42, 0x42, 0x00},
      rgb(255, 255, 255),
      rgb(0, 0, 0)},
-    {26,
+    {command::setC64Caps,
+     model::BuiltIn::C64Caps,
      "C64 CAPS",
      256,
      false,
@@ -45,7 +48,8 @@ const SetRow setRows[] = {
      {0x18, 0x3C, 0x66, 0x7E, 0x66, 0x66, 0x66, 0x00},
      rgb(112, 109, 235),
      rgb(46, 44, 155)},
-    {27,
+    {command::setAtariXl,
+     model::BuiltIn::AtariXl,
      "Atari XL",
      128,
      true,
@@ -53,7 +57,8 @@ const SetRow setRows[] = {
      {0x00, 0x18, 0x3C, 0x66, 0x66, 0x7E, 0x66, 0x00},
      rgb(97, 174, 253),
      rgb(1, 78, 157)},
-    {28,
+    {command::setIbmPc866,
+     model::BuiltIn::IbmPc866,
      "IBM PC 866",
      256,
      false,
@@ -61,7 +66,8 @@ const SetRow setRows[] = {
      {0x30, 0x48, 0x84, 0x84, 0xFC, 0x84, 0x84, 0x00},
      rgb(255, 255, 255),
      rgb(0, 0, 0)},
-    {29,
+    {command::setZxSpectrum,
+     model::BuiltIn::ZxSpectrum,
      "ZX Spectrum",
      144,
      false,
@@ -69,8 +75,17 @@ const SetRow setRows[] = {
      {0x00, 0x3C, 0x42, 0x42, 0x7E, 0x42, 0x42, 0x00},
      rgb(0, 0, 0),
      rgb(203, 203, 203)},
-    {30, "ZX80", 64, true, 38, {0x00, 0x3E, 0x41, 0x41, 0x7F, 0x41, 0x41, 0x00}, rgb(0, 0, 0), rgb(255, 255, 255)},
-    {31,
+    {command::setZx80,
+     model::BuiltIn::Zx80,
+     "ZX80",
+     64,
+     true,
+     38,
+     {0x00, 0x3E, 0x41, 0x41, 0x7F, 0x41, 0x41, 0x00},
+     rgb(0, 0, 0),
+     rgb(255, 255, 255)},
+    {command::setMicrosha,
+     model::BuiltIn::Microsha,
      "Microsha(USSR)",
      128,
      true,
@@ -78,7 +93,8 @@ const SetRow setRows[] = {
      {0x04, 0x0A, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x00},
      rgb(255, 255, 255),
      rgb(0, 0, 0)},
-    {32,
+    {command::setJupiterAce,
+     model::BuiltIn::JupiterAce,
      "Jupiter Ace",
      128,
      true,
@@ -92,9 +108,9 @@ const SetRow setRows[] = {
 // from its neighbours and from its own inverse.
 std::uint8_t patternByte(std::size_t i) { return static_cast<std::uint8_t>(i * 37 + 11 + i / 8); }
 
-Glyph glyphOf(const GlyphBuffer& glyphs, int code) {
+Glyph glyphOf(const model::GlyphBytes& glyphs, int code) {
     Glyph glyph{};
-    for (int r = 0; r < 8; ++r) glyph[r] = glyphs[glyphOffset(code) + static_cast<std::size_t>(r)];
+    for (int r = 0; r < 8; ++r) glyph[r] = model::glyphRow(glyphs, code, r);
     return glyph;
 }
 
@@ -109,8 +125,8 @@ std::string listing(const Glyph& glyph) {
     return text.str();
 }
 
-bool inkAt(const GlyphBuffer& glyphs, int code, int column, int row) {
-    return (glyphs[glyphOffset(code) + static_cast<std::size_t>(row)] & (0x80u >> column)) != 0;
+bool inkAt(const model::GlyphBytes& glyphs, int code, int column, int row) {
+    return (model::glyphRow(glyphs, code, row) & (0x80u >> column)) != 0;
 }
 
 // The first pixel of a view that does not show the glyphs in these colours,
@@ -120,7 +136,7 @@ std::optional<std::string> gridImageMismatch(const EditorState& state) {
         for (int x = 0; x < 256; ++x) {
             const int code = x / 16 + 16 * (y / 16);
             const Colour expected =
-                inkAt(state.glyphBuffer, code, (x % 16) / 2, (y % 16) / 2) ? state.inkColour : state.paperColour;
+                inkAt(state.set.glyphs, code, (x % 16) / 2, (y % 16) / 2) ? state.set.ink : state.set.paper;
             if (headless::imagePixel(gridImage, x, y) != expected) {
                 return "grid " + std::to_string(x) + "," + std::to_string(y);
             }
@@ -133,24 +149,24 @@ std::optional<std::string> editorMismatch(const EditorState& state) {
     for (int row = 0; row < 8; ++row) {
         for (int column = 0; column < 8; ++column) {
             const Colour expected =
-                inkAt(state.glyphBuffer, state.currentCode, column, row) ? state.inkColour : state.paperColour;
+                inkAt(state.set.glyphs, state.currentCode, column, row) ? state.set.ink : state.set.paper;
             // The middle of the square, away from the dotted lines.
             if (headless::canvasPixel(editorCanvas, 16 * column + 7, 16 * row + 7) != expected) {
                 return "editor " + std::to_string(column) + "," + std::to_string(row);
             }
         }
     }
-    if (headless::widgetText(dataField) != listing(glyphOf(state.glyphBuffer, state.currentCode))) {
+    if (headless::widgetText(dataField) != listing(glyphOf(state.set.glyphs, state.currentCode))) {
         return "data field " + headless::widgetText(dataField);
     }
     return std::nullopt;
 }
 
 std::optional<std::string> mapMismatch(const EditorState& state) {
-    for (int y = 0; y < 8 * state.mapRows; ++y) {
-        for (int x = 0; x < 8 * state.mapColumns; ++x) {
-            const int code = mapCell(state, x / 8, y / 8);
-            const Colour expected = inkAt(state.glyphBuffer, code, x % 8, y % 8) ? state.inkColour : state.paperColour;
+    for (int y = 0; y < 8 * state.map.rows; ++y) {
+        for (int x = 0; x < 8 * state.map.columns; ++x) {
+            const int code = model::mapCell(state.map, x / 8, y / 8);
+            const Colour expected = inkAt(state.set.glyphs, code, x % 8, y % 8) ? state.set.ink : state.set.paper;
             if (headless::canvasPixel(mapCanvas, x, y) != expected) {
                 return "map " + std::to_string(x) + "," + std::to_string(y);
             }
@@ -166,37 +182,36 @@ protected:
     void SetUp() override { start(); }
 
     void fillWithPattern() {
-        for (std::size_t i = 0; i < state.glyphBuffer.size(); ++i) state.glyphBuffer[i] = patternByte(i);
+        for (std::size_t i = 0; i < state.set.glyphs.size(); ++i) state.set.glyphs[i] = patternByte(i);
     }
 
-    Glyph glyph(int code) const { return glyphOf(state.glyphBuffer, code); }
+    Glyph glyph(int code) const { return glyphOf(state.set.glyphs, code); }
 };
 
 TEST_F(BuiltInSetTest, EachSetFillsItsCodesTakesItsColoursAndRedrawsEveryView) {
     for (const SetRow& set : setRows) {
         SCOPED_TRACE(set.caption);
         fillWithPattern();
-        state.inkColour = rgb(1, 2, 3);
-        state.paperColour = rgb(4, 5, 6);
+        state.set.ink = rgb(1, 2, 3);
+        state.set.paper = rgb(4, 5, 6);
         ASSERT_EQ(headless::menuItemCaption(set.command), set.caption);
         choose(set.command);
 
-        const BuiltInSet* row = builtInSet(set.command);
-        ASSERT_NE(row, nullptr);
+        const model::BuiltInSet* row = &model::builtInSet(set.which);
         EXPECT_EQ(row->table.size(), static_cast<std::size_t>(8 * set.tableGlyphs));
         EXPECT_EQ(glyph(set.codeOfA), set.capitalA);
-        EXPECT_EQ(state.inkColour, set.ink);
-        EXPECT_EQ(state.paperColour, set.paper);
+        EXPECT_EQ(state.set.ink, set.ink);
+        EXPECT_EQ(state.set.paper, set.paper);
 
         // The table lands from code 0 on, then the inverse copies, then the
         // codes that keep the pattern.
-        EXPECT_TRUE(std::equal(row->table.begin(), row->table.end(), state.glyphBuffer.begin()));
+        EXPECT_TRUE(std::equal(row->table.begin(), row->table.end(), state.set.glyphs.begin()));
         const int inverseEnd = set.inverseCopies ? 2 * set.tableGlyphs : set.tableGlyphs;
         for (int code = set.tableGlyphs; code < inverseEnd; ++code) {
             ASSERT_EQ(glyph(code), inverseOf(glyph(code - set.tableGlyphs))) << code;
         }
-        for (std::size_t i = 8 * static_cast<std::size_t>(inverseEnd); i < state.glyphBuffer.size(); ++i) {
-            ASSERT_EQ(state.glyphBuffer[i], patternByte(i)) << "byte " << i;
+        for (std::size_t i = 8 * static_cast<std::size_t>(inverseEnd); i < state.set.glyphs.size(); ++i) {
+            ASSERT_EQ(state.set.glyphs[i], patternByte(i)) << "byte " << i;
         }
 
         EXPECT_EQ(gridImageMismatch(state), std::nullopt);
@@ -204,9 +219,9 @@ TEST_F(BuiltInSetTest, EachSetFillsItsCodesTakesItsColoursAndRedrawsEveryView) {
         EXPECT_EQ(mapMismatch(state), std::nullopt);
         EXPECT_EQ(headless::canvasPixel(gridCanvas, 40, 40), headless::imagePixel(gridImage, 40, 40));
 
-        const GlyphBuffer once = state.glyphBuffer;
+        const model::GlyphBytes once = state.set.glyphs;
         choose(set.command);
-        EXPECT_EQ(state.glyphBuffer, once);
+        EXPECT_EQ(state.set.glyphs, once);
     }
     EXPECT_TRUE(headless::messages().empty());
 }
@@ -217,19 +232,19 @@ TEST_F(BuiltInSetTest, ASetFillsFromCodeZeroWhateverTheCurrentGlyphAndKeepsTheRe
     headless::moveSlider(rangeBeginSlider, 17);
     headless::moveSlider(rangeEndSlider, 240);
     headless::clickButton(rangeCheck);
-    headless::chooseMenu(22);  // 80 x 50, shown
-    headless::chooseMenu(24);  // fill the map with 200
+    headless::chooseMenu(command::mapPc80x50);  // 80 x 50, shown
+    headless::chooseMenu(command::fillMap);     // fill the map with 200
     run();
     state.lastDirectory = "/some/folder/";
-    const ScreenMap map = state.screenMap;
+    const model::ScreenMap map = state.map;
     const std::string caption = headless::windowCaption(mainWindow);
 
-    choose(27);  // Atari XL: 128 glyphs, then their inverses
+    choose(command::setAtariXl);  // Atari XL: 128 glyphs, then their inverses
     // Glyph 200 is the inverse of table glyph 72, and the editor shows it.
-    const Glyph expected200 = inverseOf(glyphOf(state.glyphBuffer, 72));
+    const Glyph expected200 = inverseOf(glyphOf(state.set.glyphs, 72));
     EXPECT_EQ(glyph(200), expected200);
     Glyph table72{};
-    std::copy_n(builtInSet(27)->table.begin() + 8 * 72, 8, table72.begin());
+    std::copy_n(model::builtInSet(model::BuiltIn::AtariXl).table.begin() + 8 * 72, 8, table72.begin());
     EXPECT_EQ(glyph(72), table72);
     EXPECT_EQ(headless::widgetText(dataField), listing(expected200));
     EXPECT_EQ(editorMismatch(state), std::nullopt);
@@ -242,18 +257,18 @@ TEST_F(BuiltInSetTest, ASetFillsFromCodeZeroWhateverTheCurrentGlyphAndKeepsTheRe
     EXPECT_EQ(tk::sliderPosition(rangeBeginSlider), 17);
     EXPECT_EQ(tk::sliderPosition(rangeEndSlider), 240);
     EXPECT_TRUE(tk::isChecked(rangeCheck));
-    EXPECT_EQ(state.screenMap, map);
-    EXPECT_EQ(state.mapColumns, 80);
-    EXPECT_EQ(state.mapRows, 50);
+    EXPECT_EQ(state.map, map);
+    EXPECT_EQ(state.map.columns, 80);
+    EXPECT_EQ(state.map.rows, 50);
     EXPECT_EQ(state.lastDirectory, "/some/folder/");
     // The whole 80 x 50 map shows the new glyph 200 in the Atari colours.
     EXPECT_EQ(mapMismatch(state), std::nullopt);
     EXPECT_EQ(headless::canvasPixel(mapCanvas, 639, 399),
-              inkAt(state.glyphBuffer, 200, 7, 7) ? rgb(97, 174, 253) : rgb(1, 78, 157));
+              inkAt(state.set.glyphs, 200, 7, 7) ? rgb(97, 174, 253) : rgb(1, 78, 157));
 }
 
 TEST_F(BuiltInSetTest, C64UpperHalfIsTheInverseExceptRowFiveOfTheAtSign) {
-    choose(26);
+    choose(command::setC64Caps);
     for (int code = 129; code < 256; ++code) ASSERT_EQ(glyph(code), inverseOf(glyph(code - 128))) << code;
     const Glyph atSign = glyph(0);
     const Glyph inverseAt = glyph(128);
@@ -270,7 +285,7 @@ TEST_F(BuiltInSetTest, C64UpperHalfIsTheInverseExceptRowFiveOfTheAtSign) {
 std::uint8_t halves(bool left, bool right) { return static_cast<std::uint8_t>((left ? 0xF0 : 0) | (right ? 0x0F : 0)); }
 
 TEST_F(BuiltInSetTest, ZxSpectrumControlCodesAreBlankAndItsBlocksFollowTheirBits) {
-    choose(29);
+    choose(command::setZxSpectrum);
     for (int code = 0; code < 32; ++code) ASSERT_EQ(glyph(code), Glyph{}) << code;
     for (int n = 0; n < 16; ++n) {
         const std::uint8_t top = halves(n & 2, n & 1);
@@ -280,7 +295,7 @@ TEST_F(BuiltInSetTest, ZxSpectrumControlCodesAreBlankAndItsBlocksFollowTheirBits
 }
 
 TEST_F(BuiltInSetTest, Zx80BlocksAndGreysSitAtTheirCodes) {
-    choose(30);
+    choose(command::setZx80);
     struct Block {
         int code;
         bool topLeft, topRight, bottomLeft, bottomRight;
@@ -311,7 +326,7 @@ TEST_F(BuiltInSetTest, Zx80BlocksAndGreysSitAtTheirCodes) {
 }
 
 TEST_F(BuiltInSetTest, JupiterAceRepeatsEightBlocksFourTimes) {
-    choose(32);
+    choose(command::setJupiterAce);
     for (int code = 0; code < 32; ++code) {
         const int n = code % 8;
         const std::uint8_t top = halves(n & 2, n & 1);
@@ -321,7 +336,7 @@ TEST_F(BuiltInSetTest, JupiterAceRepeatsEightBlocksFourTimes) {
 }
 
 TEST_F(BuiltInSetTest, MicroshaKeepsToTheRightSixColumnsAndItsQuadrantsFollowTheirBits) {
-    choose(31);
+    choose(command::setMicrosha);
     for (int code = 0; code < 128; ++code) {
         for (int r = 0; r < 8; ++r) ASSERT_EQ(glyph(code)[r] & 0xC0, 0) << code << " row " << r;
     }
@@ -338,10 +353,10 @@ TEST_F(BuiltInSetTest, MicroshaKeepsToTheRightSixColumnsAndItsQuadrantsFollowThe
 }
 
 TEST_F(BuiltInSetTest, Ibm866IsDrawnDifferentlyFromCgaWhereTheCharactersAgree) {
-    choose(25);
-    const GlyphBuffer cga = state.glyphBuffer;
-    choose(28);
-    const GlyphBuffer cp866 = state.glyphBuffer;
+    choose(command::setIbmPcCga);
+    const model::GlyphBytes cga = state.set.glyphs;
+    choose(command::setIbmPc866);
+    const model::GlyphBytes cp866 = state.set.glyphs;
     const auto same = [&](int code) {
         return std::equal(cga.begin() + 8 * code, cga.begin() + 8 * code + 8, cp866.begin() + 8 * code);
     };

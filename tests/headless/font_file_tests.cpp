@@ -1,18 +1,15 @@
 #include <sys/stat.h>
 
+#include "editor/command_ids.h"
 #include "editor/file_commands.h"
-#include "editor/menu_commands.h"
-#include "editor/numbers.h"
+#include "editor/handles.h"
+#include "formats/font_file.h"
 #include "program_harness.h"
 #include "temp_folder.h"
 
 using headless::Message;
 
-namespace {
-
-constexpr int openCommand = static_cast<int>(MenuCommand::Open);
-
-}  // namespace
+namespace {}  // namespace
 
 class FontFileTest : public ProgramTest {
 protected:
@@ -20,11 +17,11 @@ protected:
 
     void openWith(const std::string& name, int filterIndex) {
         headless::answerFileDialog(name, filterIndex);
-        headless::chooseMenu(openCommand);
+        headless::chooseMenu(command::open);
         run();
     }
 
-    void save(int command, const std::string& name) {
+    void save(tk::CommandId command, const std::string& name) {
         headless::answerFileDialog(name, 0);
         headless::chooseMenu(command);
         run();
@@ -40,9 +37,9 @@ TEST_F(FontFileTest, OpenLoadsAtTheCurrentGlyphAndShowsItEverywhere) {
     const std::string name = folder.write("two.fnt", bytes);
     selectCode(65);
     openWith(name, 0);
-    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), state.glyphBuffer.begin() + 8 * 65));
-    EXPECT_EQ(state.glyphBuffer[8 * 64 + 7], 0);
-    EXPECT_EQ(state.glyphBuffer[8 * 67], 0);
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), state.set.glyphs.begin() + 8 * 65));
+    EXPECT_EQ(state.set.glyphs[8 * 64 + 7], 0);
+    EXPECT_EQ(state.set.glyphs[8 * 67], 0);
     EXPECT_EQ(headless::widgetText(dataField), "1,8,15,22,29,36,43,50");
     EXPECT_EQ(state.lastDirectory, folder.path());
     ASSERT_EQ(headless::dialogCalls().size(), 1u);
@@ -65,15 +62,15 @@ TEST_F(FontFileTest, LoadsAreClampedToTheEndOfTheSet) {
     const Case cases[] = {{0, 2048, 2048}, {255, 2048, 8}, {0, 2049, 2048}, {250, 100, 48}, {3, 3, 3}, {0, 1, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.current << " " << c.fileSize);
-        state.glyphBuffer.fill(0xEE);
+        state.set.glyphs.fill(0xEE);
         const auto bytes = countingBytes(c.fileSize);
         const std::string name = folder.write("f.fnt", bytes);
         selectCode(c.current);
         openWith(name, 0);
         const std::size_t start = 8 * static_cast<std::size_t>(c.current);
-        for (std::size_t i = 0; i < state.glyphBuffer.size(); ++i) {
+        for (std::size_t i = 0; i < state.set.glyphs.size(); ++i) {
             const bool loaded = i >= start && i < start + c.expectedRead;
-            ASSERT_EQ(state.glyphBuffer[i], loaded ? bytes[i - start] : 0xEE) << i;
+            ASSERT_EQ(state.set.glyphs[i], loaded ? bytes[i - start] : 0xEE) << i;
         }
     }
     EXPECT_TRUE(messages().empty());
@@ -82,20 +79,20 @@ TEST_F(FontFileTest, LoadsAreClampedToTheEndOfTheSet) {
 TEST_F(FontFileTest, TheChosenFilterDecidesNotTheExtension) {
     const std::string mapNamedFont = folder.write("glyphs.map", countingBytes(8, 100));
     openWith(mapNamedFont, 0);
-    EXPECT_EQ(state.glyphBuffer[0], 100);
+    EXPECT_EQ(state.set.glyphs[0], 100);
     const std::string fontNamedMap = folder.write("screen.fnt", {200, 201, 202});
     openWith(fontNamedMap, 1);
-    EXPECT_EQ(state.screenMap[0], 200);                  // cell (0, 0)
-    EXPECT_EQ(state.screenMap[1 * screenMapRows], 201);  // cell (1, 0)
-    EXPECT_EQ(state.glyphBuffer[0], 100);
+    EXPECT_EQ(state.map.cells[0], 200);                      // cell (0, 0)
+    EXPECT_EQ(state.map.cells[1 * model::mapMaxRows], 201);  // cell (1, 0)
+    EXPECT_EQ(state.set.glyphs[0], 100);
     openWith(fontNamedMap, 2);  // no such filter: nothing
-    EXPECT_EQ(state.glyphBuffer[0], 100);
+    EXPECT_EQ(state.set.glyphs[0], 100);
     EXPECT_TRUE(messages().empty());
 }
 
 TEST_F(FontFileTest, CancelledDialogsChangeNothing) {
-    headless::chooseMenu(openCommand);
-    headless::chooseMenu(static_cast<int>(MenuCommand::SaveIbm2048));
+    headless::chooseMenu(command::open);
+    headless::chooseMenu(command::saveIbm2048);
     run();
     EXPECT_EQ(headless::dialogCalls().size(), 2u);
     EXPECT_EQ(state.lastDirectory, "/");
@@ -122,17 +119,17 @@ TEST_F(FontFileTest, BadFontFilesAreReportedAndChangeNothing) {
         {"   ", {}},
         {"", {}},
     };
-    state.glyphBuffer.fill(0x5A);
+    state.set.glyphs.fill(0x5A);
     for (const Case& c : cases) {
         headless::clearMessages();
         openWith(c.name, 0);
         EXPECT_EQ(messages(), c.expected) << c.name;
-        EXPECT_TRUE(std::all_of(state.glyphBuffer.begin(), state.glyphBuffer.end(), [](auto b) { return b == 0x5A; }));
+        EXPECT_TRUE(std::all_of(state.set.glyphs.begin(), state.set.glyphs.end(), [](auto b) { return b == 0x5A; }));
     }
     headless::clearMessages();
     openWith(odd, 0);
     EXPECT_TRUE(messages().empty());
-    EXPECT_EQ(state.glyphBuffer[0], 9);
+    EXPECT_EQ(state.set.glyphs[0], 9);
 }
 
 TEST_F(FontFileTest, AVeryLargeFileIsReadOnlyAsFarAsTheSetReaches) {
@@ -144,22 +141,24 @@ TEST_F(FontFileTest, AVeryLargeFileIsReadOnlyAsFarAsTheSetReaches) {
     std::filesystem::resize_file(name, std::uintmax_t{1} << 32);  // sparse 4 GiB
     selectCode(255);
     openWith(name, 0);
-    EXPECT_EQ(std::string(state.glyphBuffer.begin() + 2040, state.glyphBuffer.end()), "ABCDEFGH");
+    EXPECT_EQ(std::string(state.set.glyphs.begin() + 2040, state.set.glyphs.end()), "ABCDEFGH");
     EXPECT_TRUE(messages().empty());
 }
 
 TEST_F(FontFileTest, SaveLimitsAtTheEndOfTheSet) {
     struct Case {
         int current;
-        int command;
+        tk::CommandId command;
         std::size_t length;
         bool allowed;
     };
     const Case cases[] = {
-        {0, 2, 768, true},     {0, 3, 1024, true},  {0, 4, 2048, true},   {128, 3, 1024, true},
-        {128, 4, 2048, false}, {160, 2, 768, true}, {161, 2, 768, false}, {255, 2, 768, false},
+        {0, command::saveZx768, 768, true},       {0, command::saveAtari1024, 1024, true},
+        {0, command::saveIbm2048, 2048, true},    {128, command::saveAtari1024, 1024, true},
+        {128, command::saveIbm2048, 2048, false}, {160, command::saveZx768, 768, true},
+        {161, command::saveZx768, 768, false},    {255, command::saveZx768, 768, false},
     };
-    for (std::size_t i = 0; i < state.glyphBuffer.size(); ++i) state.glyphBuffer[i] = static_cast<std::uint8_t>(i * 3);
+    for (std::size_t i = 0; i < state.set.glyphs.size(); ++i) state.set.glyphs[i] = static_cast<std::uint8_t>(i * 3);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.current << " " << c.length);
         headless::clearMessages();
@@ -172,7 +171,7 @@ TEST_F(FontFileTest, SaveLimitsAtTheEndOfTheSet) {
             EXPECT_TRUE(messages().empty());
             const auto written = readBytes(name);
             ASSERT_EQ(written.size(), c.length);
-            EXPECT_TRUE(std::equal(written.begin(), written.end(), state.glyphBuffer.begin() + 8 * c.current));
+            EXPECT_TRUE(std::equal(written.begin(), written.end(), state.set.glyphs.begin() + 8 * c.current));
         } else {
             EXPECT_EQ(messages(), (std::vector<Message>{{"Save File", "out of size"}}));
             EXPECT_EQ(headless::dialogCalls().size(), dialogsBefore);  // checked before any dialog
@@ -197,7 +196,7 @@ TEST_F(FontFileTest, SaveDialogAndTheExtensionRule) {
         {"name with space", "name with space.fnt"},
     };
     for (const Case& c : cases) {
-        save(static_cast<int>(MenuCommand::SaveZx768), folder.file(c.typed));
+        save(command::saveZx768, folder.file(c.typed));
         EXPECT_EQ(readBytes(folder.file(c.written)).size(), 768u) << c.typed;
     }
     const headless::DialogCall& call = headless::dialogCalls().back();
@@ -211,8 +210,8 @@ TEST_F(FontFileTest, SaveDialogAndTheExtensionRule) {
 TEST_F(FontFileTest, SaveOverwritesWithoutAskingAndKeepsTheFileMode) {
     const std::string name = folder.write("old.fnt", countingBytes(5000));
     ::chmod(name.c_str(), 0640);
-    state.glyphBuffer.fill(0x11);
-    save(static_cast<int>(MenuCommand::SaveIbm2048), name);
+    state.set.glyphs.fill(0x11);
+    save(command::saveIbm2048, name);
     EXPECT_EQ(readBytes(name), std::vector<std::uint8_t>(2048, 0x11));
     struct stat info {};
     ::stat(name.c_str(), &info);
@@ -223,8 +222,8 @@ TEST_F(FontFileTest, SaveOverwritesWithoutAskingAndKeepsTheFileMode) {
 TEST_F(FontFileTest, SaveThroughASymbolicLinkWritesTheTarget) {
     const std::string target = folder.write("real.fnt", {1, 2, 3});
     std::filesystem::create_symlink("real.fnt", folder.file("link.fnt"));
-    state.glyphBuffer.fill(0x22);
-    save(static_cast<int>(MenuCommand::SaveZx768), folder.file("link.fnt"));
+    state.set.glyphs.fill(0x22);
+    save(command::saveZx768, folder.file("link.fnt"));
     EXPECT_TRUE(std::filesystem::is_symlink(folder.file("link.fnt")));
     EXPECT_EQ(readBytes(target), std::vector<std::uint8_t>(768, 0x22));
 }
@@ -245,7 +244,7 @@ TEST_F(FontFileTest, FailedSavesAreReportedAndLeaveTheOldFile) {
     };
     for (const Case& c : cases) {
         headless::clearMessages();
-        save(static_cast<int>(MenuCommand::SaveZx768), c.typed);
+        save(command::saveZx768, c.typed);
         EXPECT_EQ(messages(), (std::vector<Message>{{"Save file", "File Error:" + c.reported}})) << c.typed;
     }
     EXPECT_EQ(readBytes(plain), std::vector<std::uint8_t>{7});
@@ -254,7 +253,7 @@ TEST_F(FontFileTest, FailedSavesAreReportedAndLeaveTheOldFile) {
 TEST_F(FontFileTest, AWriteThatFailsIsReportedNotTakenForSuccess) {
     // A link to /dev/full: a device is written directly and every write fails.
     std::filesystem::create_symlink("/dev/full", folder.file("full.fnt"));
-    save(static_cast<int>(MenuCommand::SaveZx768), folder.file("full.fnt"));
+    save(command::saveZx768, folder.file("full.fnt"));
     EXPECT_EQ(messages(), (std::vector<Message>{{"Save file", "File Error:" + folder.file("full.fnt")}}));
 }
 
@@ -262,7 +261,7 @@ TEST_F(FontFileTest, DirectoryPartTakesEitherSeparator) {
     const std::pair<const char*, const char*> cases[] = {
         {"/a/b/c.fnt", "/a/b/"}, {"c.fnt", ""}, {"C:\\fonts\\x.fnt", "C:\\fonts\\"}, {"a\\b/c", "a\\b/"}, {"/", "/"},
     };
-    for (const auto& [name, part] : cases) EXPECT_EQ(directoryPart(name), part) << name;
+    for (const auto& [name, part] : cases) EXPECT_EQ(formats::directoryPart(name), part) << name;
 }
 
 TEST_F(FontFileTest, DropsLoadAtTheCurrentGlyphAndAlwaysRedraw) {
@@ -270,7 +269,7 @@ TEST_F(FontFileTest, DropsLoadAtTheCurrentGlyphAndAlwaysRedraw) {
     selectCode(2);
     headless::dropFiles(gridCanvas, name);
     run();
-    EXPECT_EQ(state.glyphBuffer[16], 40);
+    EXPECT_EQ(state.set.glyphs[16], 40);
     EXPECT_EQ(headless::widgetText(dataField), "40,47,54,61,68,75,82,89");
     EXPECT_EQ(state.lastDirectory, folder.path());
     // Two names joined by a line feed name no file.
@@ -290,7 +289,7 @@ TEST_F(CommandLineFontTest, OneArgumentLoadsFromGlyphZero) {
     const auto bytes = countingBytes(24, 3);
     const std::string name = folder.write("cli.fnt", bytes);
     start({name});
-    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), state.glyphBuffer.begin()));
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), state.set.glyphs.begin()));
     EXPECT_EQ(headless::widgetText(dataField), "3,10,17,24,31,38,45,52");
     EXPECT_EQ(state.lastDirectory, folder.path());
     EXPECT_EQ(headless::imagePixel(gridImage, 14, 0), rgb(255, 255, 255));  // in the first drawing
@@ -299,7 +298,7 @@ TEST_F(CommandLineFontTest, OneArgumentLoadsFromGlyphZero) {
 TEST_F(CommandLineFontTest, TwoArgumentsLoadNothingAndSayNothing) {
     const std::string name = folder.write("a b.fnt", countingBytes(8));
     start({folder.file("a"), "b.fnt"});
-    EXPECT_EQ(state.glyphBuffer[0], 0);
+    EXPECT_EQ(state.set.glyphs[0], 0);
     EXPECT_TRUE(headless::messages().empty());
 }
 
@@ -309,7 +308,7 @@ TEST_F(CommandLineFontTest, ANameWithoutFolderLeavesLastDirectoryEmpty) {
     std::filesystem::current_path(folder.path());
     start({"here.fnt"});
     std::filesystem::current_path(previous);
-    EXPECT_EQ(state.glyphBuffer[0], 1);
+    EXPECT_EQ(state.set.glyphs[0], 1);
     EXPECT_EQ(state.lastDirectory, "");
 }
 

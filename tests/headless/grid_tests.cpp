@@ -1,4 +1,4 @@
-#include "editor/numbers.h"
+#include "editor/handles.h"
 #include "program_harness.h"
 
 using headless::Message;
@@ -90,7 +90,7 @@ TEST_F(GridTest, RightAtTheLastColumnDoesNotWrap) {
 }
 
 TEST_F(GridTest, CursorCoversTheOddHalfOfTheCell) {
-    state.glyphBuffer[8 * 65] = 0xFF;  // the top row of glyph 65 is ink
+    state.set.glyphs[8 * 65] = 0xFF;  // the top row of glyph 65 is ink
     clickCell(1, 4);
     for (int dy = 0; dy < 16; ++dy) {
         for (int dx = 0; dx < 16; ++dx) {
@@ -102,11 +102,11 @@ TEST_F(GridTest, CursorCoversTheOddHalfOfTheCell) {
 }
 
 TEST_F(GridTest, GlyphPixelsAreTwoByTwoBlocksInInkAndPaper) {
-    state.glyphBuffer[8 * 200 + 3] = 0x20;  // row 3, column 2 of glyph 200
-    state.inkColour = rgb(10, 20, 30);
-    state.paperColour = rgb(200, 100, 50);
+    state.set.glyphs[8 * 200 + 3] = 0x20;  // row 3, column 2 of glyph 200
+    state.set.ink = rgb(10, 20, 30);
+    state.set.paper = rgb(200, 100, 50);
     clickCell(200 % 16, 200 / 16);
-    headless::chooseMenu(14);  // shift down: row 4 now, and a full redraw
+    headless::chooseMenu(command::shiftDown);  // shift down: row 4 now, and a full redraw
     run();
     const int left = 16 * (200 % 16);
     const int top = 16 * (200 / 16);
@@ -140,13 +140,13 @@ TEST_F(GridTest, HoverOutlinesTheCellUnderThePointer) {
 }
 
 TEST_F(GridTest, DragShowsThePictureAtThePointerAndARedOutline) {
-    state.glyphBuffer[8 * 3] = 0x80;  // top-left pixel of glyph 3
-    clickCell(0, 0);                  // rebuilds gridImage
+    state.set.glyphs[8 * 3] = 0x80;  // top-left pixel of glyph 3
+    clickCell(0, 0);                 // rebuilds gridImage
     headless::pressButton(gridCanvas, tk::leftButton, 16 * 3 + 2, 2);
     headless::movePointer(gridCanvas, 101, 77);
     run();
-    ASSERT_EQ(state.dragActive, 1);
-    EXPECT_EQ(state.dragSource, 3);
+    ASSERT_EQ(state.drag.active, 1);
+    EXPECT_EQ(state.drag.source, 3);
     EXPECT_EQ(gridPixel(101, 77), white);  // the 2 x 2 ink block at the pointer
     EXPECT_EQ(gridPixel(102, 78), white);
     EXPECT_EQ(gridPixel(103, 78), black);  // the picture's paper
@@ -167,29 +167,35 @@ TEST_F(GridTest, DragShowsThePictureAtThePointerAndARedOutline) {
 
 TEST_F(GridTest, EachDrawingFailureIsReportedByItsStep) {
     struct Case {
-        bool onImage;
-        int number;
+        const char* drawing;
+        void (*fail)(bool);
         std::vector<Message> expected;
     };
     const Case cases[] = {
-        {true, gridImage, {{"tessery", "draw image char error!"}}},
-        {false, gridCanvas, {{"tessery", "draw cursor error!"}}},
-        {false, editorCanvas, {{"tessery", "draw character error!"}}},
+        {"grid image",
+         [](bool fail) { headless::failDrawing(gridImage, fail); },
+         {{"tessery", "draw image char error!"}}},
+        {"grid canvas",
+         [](bool fail) { headless::failDrawing(gridCanvas, fail); },
+         {{"tessery", "draw cursor error!"}}},
+        {"editor canvas",
+         [](bool fail) { headless::failDrawing(editorCanvas, fail); },
+         {{"tessery", "draw character error!"}}},
     };
     for (const Case& c : cases) {
         headless::clearMessages();
-        headless::failDrawing(c.onImage, c.number);
-        headless::chooseMenu(6);  // invert: one refreshAll
+        c.fail(true);
+        headless::chooseMenu(command::invert);  // invert: one refreshAll
         run();
-        EXPECT_EQ(headless::messages(), c.expected) << c.number;
-        headless::failDrawing(c.onImage, c.number, false);
+        EXPECT_EQ(headless::messages(), c.expected) << c.drawing;
+        c.fail(false);
     }
     EXPECT_FALSE(ended);
 }
 
 TEST_F(GridTest, AFailedGridImageStillRefreshesTheCanvasAndEditor) {
-    headless::failDrawing(true, gridImage);
-    headless::chooseMenu(6);
+    headless::failDrawing(gridImage);
+    headless::chooseMenu(command::invert);
     run();
     // The old picture (all paper) is shown, the editor shows the inverted glyph.
     EXPECT_EQ(headless::imagePixel(gridImage, 4, 4), black);
@@ -198,7 +204,7 @@ TEST_F(GridTest, AFailedGridImageStillRefreshesTheCanvasAndEditor) {
 }
 
 TEST_F(GridTest, FeedbackThatCannotBeDrawnIsSkippedSilently) {
-    headless::failDrawing(false, gridCanvas);
+    headless::failDrawing(gridCanvas);
     headless::movePointer(gridCanvas, 40, 40);
     headless::pressButton(gridCanvas, tk::leftButton, 40, 40);
     headless::movePointer(gridCanvas, 60, 40);

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "editor/command_ids.h"
+#include "editor/handles.h"
 #include "editor/map_view.h"
-#include "editor/menu_commands.h"
-#include "editor/numbers.h"
 #include "program_harness.h"
 #include "temp_folder.h"
 
@@ -20,19 +20,16 @@ namespace {
 constexpr Colour white = rgb(255, 255, 255);
 constexpr Colour black = rgb(0, 0, 0);
 
-constexpr int openCommand = static_cast<int>(MenuCommand::Open);
-constexpr int saveMapCommand = static_cast<int>(MenuCommand::SaveCharacterMap);
-constexpr int invertCommand = static_cast<int>(MenuCommand::Invert);
-constexpr int fillCommand = static_cast<int>(MenuCommand::FillMap);
-
 struct MapSize {
-    int command;
+    tk::CommandId command;
     const char* caption;
     int columns;
     int rows;
 };
-const MapSize mapSizes[] = {
-    {20, "ZX 32x24", 32, 24}, {21, "Atari/C64 40x24", 40, 24}, {22, "PC 80x50", 80, 50}, {23, "USSR 64x30", 64, 30}};
+const MapSize mapSizes[] = {{command::mapZx32x24, "ZX 32x24", 32, 24},
+                            {command::mapAtari40x24, "Atari/C64 40x24", 40, 24},
+                            {command::mapPc80x50, "PC 80x50", 80, 50},
+                            {command::mapUssr64x30, "USSR 64x30", 64, 30}};
 
 Colour mapPixel(int x, int y) { return headless::canvasPixel(mapCanvas, x, y); }
 
@@ -41,11 +38,11 @@ Colour mapPixel(int x, int y) { return headless::canvasPixel(mapCanvas, x, y); }
 std::optional<std::string> mapMismatch(const EditorState& state) {
     const Raster* canvas = headless::canvasRaster(mapCanvas);
     if (canvas == nullptr) return "no map canvas";
-    for (int y = 0; y < 8 * state.mapRows; ++y) {
-        for (int x = 0; x < 8 * state.mapColumns; ++x) {
-            const int code = mapCell(state, x / 8, y / 8);
-            const std::uint8_t row = state.glyphBuffer[glyphOffset(code) + static_cast<std::size_t>(y % 8)];
-            const Colour expected = (row & (0x80u >> (x % 8))) ? state.inkColour : state.paperColour;
+    for (int y = 0; y < 8 * state.map.rows; ++y) {
+        for (int x = 0; x < 8 * state.map.columns; ++x) {
+            const int code = model::mapCell(state.map, x / 8, y / 8);
+            const std::uint8_t row = model::glyphRow(state.set.glyphs, code, y % 8);
+            const Colour expected = (row & (0x80u >> (x % 8))) ? state.set.ink : state.set.paper;
             if (mapPixel(x, y) != expected) return "map " + std::to_string(x) + "," + std::to_string(y);
         }
     }
@@ -63,12 +60,12 @@ struct Cell {
 };
 
 // The cells whose codes differ between two maps, columns first.
-std::vector<Cell> changedCells(const ScreenMap& before, const ScreenMap& after) {
+std::vector<Cell> changedCells(const model::ScreenMap& before, const model::ScreenMap& after) {
     std::vector<Cell> changed;
-    for (int x = 0; x < screenMapColumns; ++x) {
-        for (int y = 0; y < screenMapRows; ++y) {
-            const std::size_t i = static_cast<std::size_t>(x) * screenMapRows + static_cast<std::size_t>(y);
-            if (before[i] != after[i]) changed.push_back({x, y});
+    for (int x = 0; x < model::mapMaxColumns; ++x) {
+        for (int y = 0; y < model::mapMaxRows; ++y) {
+            const std::size_t i = static_cast<std::size_t>(x) * model::mapMaxRows + static_cast<std::size_t>(y);
+            if (before.cells[i] != after.cells[i]) changed.push_back({x, y});
         }
     }
     return changed;
@@ -85,7 +82,7 @@ protected:
     bool cellsHoldTheRamp(int fromColumn, int toColumn, int fromRow, int toRow) const {
         for (int x = fromColumn; x <= toColumn; ++x) {
             for (int y = fromRow; y <= toRow; ++y) {
-                if (mapCell(state, x, y) != x + y) return false;
+                if (model::mapCell(state.map, x, y) != x + y) return false;
             }
         }
         return true;
@@ -94,7 +91,7 @@ protected:
     bool cellsHold(int code, int columns, int rows) const {
         for (int x = 0; x < columns; ++x) {
             for (int y = 0; y < rows; ++y) {
-                if (mapCell(state, x, y) != code) return false;
+                if (model::mapCell(state.map, x, y) != code) return false;
             }
         }
         return true;
@@ -121,8 +118,8 @@ TEST_F(MapTest, TheHiddenWindowWaitsBesideTheMainWindowWithTheRamp) {
     EXPECT_EQ(raster->height, 400);
     EXPECT_TRUE(allWhite(*raster));
     EXPECT_TRUE(cellsHoldTheRamp(0, 80, 0, 50));
-    EXPECT_EQ(state.mapColumns, 40);
-    EXPECT_EQ(state.mapRows, 24);
+    EXPECT_EQ(state.map.columns, 40);
+    EXPECT_EQ(state.map.rows, 24);
     EXPECT_EQ(state.mapWindowAvailable, 1);
     // A press on the map does not take the keyboard focus from the grid.
     headless::click(mapCanvas, tk::leftButton, 3, 3);
@@ -136,15 +133,15 @@ TEST_F(MapTest, TheHiddenWindowWaitsBesideTheMainWindowWithTheRamp) {
 TEST_F(MapTest, EachSizeCommandResizesWindowAndCanvasAndShowsTheMap) {
     Box start = headless::windowInnerBox(mapWindow);
     // Codes 0..128 get glyphs of their own, so that every cell's picture counts.
-    for (std::size_t i = 0; i < 8 * 129; ++i) state.glyphBuffer[i] = static_cast<std::uint8_t>(i * 13 + i / 8);
+    for (std::size_t i = 0; i < 8 * 129; ++i) state.set.glyphs[i] = static_cast<std::uint8_t>(i * 13 + i / 8);
     const MapSize order[] = {mapSizes[1], mapSizes[2], mapSizes[0], mapSizes[3], mapSizes[1]};
     for (const MapSize& size : order) {
         SCOPED_TRACE(size.caption);
         EXPECT_EQ(headless::menuItemCaption(size.command), size.caption);
         headless::closeWindow(mapWindow);
         choose(size.command);
-        EXPECT_EQ(state.mapColumns, size.columns);
-        EXPECT_EQ(state.mapRows, size.rows);
+        EXPECT_EQ(state.map.columns, size.columns);
+        EXPECT_EQ(state.map.rows, size.rows);
         EXPECT_TRUE(headless::windowShown(mapWindow));
         const Box inner = headless::windowInnerBox(mapWindow);
         EXPECT_EQ((std::array{inner.left, inner.top, inner.width, inner.height}),
@@ -161,26 +158,26 @@ TEST_F(MapTest, EachSizeCommandResizesWindowAndCanvasAndShowsTheMap) {
         start = Box{start.left + 25, start.top + 15, inner.width, inner.height};
         tk::resizeWindow(mapWindow, start.left, start.top, inner.width, inner.height);
         // Shown in front and activated: the main window's shortcuts rest.
-        const std::uint8_t before = state.glyphBuffer[0];
+        const std::uint8_t before = state.set.glyphs[0];
         headless::pressShortcut('I');
         run();
-        EXPECT_EQ(state.glyphBuffer[0], before);
+        EXPECT_EQ(state.set.glyphs[0], before);
         headless::setActiveWindow(mainWindow);
     }
     EXPECT_TRUE(cellsHoldTheRamp(0, 80, 0, 50));
-    EXPECT_EQ(headless::menuItemCaption(fillCommand), "Fill map with current char");
-    EXPECT_EQ(headless::menuItemCaption(saveMapCommand), "Character_map");
+    EXPECT_EQ(headless::menuItemCaption(command::fillMap), "Fill map with current char");
+    EXPECT_EQ(headless::menuItemCaption(command::saveCharacterMap), "Character_map");
     EXPECT_TRUE(headless::messages().empty());
 }
 
 TEST_F(MapTest, ThePcSizeRevealsTheHiddenRampUpTo128) {
-    state.glyphBuffer[8 * 128 + 0] = 0x81;  // glyph 128: two corner dots
-    state.glyphBuffer[8 * 128 + 7] = 0xFF;  // and a full bottom row
-    choose(21);
+    state.set.glyphs[8 * 128 + 0] = 0x81;  // glyph 128: two corner dots
+    state.set.glyphs[8 * 128 + 7] = 0xFF;  // and a full bottom row
+    choose(command::mapAtari40x24);
     EXPECT_EQ(mapMismatch(state), std::nullopt);
-    EXPECT_EQ(mapCell(state, 39, 23), 62);  // the largest code of 40 x 24
-    choose(22);
-    EXPECT_EQ(mapCell(state, 79, 49), 128);
+    EXPECT_EQ(model::mapCell(state.map, 39, 23), 62);  // the largest code of 40 x 24
+    choose(command::mapPc80x50);
+    EXPECT_EQ(model::mapCell(state.map, 79, 49), 128);
     EXPECT_TRUE(cellsHoldTheRamp(40, 79, 0, 49));
     EXPECT_TRUE(cellsHoldTheRamp(0, 39, 24, 49));
     // The bottom-right cell, pixels 632..639 x 392..399, shows glyph 128.
@@ -194,10 +191,10 @@ TEST_F(MapTest, ThePcSizeRevealsTheHiddenRampUpTo128) {
 }
 
 TEST_F(MapTest, MinimisedWindowStaysMinimisedAndInactive) {
-    choose(21);
+    choose(command::mapAtari40x24);
     headless::setWindowMinimised(mapWindow, true);
     headless::setActiveWindow(mainWindow);
-    choose(23);
+    choose(command::mapUssr64x30);
     EXPECT_TRUE(headless::windowMinimised(mapWindow));
     EXPECT_TRUE(headless::windowShown(mapWindow));
     EXPECT_EQ(headless::windowInnerBox(mapWindow).width, 512);
@@ -206,11 +203,11 @@ TEST_F(MapTest, MinimisedWindowStaysMinimisedAndInactive) {
     // The main window stays active: its shortcut still inverts.
     headless::pressShortcut('I');
     run();
-    EXPECT_EQ(state.glyphBuffer[0], 0xFF);
+    EXPECT_EQ(state.set.glyphs[0], 0xFF);
 }
 
 TEST_F(MapTest, ClosingOnlyHidesAndTheNextSizeShowsTheSameMap) {
-    choose(22);
+    choose(command::mapPc80x50);
     selectCode(77);
     headless::click(mapCanvas, tk::leftButton, 8 * 70 + 2, 8 * 45 + 6);
     run();
@@ -219,13 +216,13 @@ TEST_F(MapTest, ClosingOnlyHidesAndTheNextSizeShowsTheSameMap) {
     EXPECT_FALSE(ended);
     EXPECT_TRUE(headless::windowExists(mapWindow));
     EXPECT_FALSE(headless::windowShown(mapWindow));
-    EXPECT_EQ(state.mapColumns, 80);
-    const ScreenMap kept = state.screenMap;
-    EXPECT_EQ(mapCell(state, 70, 45), 77);
+    EXPECT_EQ(state.map.columns, 80);
+    const model::ScreenMap kept = state.map;
+    EXPECT_EQ(model::mapCell(state.map, 70, 45), 77);
     headless::closeWindow(mapWindow);  // closing the hidden window again changes nothing
-    choose(22);
+    choose(command::mapPc80x50);
     EXPECT_TRUE(headless::windowShown(mapWindow));
-    EXPECT_EQ(state.screenMap, kept);
+    EXPECT_EQ(state.map, kept);
     EXPECT_EQ(mapMismatch(state), std::nullopt);
     EXPECT_TRUE(headless::messages().empty());
 }
@@ -233,8 +230,8 @@ TEST_F(MapTest, ClosingOnlyHidesAndTheNextSizeShowsTheSameMap) {
 TEST_F(MapTest, FillSetsTheVisibleCellsAndKeepsTheHiddenOnes) {
     // Fill neither shows the window nor redraws the grid and the editor.
     selectCode(200);
-    state.glyphBuffer[8 * 200] = 0x80;  // changed behind the views' back
-    choose(fillCommand);
+    state.set.glyphs[8 * 200] = 0x80;  // changed behind the views' back
+    choose(command::fillMap);
     EXPECT_FALSE(headless::windowShown(mapWindow));
     EXPECT_TRUE(cellsHold(200, 40, 24));
     EXPECT_TRUE(cellsHoldTheRamp(40, 80, 0, 50));
@@ -244,18 +241,19 @@ TEST_F(MapTest, FillSetsTheVisibleCellsAndKeepsTheHiddenOnes) {
     EXPECT_EQ(mapMismatch(state), std::nullopt);  // the map shows the new row
     EXPECT_EQ(mapPixel(0, 0), white);
 
-    choose(22);
-    choose(fillCommand);
+    choose(command::mapPc80x50);
+    choose(command::fillMap);
     EXPECT_TRUE(cellsHold(200, 80, 50));
     EXPECT_TRUE(cellsHoldTheRamp(80, 80, 0, 50));  // column 80 and row 50 are never shown
     EXPECT_TRUE(cellsHoldTheRamp(0, 80, 50, 50));
-    choose(20);
+    choose(command::mapZx32x24);
     selectCode(7);
-    choose(fillCommand);
+    choose(command::fillMap);
     EXPECT_TRUE(cellsHold(7, 32, 24));
-    choose(22);
+    choose(command::mapPc80x50);
     for (int x = 0; x < 80; ++x) {
-        for (int y = 0; y < 50; ++y) ASSERT_EQ(mapCell(state, x, y), x < 32 && y < 24 ? 7 : 200) << x << "," << y;
+        for (int y = 0; y < 50; ++y)
+            ASSERT_EQ(model::mapCell(state.map, x, y), x < 32 && y < 24 ? 7 : 200) << x << "," << y;
     }
     EXPECT_EQ(mapMismatch(state), std::nullopt);
 }
@@ -293,10 +291,10 @@ TEST_F(MapTest, TheLeftButtonPaintsTheCellUnderThePointerAlsoJustOutside) {
         for (const Step& step : steps) {
             SCOPED_TRACE(testing::Message() << step.x << "," << step.y);
             // Codes below 200 everywhere, so that a painted 250 stands out.
-            for (int x = 0; x < screenMapColumns; ++x) {
-                for (int y = 0; y < screenMapRows; ++y) setMapCell(state, x, y, (x + y) % 200);
+            for (int x = 0; x < model::mapMaxColumns; ++x) {
+                for (int y = 0; y < model::mapMaxRows; ++y) model::setMapCell(state.map, x, y, (x + y) % 200);
             }
-            const ScreenMap before = state.screenMap;
+            const model::ScreenMap before = state.map;
             switch (step.action) {
                 case Step::Press: headless::pressButton(mapCanvas, tk::leftButton, step.x, step.y); break;
                 case Step::Move: headless::movePointer(mapCanvas, step.x, step.y); break;
@@ -305,20 +303,20 @@ TEST_F(MapTest, TheLeftButtonPaintsTheCellUnderThePointerAlsoJustOutside) {
                 case Step::RightRelease: headless::releaseButton(mapCanvas, tk::rightButton, step.x, step.y); break;
             }
             run();
-            EXPECT_EQ(changedCells(before, state.screenMap), step.painted);
-            for (const Cell& cell : step.painted) EXPECT_EQ(mapCell(state, cell.x, cell.y), 250);
+            EXPECT_EQ(changedCells(before, state.map), step.painted);
+            for (const Cell& cell : step.painted) EXPECT_EQ(model::mapCell(state.map, cell.x, cell.y), 250);
         }
     }
     EXPECT_TRUE(headless::messages().empty());
 }
 
 TEST_F(MapTest, PaintingRedrawsTheMapOnly) {
-    choose(21);
+    choose(command::mapAtari40x24);
     selectCode(3);
-    state.glyphBuffer[8 * 3 + 2] = 0x3C;  // behind the views' back
+    state.set.glyphs[8 * 3 + 2] = 0x3C;  // behind the views' back
     headless::pressButton(mapCanvas, tk::leftButton, 8 * 10 + 7, 8 * 5);
     run();
-    EXPECT_EQ(mapCell(state, 10, 5), 3);
+    EXPECT_EQ(model::mapCell(state.map, 10, 5), 3);
     EXPECT_EQ(mapMismatch(state), std::nullopt);
     for (int b = 0; b < 8; ++b) EXPECT_EQ(mapPixel(80 + b, 42), b >= 2 && b <= 5 ? white : black) << b;
     EXPECT_EQ(headless::widgetText(dataField), "0,0,0,0,0,0,0,0");
@@ -326,8 +324,8 @@ TEST_F(MapTest, PaintingRedrawsTheMapOnly) {
 }
 
 TEST_F(MapTest, AKnownGlyphInAKnownCellInTheSetsColours) {
-    choose(29);  // ZX Spectrum: black ink on grey paper
-    choose(21);
+    choose(command::setZxSpectrum);  // ZX Spectrum: black ink on grey paper
+    choose(command::mapAtari40x24);
     selectCode(65);
     headless::click(mapCanvas, tk::leftButton, 8 * 5 + 3, 8 * 2 + 3);
     run();
@@ -348,7 +346,7 @@ TEST_F(MapTest, AKnownGlyphInAKnownCellInTheSetsColours) {
 }
 
 TEST_F(MapTest, ATransformRedrawsTheMapWhileItIsHidden) {
-    choose(invertCommand);  // glyph 0 becomes all ink
+    choose(command::invert);  // glyph 0 becomes all ink
     EXPECT_FALSE(headless::windowShown(mapWindow));
     // Cell (0, 0) shows glyph 0 in ink, cell (1, 0) glyph 1 in paper; the
     // canvas keeps its size and its white picture outside the 40 x 24 map.
@@ -363,20 +361,20 @@ TEST_F(MapTest, ATransformRedrawsTheMapWhileItIsHidden) {
 }
 
 TEST_F(MapTest, AFailingMapDrawingIsReportedAndKeepsThePicture) {
-    choose(21);
+    choose(command::mapAtari40x24);
     selectCode(1);
-    headless::failDrawing(false, mapCanvas);
+    headless::failDrawing(mapCanvas);
     const Message failure{"tessery", "draw char map error!"};
     struct Case {
         const char* what;
         void (*act)();
     };
     const Case cases[] = {
-        {"transform", [] { headless::chooseMenu(invertCommand); }},
-        {"fill", [] { headless::chooseMenu(fillCommand); }},
+        {"transform", [] { headless::chooseMenu(command::invert); }},
+        {"fill", [] { headless::chooseMenu(command::fillMap); }},
         {"paint", [] { headless::pressButton(mapCanvas, tk::leftButton, 100, 100); }},
-        {"size", [] { headless::chooseMenu(21); }},
-        {"built-in set", [] { headless::chooseMenu(25); }},
+        {"size", [] { headless::chooseMenu(command::mapAtari40x24); }},
+        {"built-in set", [] { headless::chooseMenu(command::setIbmPcCga); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -390,9 +388,9 @@ TEST_F(MapTest, AFailingMapDrawingIsReportedAndKeepsThePicture) {
     }
     headless::releaseButton(mapCanvas, tk::leftButton, 100, 100);
     EXPECT_TRUE(headless::windowShown(mapWindow));
-    headless::failDrawing(false, mapCanvas, false);
+    headless::failDrawing(mapCanvas, false);
     headless::clearMessages();
-    choose(fillCommand);
+    choose(command::fillMap);
     EXPECT_TRUE(headless::messages().empty());
     EXPECT_EQ(mapMismatch(state), std::nullopt);
     EXPECT_FALSE(ended);
@@ -414,33 +412,34 @@ TEST_F(ProgramTest, WithoutAMapWindowEveryMapCommandStillWorksButDraws) {
     for (const MapSize& size : mapSizes) {
         headless::chooseMenu(size.command);
         run();
-        EXPECT_EQ(state.mapColumns, size.columns);
-        EXPECT_EQ(state.mapRows, size.rows);
+        EXPECT_EQ(state.map.columns, size.columns);
+        EXPECT_EQ(state.map.rows, size.rows);
     }
-    headless::chooseMenu(22);
+    headless::chooseMenu(command::mapPc80x50);
     headless::click(gridCanvas, tk::leftButton, 16 * 5 + 1, 1);  // code 5
-    headless::chooseMenu(fillCommand);
-    headless::chooseMenu(invertCommand);
-    headless::chooseMenu(27);
+    headless::chooseMenu(command::fillMap);
+    headless::chooseMenu(command::invert);
+    headless::chooseMenu(command::setAtariXl);
     run();
     for (int x = 0; x < 81; ++x) {
-        for (int y = 0; y < 51; ++y) ASSERT_EQ(mapCell(state, x, y), x < 80 && y < 50 ? 5 : x + y) << x << "," << y;
+        for (int y = 0; y < 51; ++y)
+            ASSERT_EQ(model::mapCell(state.map, x, y), x < 80 && y < 50 ? 5 : x + y) << x << "," << y;
     }
-    EXPECT_EQ(state.glyphBuffer[8 * 33 + 1], 0x18);  // the Atari set arrived
+    EXPECT_EQ(state.set.glyphs[8 * 33 + 1], 0x18);  // the Atari set arrived
 
     TempFolder folder;
-    headless::chooseMenu(20);
+    headless::chooseMenu(command::mapZx32x24);
     headless::answerFileDialog(folder.file("screen"), 0);
-    headless::chooseMenu(saveMapCommand);
+    headless::chooseMenu(command::saveCharacterMap);
     run();
     EXPECT_EQ(readBytes(folder.file("screen.map")), std::vector<std::uint8_t>(768, 5));
     const std::string name = folder.write("in.map", {9, 8, 7});
     headless::answerFileDialog(name, 1);
-    headless::chooseMenu(openCommand);
+    headless::chooseMenu(command::open);
     run();
-    EXPECT_EQ(mapCell(state, 0, 0), 9);
-    EXPECT_EQ(mapCell(state, 2, 0), 7);
-    EXPECT_EQ(mapCell(state, 3, 0), 5);
+    EXPECT_EQ(model::mapCell(state.map, 0, 0), 9);
+    EXPECT_EQ(model::mapCell(state.map, 2, 0), 7);
+    EXPECT_EQ(model::mapCell(state.map, 3, 0), 5);
     EXPECT_TRUE(headless::messages().empty());
     EXPECT_FALSE(ended);
 }
@@ -451,12 +450,12 @@ class MapFileTest : public MapTest {
 protected:
     void saveMap(const std::string& name) {
         headless::answerFileDialog(name, 0);
-        choose(saveMapCommand);
+        choose(command::saveCharacterMap);
     }
 
     void openMap(const std::string& name, int filterIndex = 1) {
         headless::answerFileDialog(name, filterIndex);
-        choose(openCommand);
+        choose(command::open);
     }
 
     TempFolder folder;
@@ -482,12 +481,12 @@ TEST_F(MapFileTest, SavingRightAfterStartUpWritesTheRampRowByRow) {
 
 TEST_F(MapFileTest, TheSavedRampLoadedAtEightyColumnsFillsTwelveRows) {
     saveMap(folder.file("ramp.map"));
-    choose(22);
+    choose(command::mapPc80x50);
     openMap(folder.file("ramp.map"));
     for (int y = 0; y < 12; ++y) {
         for (int x = 0; x < 80; ++x) {
             const int i = 80 * y + x;  // file byte i was cell (i % 40, i / 40) of the 40-column map
-            ASSERT_EQ(mapCell(state, x, y), i % 40 + i / 40) << x << "," << y;
+            ASSERT_EQ(model::mapCell(state.map, x, y), i % 40 + i / 40) << x << "," << y;
         }
     }
     EXPECT_TRUE(cellsHoldTheRamp(0, 80, 12, 50));
@@ -499,12 +498,12 @@ TEST_F(MapFileTest, TheSavedRampLoadedAtEightyColumnsFillsTwelveRows) {
 TEST_F(MapFileTest, ALongFileFillsOnlyTheVisibleCells) {
     const std::vector<std::uint8_t> bytes = countingBytes(4000);
     const std::string name = folder.write("long.map", bytes);
-    choose(20);
+    choose(command::mapZx32x24);
     openMap(name);
     for (int x = 0; x < 81; ++x) {
         for (int y = 0; y < 51; ++y) {
             const int expected = x < 32 && y < 24 ? bytes[32 * y + x] : x + y;
-            ASSERT_EQ(mapCell(state, x, y), expected) << x << "," << y;
+            ASSERT_EQ(model::mapCell(state.map, x, y), expected) << x << "," << y;
         }
     }
     EXPECT_EQ(mapMismatch(state), std::nullopt);
@@ -521,18 +520,18 @@ TEST_F(MapFileTest, ShortFilesFillTheLeadingCellsAndBytesStayUnsigned) {
         {"high bytes", {200, 255, 128, 0}},
         {"into row 1", std::vector<std::uint8_t>(43, 250)},
     };
-    choose(21);
+    choose(command::mapAtari40x24);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        initScreenMap(state);
+        state.map = model::startingMap();
         // A glyph changed behind the map's back shows only after a redraw.
-        state.glyphBuffer[8 * 1 + 3] ^= 0xFF;
+        state.set.glyphs[8 * 1 + 3] ^= 0xFF;
         openMap(folder.write("short.map", c.bytes));
         for (int x = 0; x < 81; ++x) {
             for (int y = 0; y < 51; ++y) {
                 const auto i = static_cast<std::size_t>(y) * 40 + static_cast<std::size_t>(x);
                 const int expected = x < 40 && y < 24 && i < c.bytes.size() ? c.bytes[i] : x + y;
-                ASSERT_EQ(mapCell(state, x, y), expected) << x << "," << y;
+                ASSERT_EQ(model::mapCell(state.map, x, y), expected) << x << "," << y;
             }
         }
         EXPECT_EQ(mapMismatch(state), std::nullopt);
@@ -541,22 +540,22 @@ TEST_F(MapFileTest, ShortFilesFillTheLeadingCellsAndBytesStayUnsigned) {
 }
 
 TEST_F(MapFileTest, SaveAndLoadRestoreEveryVisibleCellWithTheWindowHidden) {
-    choose(23);
+    choose(command::mapUssr64x30);
     selectCode(201);
     headless::click(mapCanvas, tk::leftButton, 8 * 63, 8 * 29);
     headless::closeWindow(mapWindow);
     run();
-    const ScreenMap painted = state.screenMap;
+    const model::ScreenMap painted = state.map;
     saveMap(folder.file("round.MAP"));
     EXPECT_EQ(readBytes(folder.file("round.MAP")).size(), 1920u);
     EXPECT_EQ(readBytes(folder.file("round.MAP")).back(), 201);
-    choose(fillCommand);  // every visible cell 201
+    choose(command::fillMap);  // every visible cell 201
     headless::closeWindow(mapWindow);
     run();
     ASSERT_FALSE(headless::windowShown(mapWindow));
-    state.glyphBuffer[0] = 0xAA;  // drawn only by the load's redraw
+    state.set.glyphs[0] = 0xAA;  // drawn only by the load's redraw
     openMap(folder.file("round.MAP"));
-    EXPECT_EQ(state.screenMap, painted);
+    EXPECT_EQ(state.map, painted);
     EXPECT_FALSE(headless::windowShown(mapWindow));
     EXPECT_EQ(mapMismatch(state), std::nullopt);
     EXPECT_EQ(headless::widgetText(dataField), "0,0,0,0,0,0,0,0");  // the editor was not redrawn
@@ -566,19 +565,19 @@ TEST_F(MapFileTest, SaveAndLoadRestoreEveryVisibleCellWithTheWindowHidden) {
 TEST_F(MapFileTest, TheMapFilterReadsAnyNameAsAMap) {
     const std::string name = folder.write("screen.fnt", {66, 67});
     openMap(name, 1);
-    EXPECT_EQ(mapCell(state, 0, 0), 66);
-    EXPECT_EQ(mapCell(state, 1, 0), 67);
-    EXPECT_EQ(std::count(state.glyphBuffer.begin(), state.glyphBuffer.end(), 0), 2048);
+    EXPECT_EQ(model::mapCell(state.map, 0, 0), 66);
+    EXPECT_EQ(model::mapCell(state.map, 1, 0), 67);
+    EXPECT_EQ(std::count(state.set.glyphs.begin(), state.set.glyphs.end(), 0), 2048);
     EXPECT_TRUE(headless::messages().empty());
 }
 
 TEST_F(MapFileTest, AMissingFileIsReportedAndChangesNothing) {
-    choose(21);
-    const ScreenMap before = state.screenMap;
+    choose(command::mapAtari40x24);
+    const model::ScreenMap before = state.map;
     const std::string name = folder.file("absent.map");
     openMap(name);
     EXPECT_EQ(headless::messages(), std::vector<Message>{(Message{"Open File", "unable to open:" + name})});
-    EXPECT_EQ(state.screenMap, before);
+    EXPECT_EQ(state.map, before);
     EXPECT_EQ(state.lastDirectory, folder.path());
 }
 

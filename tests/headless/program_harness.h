@@ -9,9 +9,22 @@
 #include <string>
 #include <vector>
 
+#include "editor/command_ids.h"
 #include "editor/editor_state.h"
 #include "editor/event_loop.h"
+#include "editor/handles.h"
+#include "model/range.h"
 #include "toolkit/headless/headless_control.h"
+
+namespace tk {
+inline std::ostream& operator<<(std::ostream& out, WidgetId widget) { return out << "widget " << numberOf(widget); }
+inline std::ostream& operator<<(std::ostream& out, WindowId window) { return out << "window " << numberOf(window); }
+inline std::ostream& operator<<(std::ostream& out, CommandId command) { return out << "command " << numberOf(command); }
+}  // namespace tk
+
+namespace model {
+inline void PrintTo(GlyphRange range, std::ostream* out) { *out << range.first << ".." << range.last; }
+}  // namespace model
 
 namespace headless {
 inline void PrintTo(const Message& message, std::ostream* out) {
@@ -38,16 +51,19 @@ protected:
     }
 
     // Chooses a menu command and handles it.
-    void choose(int command) {
+    void choose(tk::CommandId command) {
         headless::chooseMenu(command);
         run();
     }
 
     // Makes a glyph current with a left click on its grid cell.
     void selectCode(int code) {
-        headless::click(0, tk::leftButton, 16 * (code % 16) + 4, 16 * (code / 16) + 4);
+        headless::click(gridCanvas, tk::leftButton, 16 * (code % 16) + 4, 16 * (code / 16) + 4);
         run();
     }
+
+    // One row byte of a glyph of the set.
+    std::uint8_t& glyphRow(int code, int row) { return model::glyphRow(state.set.glyphs, code, row); }
 
     EditorState state;
     bool ended = false;

@@ -8,14 +8,23 @@
 #include <random>
 #include <set>
 
+#include "editor/commands.h"
+#include "editor/handles.h"
 #include "editor/map_view.h"
-#include "editor/numbers.h"
 #include "program_harness.h"
 #include "temp_folder.h"
 
 using headless::Message;
 
 namespace {
+
+std::vector<tk::CommandId> allCommands() {
+    std::vector<tk::CommandId> commands;
+    for (const MenuEntry& entry : commandTable()) {
+        if (entry.kind == MenuEntryKind::Item) commands.push_back(entry.command.id);
+    }
+    return commands;
+}
 
 long setting(const char* name, long fallback) {
     const char* value = std::getenv(name);
@@ -27,14 +36,14 @@ Colour expectedGridPixel(const EditorState& state, int x, int y) {
     const int code = (y / 16) * 16 + x / 16;
     const int row = (y % 16) / 2;
     const int column = (x % 16) / 2;
-    const bool ink = (state.glyphBuffer[8 * code + row] >> (7 - column)) & 1;
-    return ink ? state.inkColour : state.paperColour;
+    const bool ink = (state.set.glyphs[8 * code + row] >> (7 - column)) & 1;
+    return ink ? state.set.ink : state.set.paper;
 }
 
 Colour expectedMapPixel(const EditorState& state, int x, int y) {
-    const int code = mapCell(state, x / 8, y / 8);
-    const bool ink = (state.glyphBuffer[8 * code + y % 8] >> (7 - x % 8)) & 1;
-    return ink ? state.inkColour : state.paperColour;
+    const int code = model::mapCell(state.map, x / 8, y / 8);
+    const bool ink = (state.set.glyphs[8 * code + y % 8] >> (7 - x % 8)) & 1;
+    return ink ? state.set.ink : state.set.paper;
 }
 
 bool knownMessage(const Message& message) {
@@ -66,17 +75,17 @@ public:
                 return "key " + std::to_string(key) + (repeat ? " repeat" : "");
             }
             case 4: {
-                const int slider = pick(2) == 0 ? rangeBeginSlider : rangeEndSlider;
+                const tk::WidgetId slider = pick(2) == 0 ? rangeBeginSlider : rangeEndSlider;
                 const int position = pick(256);
                 headless::moveSlider(slider, position);
-                return "slider " + std::to_string(slider) + " " + std::to_string(position);
+                return "slider " + std::to_string(tk::numberOf(slider)) + " " + std::to_string(position);
             }
             case 5: {
-                const int widgets[] = {rangeCheck,      shiftLeftButton, shiftRightButton, shiftUpButton,
-                                       shiftDownButton, dataField,       rangeBeginLabel};
-                const int widget = widgets[pick(7)];
+                const tk::WidgetId widgets[] = {rangeCheck,      shiftLeftButton, shiftRightButton, shiftUpButton,
+                                                shiftDownButton, dataField,       rangeBeginLabel};
+                const tk::WidgetId widget = widgets[pick(7)];
                 headless::clickButton(widget);
-                return "button " + std::to_string(widget);
+                return "button " + std::to_string(tk::numberOf(widget));
             }
             case 6:
             case 7:
@@ -88,15 +97,15 @@ public:
                 return "drop " + name;
             }
             case 10: {
-                headless::enterCanvas(pick(3));
+                headless::enterCanvas(canvas());
                 headless::queueNothing();
                 return "enter";
             }
             default: {
                 // Closing the main window ends the program; it is rarer than closing the map.
-                const int window = pick(8) == 0 ? mainWindow : mapWindow;
+                const tk::WindowId window = pick(8) == 0 ? mainWindow : mapWindow;
                 headless::closeWindow(window);
-                return "close " + std::to_string(window);
+                return "close " + std::to_string(tk::numberOf(window));
             }
         }
     }
@@ -113,16 +122,19 @@ private:
         }
     }
 
-    int canvas() { return pick(3); }
+    tk::WidgetId canvas() {
+        const tk::WidgetId canvases[] = {gridCanvas, editorCanvas, mapCanvas};
+        return canvases[pick(3)];
+    }
 
-    int canvasSize(int widget) {
+    int canvasSize(tk::WidgetId widget) {
         if (widget == gridCanvas) return 256;
         if (widget == editorCanvas) return 128;
         return 640;
     }
 
     std::string canvasButton() {
-        const int widget = canvas();
+        const tk::WidgetId widget = canvas();
         const int button = pick(2) == 0 ? tk::leftButton : tk::rightButton;
         const int x = coordinate(canvasSize(widget));
         const int y = coordinate(canvasSize(widget));
@@ -132,25 +144,27 @@ private:
         } else {
             headless::releaseButton(widget, button, x, y);
         }
-        return std::string(press ? "press " : "release ") + std::to_string(widget) + " " + std::to_string(x) + "," +
-               std::to_string(y);
+        return std::string(press ? "press " : "release ") + std::to_string(tk::numberOf(widget)) + " " +
+               std::to_string(x) + "," + std::to_string(y);
     }
 
     std::string canvasMove() {
-        const int widget = canvas();
+        const tk::WidgetId widget = canvas();
         const int x = coordinate(canvasSize(widget));
         const int y = coordinate(canvasSize(widget));
         headless::movePointer(widget, x, y);
-        return "move " + std::to_string(widget) + " " + std::to_string(x) + "," + std::to_string(y);
+        return "move " + std::to_string(tk::numberOf(widget)) + " " + std::to_string(x) + "," + std::to_string(y);
     }
 
     std::string canvasClick() {
-        const int widget = canvas();
+        const tk::WidgetId widget = canvas();
         const int x = coordinate(canvasSize(widget));
         const int y = coordinate(canvasSize(widget));
         headless::click(widget, pick(2) == 0 ? tk::leftButton : tk::rightButton, x, y);
-        if (pick(2) == 0) headless::answerPopupMenu(pick(2) == 0 ? -1 : (pick(2) == 0 ? 15 : 19));
-        return "click " + std::to_string(widget) + " " + std::to_string(x) + "," + std::to_string(y);
+        if (pick(2) == 0)
+            headless::answerPopupMenu(
+                pick(2) == 0 ? tk::noCommand : (pick(2) == 0 ? command::setBeginRange : command::copyRangeToCurrent));
+        return "click " + std::to_string(tk::numberOf(widget)) + " " + std::to_string(x) + "," + std::to_string(y);
     }
 
     std::string fileName() {
@@ -164,9 +178,10 @@ private:
     }
 
     std::string menuCommand() {
-        // Quit (1) ends the program; keep it rare so that runs are long.
-        int command = pick(33);
-        if (command == 1 && pick(10) != 0) command = 6;
+        // Quit ends the program; keep it rare so that runs are long.
+        const std::vector<tk::CommandId> commands = allCommands();
+        tk::CommandId command = commands[static_cast<std::size_t>(pick(static_cast<int>(commands.size())))];
+        if (command == command::quit && pick(10) != 0) command = command::invert;
         headless::clearDialogAnswers();
         switch (pick(3)) {
             case 0: break;  // cancel
@@ -174,7 +189,7 @@ private:
             default: headless::answerFileDialog(folder_.file("no/such/folder/x"), pick(2)); break;
         }
         headless::chooseMenu(command);
-        return "menu " + std::to_string(command);
+        return "menu " + std::to_string(tk::numberOf(command));
     }
 
     std::mt19937 random_;
@@ -191,8 +206,8 @@ protected:
             return "cursor out of the grid";
         }
         if (state.currentCode != state.cursorColumn + 16 * state.cursorRow) return "currentCode is not the cursor";
-        if (state.dragActive != 0 && state.dragActive != 1) return "dragActive not 0 or 1";
-        for (std::int32_t cell : state.screenMap) {
+        if (state.drag.active != 0 && state.drag.active != 1) return "dragActive not 0 or 1";
+        for (std::int32_t cell : state.map.cells) {
             if (cell < 0 || cell > 255) return "map cell out of 0..255";
         }
         for (int y = 0; y < 256; ++y) {
@@ -203,7 +218,7 @@ protected:
             }
         }
         const Raster* map = headless::canvasRaster(mapCanvas);
-        if (map != nullptr && map->width == 8 * state.mapColumns && map->height == 8 * state.mapRows) {
+        if (map != nullptr && map->width == 8 * state.map.columns && map->height == 8 * state.map.rows) {
             for (int y = 0; y < map->height; ++y) {
                 for (int x = 0; x < map->width; ++x) {
                     if (colourOf(map->at(x, y)) != expectedMapPixel(state, x, y)) {
@@ -232,7 +247,7 @@ TEST_F(RandomEventsTest, InvariantsHoldAfterEveryEvent) {
         ended = false;
         start();
         // Draw the map once so that its canvas holds a picture to compare.
-        headless::chooseMenu(21);
+        headless::chooseMenu(command::mapAtari40x24);
         run();
         RandomRun random(static_cast<unsigned>(seed), folder);
         for (long i = 0; i < events; ++i) {
@@ -243,7 +258,7 @@ TEST_F(RandomEventsTest, InvariantsHoldAfterEveryEvent) {
                 headless::reset();
                 ended = false;
                 start();
-                headless::chooseMenu(21);
+                headless::chooseMenu(command::mapAtari40x24);
                 run();
                 continue;
             }

@@ -1,13 +1,13 @@
-#include "editor/menu_commands.h"
-#include "editor/numbers.h"
+#include "editor/command_ids.h"
+#include "editor/handles.h"
 #include "program_harness.h"
 
 using headless::Message;
 
 namespace {
 
-GlyphBuffer patternSet() {
-    GlyphBuffer glyphs;
+model::GlyphBytes patternSet() {
+    model::GlyphBytes glyphs;
     // Every glyph distinct: its code in row 0, a pattern in the other rows.
     for (int code = 0; code < 256; ++code) {
         for (int row = 0; row < 8; ++row) {
@@ -18,7 +18,7 @@ GlyphBuffer patternSet() {
 }
 
 // The glyph codes of the set, read from row 0 of each glyph.
-std::vector<int> codesOf(const GlyphBuffer& glyphs) {
+std::vector<int> codesOf(const model::GlyphBytes& glyphs) {
     std::vector<int> codes(256);
     for (int code = 0; code < 256; ++code) {
         const bool empty = std::all_of(glyphs.begin() + 8 * code, glyphs.begin() + 8 * code + 8,
@@ -34,9 +34,9 @@ class SetEditTest : public ProgramTest {
 protected:
     void SetUp() override {
         start();
-        state.glyphBuffer = patternSet();
-        state.glyphBuffer[0] = 0;
-        original = codesOf(state.glyphBuffer);
+        state.set.glyphs = patternSet();
+        state.set.glyphs[0] = 0;
+        original = codesOf(state.set.glyphs);
     }
 
     void key(int code) {
@@ -57,12 +57,12 @@ protected:
         run();
     }
 
-    void command(MenuCommand which) {
-        headless::chooseMenu(static_cast<int>(which));
+    void command(tk::CommandId which) {
+        headless::chooseMenu(which);
         run();
     }
 
-    std::vector<int> codes() const { return codesOf(state.glyphBuffer); }
+    std::vector<int> codes() const { return codesOf(state.set.glyphs); }
 
     std::vector<int> original;
 };
@@ -76,8 +76,8 @@ TEST_F(SetEditTest, InsertAndDeleteMoveTheRestOfTheSet) {
                           {0, tk::keyDelete}, {254, tk::keyDelete}, {255, tk::keyDelete}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.current << " key " << c.key);
-        state.glyphBuffer = patternSet();
-        state.glyphBuffer[0] = 0;
+        state.set.glyphs = patternSet();
+        state.set.glyphs[0] = 0;
         selectCode(c.current);
         key(c.key);
         std::vector<int> expected = original;
@@ -123,18 +123,18 @@ TEST_F(SetEditTest, DragSwapsOrCopiesAndTheTargetBecomesCurrent) {
     std::swap(expected[3], expected[40]);
     EXPECT_EQ(codes(), expected);
     EXPECT_EQ(state.currentCode, 40);
-    EXPECT_EQ(state.dragActive, 0);
+    EXPECT_FALSE(state.drag.active);
 
-    command(MenuCommand::DragModeCopy);
-    state.glyphBuffer = patternSet();
-    state.glyphBuffer[0] = 0;
+    command(command::dragModeCopy);
+    state.set.glyphs = patternSet();
+    state.set.glyphs[0] = 0;
     drag(from[0], from[1], to[0], to[1]);
     expected = original;
     expected[40] = 3;
     EXPECT_EQ(codes(), expected);
     EXPECT_EQ(state.currentCode, 40);
 
-    command(MenuCommand::DragModeSwap);
+    command(command::dragModeSwap);
     drag(to[0], to[1], 16 * 5, 16 * 5);  // glyph 40 (a copy of 3) swaps with 85
     expected[40] = 85;
     expected[85] = 3;
@@ -156,13 +156,13 @@ TEST_F(SetEditTest, DropsOutsideTheGridAndOnTheSameCell) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
         selectCode(7);
-        state.glyphBuffer = patternSet();
-        state.glyphBuffer[0] = 0;
+        state.set.glyphs = patternSet();
+        state.set.glyphs[0] = 0;
         drag(16 * 4 + 3, 16 + 3, c.x, c.y);
         std::vector<int> expected = original;
         if (c.changedCode >= 0) std::swap(expected[20], expected[c.changedCode]);
         EXPECT_EQ(codes(), expected);
-        EXPECT_EQ(state.dragActive, 0);
+        EXPECT_FALSE(state.drag.active);
         // No click follows a release outside the canvas: the current glyph stays.
         EXPECT_EQ(state.currentCode, c.current);
     }
@@ -174,19 +174,19 @@ TEST_F(SetEditTest, APressOnTheBorderPastTheGridStartsNoDrag) {
     drag(257, 16 * 15 + 3, 16 * 3 + 1, 1);
     drag(16 * 2 + 1, 256, 16 * 3 + 1, 1);
     EXPECT_EQ(codes(), original);
-    EXPECT_EQ(state.dragActive, 0);
+    EXPECT_FALSE(state.drag.active);
 }
 
 TEST_F(SetEditTest, AReleaseWithoutADragDoesNothing) {
-    headless::queueEvent(tk::Event{tk::EventKind::Widget, gridCanvas, tk::CanvasEvent::LeftButtonUp}, {});
+    headless::queueEvent(tk::widgetEvent(gridCanvas, tk::CanvasEvent::LeftButtonUp), {});
     run();
     EXPECT_EQ(codes(), original);
     // A second press while dragging keeps the first source.
-    headless::queueEvent(tk::Event{tk::EventKind::Widget, gridCanvas, tk::CanvasEvent::LeftButtonDown},
+    headless::queueEvent(tk::widgetEvent(gridCanvas, tk::CanvasEvent::LeftButtonDown),
                          {tk::CanvasEvent::LeftButtonDown, 20, 4, 1, 0});
-    headless::queueEvent(tk::Event{tk::EventKind::Widget, gridCanvas, tk::CanvasEvent::LeftButtonDown},
+    headless::queueEvent(tk::widgetEvent(gridCanvas, tk::CanvasEvent::LeftButtonDown),
                          {tk::CanvasEvent::LeftButtonDown, 100, 4, 1, 0});
-    headless::queueEvent(tk::Event{tk::EventKind::Widget, gridCanvas, tk::CanvasEvent::LeftButtonUp},
+    headless::queueEvent(tk::widgetEvent(gridCanvas, tk::CanvasEvent::LeftButtonUp),
                          {tk::CanvasEvent::LeftButtonUp, 4, 4, 0, 0});
     run();
     std::vector<int> expected = original;
@@ -207,11 +207,11 @@ TEST_F(SetEditTest, CopyRangeToCurrent) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.begin << " " << c.end << " at " << c.current);
-        state.glyphBuffer = patternSet();
-        state.glyphBuffer[0] = 0;
+        state.set.glyphs = patternSet();
+        state.set.glyphs[0] = 0;
         selectCode(c.current);
         sliders(c.begin, c.end);
-        command(MenuCommand::CopyRangeToCurrent);
+        command(command::copyRangeToCurrent);
         std::vector<int> expected = original;
         for (int i = 0; i < c.count; ++i) expected[c.current + i] = original[c.copiedFrom + i];
         EXPECT_EQ(codes(), expected);
@@ -227,7 +227,7 @@ TEST_F(SetEditTest, CopyRangeOntoItselfIsARangeError) {
         headless::clearMessages();
         selectCode(current);
         sliders(begin, end);
-        command(MenuCommand::CopyRangeToCurrent);
+        command(command::copyRangeToCurrent);
         EXPECT_EQ(headless::messages(), (std::vector<Message>{{"Tessery", "Range Error!"}}));
         EXPECT_EQ(codes(), original);
     }
@@ -237,7 +237,7 @@ TEST_F(SetEditTest, CopyRangeIgnoresTheRangeCheckBox) {
     headless::clickButton(rangeCheck);
     selectCode(0);
     sliders(65, 66);
-    command(MenuCommand::CopyRangeToCurrent);
+    command(command::copyRangeToCurrent);
     EXPECT_EQ(codes()[0], 65);
     EXPECT_EQ(codes()[1], 66);
 }
@@ -246,8 +246,8 @@ TEST_F(SetEditTest, EraseAllClearsEverythingButTheRestStays) {
     headless::clickButton(rangeCheck);
     selectCode(99);
     sliders(3, 4);
-    command(MenuCommand::EraseCharset);
-    EXPECT_TRUE(std::all_of(state.glyphBuffer.begin(), state.glyphBuffer.end(), [](auto b) { return b == 0; }));
+    command(command::eraseCharset);
+    EXPECT_TRUE(std::all_of(state.set.glyphs.begin(), state.set.glyphs.end(), [](auto b) { return b == 0; }));
     EXPECT_EQ(state.currentCode, 99);
     EXPECT_EQ(tk::sliderPosition(rangeEndSlider), 4);
     EXPECT_TRUE(tk::isChecked(rangeCheck));
@@ -256,12 +256,12 @@ TEST_F(SetEditTest, EraseAllClearsEverythingButTheRestStays) {
 TEST_F(SetEditTest, SetRangeFromTheMenuAndThePopup) {
     headless::moveSlider(rangeEndSlider, 10);
     selectCode(200);
-    command(MenuCommand::SetBeginRange);
+    command(command::setBeginRange);
     EXPECT_EQ(tk::sliderPosition(rangeBeginSlider), 200);
     EXPECT_EQ(headless::widgetText(rangeBeginLabel), "BeginRange:200:È");
     EXPECT_EQ(headless::widgetText(rangeEndLabel), "End range:10");
     // A right click makes the cell current before the pop-up opens.
-    headless::answerPopupMenu(static_cast<int>(MenuCommand::SetEndRange));
+    headless::answerPopupMenu(command::setEndRange);
     headless::click(gridCanvas, tk::rightButton, 16 * 1 + 2, 16 * 4 + 2);
     run();
     EXPECT_EQ(tk::sliderPosition(rangeEndSlider), 65);

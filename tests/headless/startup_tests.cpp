@@ -1,15 +1,15 @@
 #include <numeric>
 
-#include "editor/menu_commands.h"
-#include "editor/menus.h"
-#include "editor/numbers.h"
+#include "editor/command_ids.h"
+#include "editor/commands.h"
+#include "editor/handles.h"
 #include "program_harness.h"
 
 using headless::Message;
 
 namespace {
 
-bool allZero(const GlyphBuffer& glyphs) {
+bool allZero(const model::GlyphBytes& glyphs) {
     return std::all_of(glyphs.begin(), glyphs.end(), [](std::uint8_t b) { return b == 0; });
 }
 
@@ -18,20 +18,19 @@ bool allZero(const GlyphBuffer& glyphs) {
 TEST_F(ProgramTest, StartUpShowsTheEmptyEditor) {
     start();
     ASSERT_FALSE(ended);
-    EXPECT_TRUE(allZero(state.glyphBuffer));
+    EXPECT_TRUE(allZero(state.set.glyphs));
     EXPECT_EQ(state.currentCode, 0);
     EXPECT_EQ(state.cursorColumn, 0);
     EXPECT_EQ(state.cursorRow, 0);
-    EXPECT_EQ(state.inkColour, rgb(255, 255, 255));
-    EXPECT_EQ(state.paperColour, rgb(0, 0, 0));
-    EXPECT_EQ(state.dragActive, 0);
+    EXPECT_EQ(state.set.ink, rgb(255, 255, 255));
+    EXPECT_EQ(state.set.paper, rgb(0, 0, 0));
+    EXPECT_FALSE(state.drag.active);
     EXPECT_EQ(state.lastDirectory, "/");
-    EXPECT_EQ(state.bitReverseTable[1], 128);
-    EXPECT_EQ(state.mapWindowAvailable, 1);
+    EXPECT_TRUE(state.mapWindowAvailable);
     EXPECT_TRUE(headless::windowExists(mapWindow));
     EXPECT_FALSE(headless::windowShown(mapWindow));
-    EXPECT_EQ(state.mapColumns, 40);
-    EXPECT_EQ(state.mapRows, 24);
+    EXPECT_EQ(state.map.columns, 40);
+    EXPECT_EQ(state.map.rows, 24);
 
     EXPECT_EQ(headless::windowCaption(mainWindow), "tessery v2 0.9a");
     EXPECT_TRUE(headless::windowShown(mainWindow));
@@ -50,7 +49,7 @@ TEST_F(ProgramTest, StartUpShowsTheEmptyEditor) {
 TEST_F(ProgramTest, WidgetsHaveTheirPlacesTextsAndTooltips) {
     start();
     struct Expected {
-        int widget;
+        tk::WidgetId widget;
         Box box;
         const char* text;
         const char* tooltip;
@@ -89,39 +88,46 @@ TEST_F(ProgramTest, MenusHoldEveryCommandOnceWithTheSwapMarkAndShortcuts) {
     start();
     std::vector<int> seen;
     int depth = 0;
-    for (const MenuEntry& entry : mainMenuTree()) {
+    for (const MenuEntry& entry : commandTable()) {
         if (entry.kind == MenuEntryKind::Begin) ++depth;
         if (entry.kind == MenuEntryKind::End) --depth;
         ASSERT_GE(depth, 0);
         if (entry.kind != MenuEntryKind::Item) continue;
-        seen.push_back(entry.command);
-        EXPECT_TRUE(headless::menuHasItem(mainMenu, entry.command));
-        EXPECT_EQ(headless::menuItemCaption(entry.command), entry.caption);
+        seen.push_back(tk::numberOf(entry.command.id));
+        EXPECT_TRUE(headless::menuHasItem(mainMenu, entry.command.id));
+        EXPECT_EQ(headless::menuItemCaption(entry.command.id), menuCaption(entry.command));
+        EXPECT_NE(entry.command.handler, nullptr);
     }
     EXPECT_EQ(depth, 0);
+    // Every number from 0 to the last one once: the menu bar holds every command.
     std::sort(seen.begin(), seen.end());
-    std::vector<int> all(menuCommandCount);
+    std::vector<int> all(seen.size());
     std::iota(all.begin(), all.end(), 0);
     EXPECT_EQ(seen, all);
+    EXPECT_EQ(seen.size(), 33u);
 
-    EXPECT_EQ(headless::menuItemCaption(0), "Open...\tCtrl+O");
-    EXPECT_EQ(headless::menuItemCaption(6), "Invert\tCtrl+I");
-    EXPECT_TRUE(headless::itemChecked(17));
-    EXPECT_FALSE(headless::itemChecked(18));
-    EXPECT_EQ(headless::shortcutCommand(mainWindow, 'I'), 6);
-    EXPECT_EQ(headless::shortcutCommand(mainWindow, 'O'), 0);
-    for (int command : {15, 16, 19}) EXPECT_TRUE(headless::menuHasItem(rangePopup, command));
-    EXPECT_FALSE(headless::menuHasItem(rangePopup, 6));
+    EXPECT_EQ(headless::menuItemCaption(command::open), "Open...\tCtrl+O");
+    EXPECT_EQ(headless::menuItemCaption(command::invert), "Invert\tCtrl+I");
+    EXPECT_TRUE(headless::itemChecked(command::dragModeSwap));
+    EXPECT_FALSE(headless::itemChecked(command::dragModeCopy));
+    EXPECT_EQ(headless::shortcutCommand(mainWindow, 'I'), command::invert);
+    EXPECT_EQ(headless::shortcutCommand(mainWindow, 'O'), command::open);
+    for (tk::CommandId command : {command::setBeginRange, command::setEndRange, command::copyRangeToCurrent}) {
+        EXPECT_TRUE(headless::menuHasItem(rangePopup, command));
+    }
+    EXPECT_FALSE(headless::menuHasItem(rangePopup, command::invert));
 }
 
 TEST_F(ProgramTest, DragModeChecksStayExclusive) {
     start();
-    const int sequence[] = {18, 18, 17, 17, 18, 17, 18};
-    for (int command : sequence) {
+    const tk::CommandId swap = command::dragModeSwap;
+    const tk::CommandId copy = command::dragModeCopy;
+    const tk::CommandId sequence[] = {copy, copy, swap, swap, copy, swap, copy};
+    for (tk::CommandId command : sequence) {
         headless::chooseMenu(command);
         run();
-        EXPECT_EQ(headless::itemChecked(17), command == 17);
-        EXPECT_EQ(headless::itemChecked(18), command == 18);
+        EXPECT_EQ(headless::itemChecked(swap), command == swap);
+        EXPECT_EQ(headless::itemChecked(copy), command == copy);
     }
 }
 
@@ -130,8 +136,8 @@ TEST_F(ProgramTest, MenuBarFailureIsReportedAndThePopupStillWorks) {
     start();
     EXPECT_EQ(headless::messages(), (std::vector<Message>{{"tessery", "create menu error!"}}));
     EXPECT_FALSE(headless::menuExists(mainMenu));
-    EXPECT_EQ(headless::shortcutCommand(mainWindow, 'I'), -1);
-    EXPECT_TRUE(headless::menuHasItem(rangePopup, 15));
+    EXPECT_EQ(headless::shortcutCommand(mainWindow, 'I'), tk::noCommand);
+    EXPECT_TRUE(headless::menuHasItem(rangePopup, command::setBeginRange));
     EXPECT_FALSE(ended);
 }
 
@@ -159,7 +165,7 @@ TEST_F(ProgramTest, QuitPathsAllEndWithZero) {
         ended = false;
         exitCode = -1;
         start();
-        if (path == 0) headless::chooseMenu(static_cast<int>(MenuCommand::Quit));
+        if (path == 0) headless::chooseMenu(command::quit);
         if (path == 1) headless::closeWindow(mainWindow);
         if (path == 2) {
             headless::setEscapeDown(true);
@@ -180,13 +186,13 @@ TEST_F(ProgramTest, EscapeEndsBeforeTheEventIsHandled) {
     EXPECT_TRUE(ended);
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(state.currentCode, 0);
-    EXPECT_EQ(state.dragActive, 0);
+    EXPECT_FALSE(state.drag.active);
 }
 
 TEST_F(ProgramTest, ClosingAnotherWindowDoesNotQuit) {
     start();
-    headless::closeWindow(1);
-    headless::closeWindow(7);
+    headless::closeWindow(mapWindow);
+    headless::closeWindow(tk::WindowId{7});
     run();
     EXPECT_FALSE(ended);
 }

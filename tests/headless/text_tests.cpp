@@ -27,7 +27,7 @@ TEST(CodePage, UndefinedBytesKeepTheirCodePoint) {
 }
 
 TEST(StatusTexts, RowListing) {
-    GlyphBuffer glyphs{};
+    model::GlyphBytes glyphs{};
     const std::uint8_t rows[] = {0, 24, 60, 102, 126, 102, 102, 0};
     std::copy(std::begin(rows), std::end(rows), glyphs.begin() + 8 * 65);
     std::fill(glyphs.begin() + 8 * 255, glyphs.end(), 255);

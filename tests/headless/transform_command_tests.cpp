@@ -1,10 +1,10 @@
-#include "editor/numbers.h"
+#include "editor/handles.h"
 #include "editor/widget_values.h"
 #include "program_harness.h"
 
 namespace {
 
-void fillPattern(GlyphBuffer& glyphs) {
+void fillPattern(model::GlyphBytes& glyphs) {
     for (std::size_t i = 0; i < glyphs.size(); ++i) glyphs[i] = static_cast<std::uint8_t>(i * 37 + 11);
 }
 
@@ -14,8 +14,8 @@ class TransformCommandTest : public ProgramTest {
 protected:
     void SetUp() override {
         start();
-        fillPattern(state.glyphBuffer);
-        before = state.glyphBuffer;
+        fillPattern(state.set.glyphs);
+        before = state.set.glyphs;
     }
 
     void setRange(int begin, int end, bool enabled) {
@@ -31,24 +31,24 @@ protected:
         int last = -1;
         for (int code = 0; code < 256; ++code) {
             const bool changed = !std::equal(before.begin() + 8 * code, before.begin() + 8 * code + 8,
-                                             state.glyphBuffer.begin() + 8 * code);
+                                             state.set.glyphs.begin() + 8 * code);
             if (changed && first < 0) first = code;
             if (changed) last = code;
         }
         return {first, last};
     }
 
-    GlyphBuffer before{};
+    model::GlyphBytes before{};
 };
 
 TEST_F(TransformCommandTest, TransformRangeFollowsTheWidgets) {
     selectCode(65);
     setRange(10, 3, false);
-    EXPECT_EQ(transformRange(state), (std::pair<int, int>{65, 65}));
+    EXPECT_EQ(transformRange(state), (model::GlyphRange{65, 65}));
     setRange(10, 3, true);
-    EXPECT_EQ(transformRange(state), (std::pair<int, int>{3, 10}));
+    EXPECT_EQ(transformRange(state), (model::GlyphRange{3, 10}));
     setRange(0, 0, true);
-    EXPECT_EQ(transformRange(state), (std::pair<int, int>{0, 0}));
+    EXPECT_EQ(transformRange(state), (model::GlyphRange{0, 0}));
 }
 
 TEST_F(TransformCommandTest, RangeSemanticsOfEveryCommand) {
@@ -64,10 +64,13 @@ TEST_F(TransformCommandTest, RangeSemanticsOfEveryCommand) {
         {7, 0, 255, true, {0, 255}},     {255, 0, 0, false, {255, 255}},
     };
     // Every menu transform; the pattern has no glyph that one of them keeps.
-    for (int command : {6, 7, 8, 10, 11, 12, 13, 14}) {
+    const tk::CommandId transforms[] = {command::invert,         command::revertLeftRight, command::revertUpDown,
+                                        command::clearCharacter, command::shiftLeft,       command::shiftRight,
+                                        command::shiftUp,        command::shiftDown};
+    for (tk::CommandId command : transforms) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << "command " << command << " current " << c.current);
-            state.glyphBuffer = before;
+            SCOPED_TRACE(testing::Message() << "command " << tk::numberOf(command) << " current " << c.current);
+            state.set.glyphs = before;
             selectCode(c.current);
             setRange(c.begin, c.end, c.enabled);
             headless::chooseMenu(command);
@@ -80,31 +83,31 @@ TEST_F(TransformCommandTest, RangeSemanticsOfEveryCommand) {
 
 TEST_F(TransformCommandTest, ClearAndInvertOverTheWholeSet) {
     setRange(255, 0, true);
-    headless::chooseMenu(6);
+    headless::chooseMenu(command::invert);
     run();
-    for (std::size_t i = 0; i < before.size(); ++i) ASSERT_EQ(state.glyphBuffer[i], before[i] ^ 0xFF);
-    headless::chooseMenu(10);
+    for (std::size_t i = 0; i < before.size(); ++i) ASSERT_EQ(state.set.glyphs[i], before[i] ^ 0xFF);
+    headless::chooseMenu(command::clearCharacter);
     run();
-    EXPECT_TRUE(std::all_of(state.glyphBuffer.begin(), state.glyphBuffer.end(), [](auto b) { return b == 0; }));
+    EXPECT_TRUE(std::all_of(state.set.glyphs.begin(), state.set.glyphs.end(), [](auto b) { return b == 0; }));
 }
 
 TEST_F(TransformCommandTest, ShortcutsWorkOnlyWhileTheMainWindowIsActive) {
     headless::pressShortcut('I');
     run();
-    EXPECT_EQ(state.glyphBuffer[0], before[0] ^ 0xFF);
+    EXPECT_EQ(state.set.glyphs[0], before[0] ^ 0xFF);
     headless::setActiveWindow(mapWindow);
     headless::pressShortcut('I');
     run();
-    EXPECT_EQ(state.glyphBuffer[0], before[0] ^ 0xFF);
+    EXPECT_EQ(state.set.glyphs[0], before[0] ^ 0xFF);
     headless::setActiveWindow(mainWindow);
     headless::pressShortcut('I');
     run();
-    EXPECT_EQ(state.glyphBuffer[0], before[0]);
+    EXPECT_EQ(state.set.glyphs[0], before[0]);
 }
 
 TEST_F(TransformCommandTest, ShiftButtonsShiftTheCurrentGlyph) {
     struct Case {
-        int button;
+        tk::WidgetId button;
         std::uint8_t row0;
     };
     const std::uint8_t original = before[8 * 20];
@@ -116,17 +119,17 @@ TEST_F(TransformCommandTest, ShiftButtonsShiftTheCurrentGlyph) {
     };
     selectCode(20);
     for (const Case& c : cases) {
-        state.glyphBuffer = before;
+        state.set.glyphs = before;
         headless::clickButton(c.button);
         run();
-        EXPECT_EQ(state.glyphBuffer[8 * 20], c.row0) << c.button;
+        EXPECT_EQ(state.set.glyphs[8 * 20], c.row0) << c.button;
         EXPECT_EQ(changedGlyphs(), (std::pair<int, int>{20, 20}));
     }
 }
 
 TEST_F(TransformCommandTest, TransformsRedrawTheViewsOfTheCurrentGlyph) {
     selectCode(2);
-    headless::chooseMenu(10);  // clear character
+    headless::chooseMenu(command::clearCharacter);  // clear character
     run();
     EXPECT_EQ(headless::widgetText(dataField), "0,0,0,0,0,0,0,0");
     for (int y = 32; y < 48; ++y) {

@@ -17,9 +17,9 @@
 
 namespace {
 
-constexpr int bordered = 0;  // 20 x 20 outer, a 16 x 16 drawing area at (2,2)
-constexpr int plain = 1;     // 16 x 16, no border, never takes the focus
-constexpr int button = 5;
+constexpr tk::WidgetId bordered{0};  // 20 x 20 outer, a 16 x 16 drawing area at (2,2)
+constexpr tk::WidgetId plain{1};     // 16 x 16, no border, never takes the focus
+constexpr tk::WidgetId button{5};
 constexpr QPoint awayFromCanvases{150, 120};  // client area, no widget there
 
 // Counts the double-clicks that reach a widget.
@@ -34,17 +34,17 @@ protected:
     }
 };
 
-QWidget* canvas(int number) { return tk::qt::widget(number); }
+QWidget* canvas(tk::WidgetId number) { return tk::qt::widget(number); }
 
-QPoint windowPointOf(int widget, QPoint drawingPoint) {
+QPoint windowPointOf(tk::WidgetId widget, QPoint drawingPoint) {
     const int offset = widget == bordered ? tk::canvasBorder : 0;
     return qttest::inWindow(canvas(widget), drawingPoint + QPoint(offset, offset));
 }
 
 // Steps such as "m5,5 p5,5 r6,6": m moves, p/r press/release the left
 // button, P/R the right one; points are drawing-area pixels of the canvas.
-QString play(int widget, const QString& steps) {
-    QWindow* window = qttest::handleOf(0);
+QString play(tk::WidgetId widget, const QString& steps) {
+    QWindow* window = qttest::handleOf(tk::WindowId{0});
     for (const QString& step : steps.split(' ', Qt::SkipEmptyParts)) {
         const QStringList xy = step.mid(1).split(',');
         if (xy.size() != 2) return "bad step " + step;
@@ -61,10 +61,10 @@ QString play(int widget, const QString& steps) {
     return {};
 }
 
-QImage shotOf(int widget) { return canvas(widget)->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+QImage shotOf(tk::WidgetId widget) { return canvas(widget)->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 // Compares the drawing area of the widget's picture with its raster.
-QString matchesRaster(int widget) {
+QString matchesRaster(tk::WidgetId widget) {
     const Raster* raster = tk::backend::canvasRaster(widget);
     const QImage shot = shotOf(widget);
     const int offset = widget == bordered ? tk::canvasBorder : 0;
@@ -97,12 +97,12 @@ class CanvasTests : public QObject {
 
 private slots:
     void init() {
-        QVERIFY(tk::openWindow(0, 0, 0, 200, 150, "canvas tests", {}));
+        QVERIFY(tk::openWindow(tk::WindowId{0}, 0, 0, 200, 150, "canvas tests", {}));
         QVERIFY(tk::createCanvas(bordered, {10, 10, 20, 20}, {true, true}));
         QVERIFY(tk::createCanvas(plain, {50, 10, 16, 16}, {false, false}));
         QVERIFY(tk::createPushButton(button, {100, 10, 40, 20}, "b"));
-        QVERIFY(qttest::showAndExpose(0));
-        QTest::mouseMove(qttest::handleOf(0), awayFromCanvases);
+        QVERIFY(qttest::showAndExpose(tk::WindowId{0}));
+        QTest::mouseMove(qttest::handleOf(tk::WindowId{0}), awayFromCanvases);
         qttest::takeQueued();
     }
 
@@ -160,8 +160,8 @@ private slots:
         DoubleClickCounter counter;
         canvas(plain)->installEventFilter(&counter);
         const QPoint at = windowPointOf(plain, {3, 4});
-        QTest::mouseMove(qttest::handleOf(0), at);
-        QTest::mouseDClick(qttest::handleOf(0), Qt::LeftButton, {}, at);
+        QTest::mouseMove(qttest::handleOf(tk::WindowId{0}), at);
+        QTest::mouseDClick(qttest::handleOf(tk::WindowId{0}), Qt::LeftButton, {}, at);
         QCOMPARE(counter.count, 1);
         const QString down = "Widget 1 LeftButtonDown 3,4 b1";
         const QString up = "Widget 1 LeftButtonUp 3,4 b0";
@@ -193,7 +193,7 @@ private slots:
         const std::vector<qttest::Seen> seen = qttest::takeQueued();
         QCOMPARE(seen.size(), std::size_t{1});
         QCOMPARE(seen[0].event.type, tk::CanvasEvent::KeyUp);
-        QCOMPARE(seen[0].event.number, bordered);
+        QCOMPARE(qttest::handleNumber(seen[0].event), tk::numberOf(bordered));
         QCOMPARE(seen[0].key, code);
     }
 
@@ -212,28 +212,30 @@ private slots:
     }
 
     void clickFocus_data() {
-        QTest::addColumn<int>("clicked");
-        QTest::addColumn<int>("focusAfter");
-        QTest::newRow("canvas that takes the focus on click") << bordered << bordered;
-        QTest::newRow("canvas that never takes the focus") << plain << button;
+        QTest::addColumn<int>("clickedNumber");
+        QTest::addColumn<int>("focusAfterNumber");
+        QTest::newRow("canvas that takes the focus on click") << tk::numberOf(bordered) << tk::numberOf(bordered);
+        QTest::newRow("canvas that never takes the focus") << tk::numberOf(plain) << tk::numberOf(button);
     }
 
     void clickFocus() {
-        QFETCH(int, clicked);
-        QFETCH(int, focusAfter);
-        QVERIFY(qttest::activate(0));
+        QFETCH(int, clickedNumber);
+        QFETCH(int, focusAfterNumber);
+        const tk::WidgetId clicked{clickedNumber};
+        const tk::WidgetId focusAfter{focusAfterNumber};
+        QVERIFY(qttest::activate(tk::WindowId{0}));
         tk::setFocus(button);
         QCOMPARE(QApplication::focusWidget(), tk::qt::widget(button));
-        QTest::mouseClick(qttest::handleOf(0), Qt::LeftButton, {}, windowPointOf(clicked, {4, 4}));
+        QTest::mouseClick(qttest::handleOf(tk::WindowId{0}), Qt::LeftButton, {}, windowPointOf(clicked, {4, 4}));
         QCOMPARE(QApplication::focusWidget(), tk::qt::widget(focusAfter));
     }
 
     void movesOutsideCanvasesOnlyWakeTheWait() {
-        QTest::mouseMove(qttest::handleOf(0), awayFromCanvases + QPoint(5, 5));
+        QTest::mouseMove(qttest::handleOf(tk::WindowId{0}), awayFromCanvases + QPoint(5, 5));
         const std::vector<qttest::Seen> away = qttest::takeQueued();
         QCOMPARE(away.size(), std::size_t{1});
         QCOMPARE(away[0].event.kind, tk::EventKind::None);
-        QTest::mouseMove(qttest::handleOf(0), windowPointOf(bordered, {1, 1}));
+        QTest::mouseMove(qttest::handleOf(tk::WindowId{0}), windowPointOf(bordered, {1, 1}));
         QCOMPARE(qttest::takeQueued().size(), std::size_t{1});
     }
 
@@ -245,13 +247,14 @@ private slots:
     }
 
     void showsRasterOneToOne_data() {
-        QTest::addColumn<int>("widget");
-        QTest::newRow("sunken border") << bordered;
-        QTest::newRow("no border") << plain;
+        QTest::addColumn<int>("widgetNumber");
+        QTest::newRow("sunken border") << tk::numberOf(bordered);
+        QTest::newRow("no border") << tk::numberOf(plain);
     }
 
     void showsRasterOneToOne() {
-        QFETCH(int, widget);
+        QFETCH(int, widgetNumber);
+        const tk::WidgetId widget{widgetNumber};
         QVERIFY(tk::startDrawingOnCanvas(widget));
         tk::drawBox({0, 0, 16, 16}, rgb(10, 20, 30));
         tk::drawBox({3, 4, 5, 2}, rgb(200, 100, 50));
@@ -290,16 +293,16 @@ private slots:
     }
 
     void canvasInHiddenWindowCanBeDrawnAtOnce() {
-        QVERIFY(tk::openWindow(1, 0, 0, 64, 32, "hidden", {false, true, true}));
-        QVERIFY(tk::createCanvas(2, {0, 0, 64, 32}, {}));
-        QVERIFY(tk::startDrawingOnCanvas(2));
+        QVERIFY(tk::openWindow(tk::WindowId{1}, 0, 0, 64, 32, "hidden", {false, true, true}));
+        QVERIFY(tk::createCanvas(tk::WidgetId{2}, {0, 0, 64, 32}, {}));
+        QVERIFY(tk::startDrawingOnCanvas(tk::WidgetId{2}));
         tk::drawBox({60, 30, 4, 2}, rgb(9, 8, 7));
         tk::endDrawing();
-        const Raster* raster = tk::backend::canvasRaster(2);
+        const Raster* raster = tk::backend::canvasRaster(tk::WidgetId{2});
         QCOMPARE(raster->width, 64);
         QCOMPARE(raster->at(63, 31), pixelOf(rgb(9, 8, 7)));
-        QVERIFY(qttest::showAndExpose(1));
-        QCOMPARE(matchesRaster(2), QString());
+        QVERIFY(qttest::showAndExpose(tk::WindowId{1}));
+        QCOMPARE(matchesRaster(tk::WidgetId{2}), QString());
     }
 
     void dropOfLocalFiles_data() {

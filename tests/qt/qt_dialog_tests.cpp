@@ -124,7 +124,7 @@ private slots:
     void init() {
         QVERIFY(dir_.isValid());
         QVERIFY(writeFile(dir_.filePath("old.fnt")));
-        QVERIFY(tk::openWindow(0, 0, 0, 300, 200, "main", {}));
+        QVERIFY(tk::openWindow(tk::WindowId{0}, 0, 0, 300, 200, "main", {}));
     }
 
     void cleanup() { tk::releaseAll(); }
@@ -205,7 +205,7 @@ private slots:
 
     void eventsDuringADialogWaitInOrder() {
         Answerer answerer([](QWidget* modal) {
-            tk::qt::windowWidget(0)->close();
+            tk::qt::windowWidget(tk::WindowId{0})->close();
             modal->close();
             return true;
         });

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int grid = 0;
+constexpr tk::WidgetId grid{0};
 
 Colour checker(int x, int y) {
     // Neighbouring pixels always differ, so any smoothing shows.
@@ -24,10 +24,10 @@ class QtHiDpiTest : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY(tk::openWindow(0, 0, 0, 300, 300, "hidpi", {}));
+        QVERIFY(tk::openWindow(tk::WindowId{0}, 0, 0, 300, 300, "hidpi", {}));
         QVERIFY(tk::createCanvas(grid, {0, 0, 260, 260}, {true, true}));
-        QVERIFY(qttest::showAndExpose(0));
-        QCOMPARE(tk::qt::windowWidget(0)->devicePixelRatioF(), 2.0);
+        QVERIFY(qttest::showAndExpose(tk::WindowId{0}));
+        QCOMPARE(tk::qt::windowWidget(tk::WindowId{0})->devicePixelRatioF(), 2.0);
     }
 
     void everyPixelIsACrispTwoByTwoBlock() {
@@ -66,7 +66,8 @@ private slots:
         // Logical positions of the widget: the drawing area starts at (2, 2).
         const QPoint points[] = {{2, 2}, {2 + 16 * 3 + 5, 2 + 16 * 2 + 9}, {257, 257}};
         for (const QPoint& at : points) {
-            QTest::mouseClick(qttest::handleOf(0), Qt::LeftButton, Qt::NoModifier, qttest::inWindow(canvas, at));
+            QTest::mouseClick(qttest::handleOf(tk::WindowId{0}), Qt::LeftButton, Qt::NoModifier,
+                              qttest::inWindow(canvas, at));
         }
         QStringList downs;
         for (const auto& seen : qttest::takeQueued()) {

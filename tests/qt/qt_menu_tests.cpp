@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr int mainMenu = 0;
-constexpr int popup = 2;
+constexpr tk::MenuId mainMenu{0};
+constexpr tk::MenuId popup{2};
 
 QStringList textsOf(const QList<QAction*>& actions) {
     QStringList texts;
@@ -28,25 +28,25 @@ QMenu* subMenuOf(const QList<QAction*>& actions, const QString& title) {
 
 void buildMainMenu() {
     tk::beginSubMenu(mainMenu, "File");
-    tk::addMenuItem(mainMenu, 0, "Open...\tCtrl+O");
+    tk::addMenuItem(mainMenu, tk::CommandId{0}, "Open...\tCtrl+O");
     tk::beginSubMenu(mainMenu, "Save");
-    tk::addMenuItem(mainMenu, 2, "ZX 96 chars(768bytes)");
+    tk::addMenuItem(mainMenu, tk::CommandId{2}, "ZX 96 chars(768bytes)");
     tk::addMenuSeparator(mainMenu);
-    tk::addMenuItem(mainMenu, 5, "Character_map");
+    tk::addMenuItem(mainMenu, tk::CommandId{5}, "Character_map");
     tk::endSubMenu(mainMenu);
-    tk::addMenuItem(mainMenu, 1, "Quit");
+    tk::addMenuItem(mainMenu, tk::CommandId{1}, "Quit");
     tk::endSubMenu(mainMenu);
     tk::beginSubMenu(mainMenu, "Char");
-    tk::addMenuItem(mainMenu, 17, "Drag mode:swap");
-    tk::addMenuItem(mainMenu, 18, "Drag mode:copy");
-    tk::addMenuItem(mainMenu, 15, "Set begin range");
+    tk::addMenuItem(mainMenu, tk::CommandId{17}, "Drag mode:swap");
+    tk::addMenuItem(mainMenu, tk::CommandId{18}, "Drag mode:copy");
+    tk::addMenuItem(mainMenu, tk::CommandId{15}, "Set begin range");
     tk::endSubMenu(mainMenu);
 }
 
 void buildPopup() {
-    tk::addMenuItem(popup, 15, "Set begin range");
-    tk::addMenuItem(popup, 16, "Set end range");
-    tk::addMenuItem(popup, 19, "Copy data range to current");
+    tk::addMenuItem(popup, tk::CommandId{15}, "Set begin range");
+    tk::addMenuItem(popup, tk::CommandId{16}, "Set end range");
+    tk::addMenuItem(popup, tk::CommandId{19}, "Copy data range to current");
 }
 
 // Answers the next pop-up menu with the given keys.
@@ -65,9 +65,9 @@ class MenuTests : public QObject {
 
 private slots:
     void init() {
-        QVERIFY(tk::openWindow(0, 0, 0, 300, 200, "main", {}));
-        QVERIFY(tk::createMenu(mainMenu, 0));
-        QVERIFY(tk::createMenu(popup, -1));
+        QVERIFY(tk::openWindow(tk::WindowId{0}, 0, 0, 300, 200, "main", {}));
+        QVERIFY(tk::createMenu(mainMenu, tk::WindowId{0}));
+        QVERIFY(tk::createMenu(popup, tk::noWindow));
         buildMainMenu();
         buildPopup();
         qttest::takeQueued();
@@ -88,39 +88,41 @@ private slots:
                  (QStringList{"Set begin range", "Set end range", "Copy data range to current"}));
     }
 
-    void tabTextRegistersNoShortcut() { QCOMPARE(tk::qt::menuAction(mainMenu, 0)->shortcut(), QKeySequence()); }
+    void tabTextRegistersNoShortcut() {
+        QCOMPARE(tk::qt::menuAction(mainMenu, tk::CommandId{0})->shortcut(), QKeySequence());
+    }
 
     void choosingQueuesTheCommand_data() {
-        QTest::addColumn<int>("menu");
+        QTest::addColumn<int>("menuNumber");
         QTest::addColumn<int>("command");
-        QTest::newRow("menu bar item") << mainMenu << 1;
-        QTest::newRow("item in a sub-menu of a sub-menu") << mainMenu << 5;
-        QTest::newRow("command in the bar") << mainMenu << 15;
-        QTest::newRow("same command in the pop-up") << popup << 15;
+        QTest::newRow("menu bar item") << tk::numberOf(mainMenu) << 1;
+        QTest::newRow("item in a sub-menu of a sub-menu") << tk::numberOf(mainMenu) << 5;
+        QTest::newRow("command in the bar") << tk::numberOf(mainMenu) << 15;
+        QTest::newRow("same command in the pop-up") << tk::numberOf(popup) << 15;
     }
 
     void choosingQueuesTheCommand() {
-        QFETCH(int, menu);
+        QFETCH(int, menuNumber);
         QFETCH(int, command);
-        tk::qt::menuAction(menu, command)->trigger();
+        tk::qt::menuAction(tk::MenuId{menuNumber}, tk::CommandId{command})->trigger();
         QCOMPARE(qttest::describeQueued(), QStringList{QStringLiteral("Menu %1").arg(command)});
     }
 
     void checkMarksBelongToTheProgram() {
-        tk::setMenuChecked(mainMenu, 17, true);
-        tk::setMenuChecked(mainMenu, 18, false);
-        QVERIFY(tk::menuChecked(mainMenu, 17));
-        QVERIFY(!tk::menuChecked(mainMenu, 18));
-        QVERIFY(!tk::menuChecked(popup, 15));
-        tk::qt::menuAction(mainMenu, 17)->trigger();
-        tk::qt::menuAction(mainMenu, 18)->trigger();
-        QVERIFY(tk::menuChecked(mainMenu, 17));
-        QVERIFY(!tk::menuChecked(mainMenu, 18));
+        tk::setMenuChecked(mainMenu, tk::CommandId{17}, true);
+        tk::setMenuChecked(mainMenu, tk::CommandId{18}, false);
+        QVERIFY(tk::menuChecked(mainMenu, tk::CommandId{17}));
+        QVERIFY(!tk::menuChecked(mainMenu, tk::CommandId{18}));
+        QVERIFY(!tk::menuChecked(popup, tk::CommandId{15}));
+        tk::qt::menuAction(mainMenu, tk::CommandId{17})->trigger();
+        tk::qt::menuAction(mainMenu, tk::CommandId{18})->trigger();
+        QVERIFY(tk::menuChecked(mainMenu, tk::CommandId{17}));
+        QVERIFY(!tk::menuChecked(mainMenu, tk::CommandId{18}));
         QCOMPARE(qttest::describeQueued(), (QStringList{"Menu 17", "Menu 18"}));
-        tk::setMenuChecked(mainMenu, 17, false);
-        tk::setMenuChecked(mainMenu, 18, true);
-        QVERIFY(!tk::menuChecked(mainMenu, 17));
-        QVERIFY(tk::menuChecked(mainMenu, 18));
+        tk::setMenuChecked(mainMenu, tk::CommandId{17}, false);
+        tk::setMenuChecked(mainMenu, tk::CommandId{18}, true);
+        QVERIFY(!tk::menuChecked(mainMenu, tk::CommandId{17}));
+        QVERIFY(tk::menuChecked(mainMenu, tk::CommandId{18}));
     }
 
     void popupChoice_data() {
@@ -143,27 +145,27 @@ private slots:
     void menusNeedTheirWindow() {
         QVERIFY(tk::menuExists(mainMenu));
         QVERIFY(tk::menuExists(popup));
-        QVERIFY(!tk::createMenu(4, 1));
-        QVERIFY(!tk::createMenu(4, -2));
-        QVERIFY(!tk::menuExists(4));
+        QVERIFY(!tk::createMenu(tk::MenuId{4}, tk::WindowId{1}));
+        QVERIFY(!tk::createMenu(tk::MenuId{4}, tk::WindowId{-2}));
+        QVERIFY(!tk::menuExists(tk::MenuId{4}));
         tk::releaseAll();
         QVERIFY(!tk::menuExists(mainMenu));
     }
 
     void shortcutOnlyInItsActiveWindow() {
-        QVERIFY(tk::openWindow(1, 400, 0, 100, 100, "map", {}));
-        tk::addShortcut(0, 'I', 6);
-        tk::addShortcut(0, 'o', 0);
-        QVERIFY(qttest::activate(0));
-        QTest::keyClick(qttest::handleOf(0), Qt::Key_I, Qt::ControlModifier);
-        QTest::keyClick(qttest::handleOf(0), Qt::Key_O, Qt::ControlModifier);
+        QVERIFY(tk::openWindow(tk::WindowId{1}, 400, 0, 100, 100, "map", {}));
+        tk::addShortcut(tk::WindowId{0}, 'I', tk::CommandId{6});
+        tk::addShortcut(tk::WindowId{0}, 'o', tk::CommandId{0});
+        QVERIFY(qttest::activate(tk::WindowId{0}));
+        QTest::keyClick(qttest::handleOf(tk::WindowId{0}), Qt::Key_I, Qt::ControlModifier);
+        QTest::keyClick(qttest::handleOf(tk::WindowId{0}), Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(qttest::describeQueued(), (QStringList{"Menu 6", "Menu 0"}));
-        QVERIFY(qttest::activate(1));
-        QTest::keyClick(qttest::handleOf(1), Qt::Key_I, Qt::ControlModifier);
+        QVERIFY(qttest::activate(tk::WindowId{1}));
+        QTest::keyClick(qttest::handleOf(tk::WindowId{1}), Qt::Key_I, Qt::ControlModifier);
         QCOMPARE(qttest::describeQueued(), QStringList());
-        QVERIFY(qttest::activate(0));
-        QTest::keyClick(qttest::handleOf(0), Qt::Key_I, Qt::ControlModifier);
-        QTest::keyClick(qttest::handleOf(0), Qt::Key_I);
+        QVERIFY(qttest::activate(tk::WindowId{0}));
+        QTest::keyClick(qttest::handleOf(tk::WindowId{0}), Qt::Key_I, Qt::ControlModifier);
+        QTest::keyClick(qttest::handleOf(tk::WindowId{0}), Qt::Key_I);
         QCOMPARE(qttest::describeQueued(), QStringList{"Menu 6"});
     }
 };

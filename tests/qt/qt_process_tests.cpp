@@ -40,49 +40,49 @@ private slots:
     }
 
     void escapeStateFollowsTheKey() {
-        QVERIFY(tk::openWindow(0, 0, 0, 100, 100, "w", {}));
-        QVERIFY(qttest::activate(0));
+        QVERIFY(tk::openWindow(tk::WindowId{0}, 0, 0, 100, 100, "w", {}));
+        QVERIFY(qttest::activate(tk::WindowId{0}));
         QVERIFY(!tk::escapeDown());
-        QTest::keyPress(qttest::handleOf(0), Qt::Key_Escape);
+        QTest::keyPress(qttest::handleOf(tk::WindowId{0}), Qt::Key_Escape);
         QVERIFY(tk::escapeDown());
         QKeyEvent repeated(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, QString(), true);
-        QApplication::sendEvent(tk::qt::windowWidget(0), &repeated);
+        QApplication::sendEvent(tk::qt::windowWidget(tk::WindowId{0}), &repeated);
         QVERIFY(tk::escapeDown());
-        QTest::keyRelease(qttest::handleOf(0), Qt::Key_Escape);
+        QTest::keyRelease(qttest::handleOf(tk::WindowId{0}), Qt::Key_Escape);
         QVERIFY(!tk::escapeDown());
     }
 
     void keyPressWakesTheWaitOnce() {
-        QVERIFY(tk::openWindow(0, 0, 0, 100, 100, "w", {}));
-        QVERIFY(qttest::activate(0));
+        QVERIFY(tk::openWindow(tk::WindowId{0}, 0, 0, 100, 100, "w", {}));
+        QVERIFY(qttest::activate(tk::WindowId{0}));
         qttest::takeQueued();
-        QTest::keyClick(qttest::handleOf(0), Qt::Key_Escape);
-        QTest::keyClick(qttest::handleOf(0), Qt::Key_A);
+        QTest::keyClick(qttest::handleOf(tk::WindowId{0}), Qt::Key_Escape);
+        QTest::keyClick(qttest::handleOf(tk::WindowId{0}), Qt::Key_A);
         const std::vector<qttest::Seen> seen = qttest::takeQueued();
         QCOMPARE(seen.size(), std::size_t{1});
         QCOMPARE(seen[0].event.kind, tk::EventKind::None);
     }
 
     void waitBlocksUntilAnEventArrives() {
-        QVERIFY(tk::openWindow(1, 0, 0, 100, 100, "w", {}));
+        QVERIFY(tk::openWindow(tk::WindowId{1}, 0, 0, 100, 100, "w", {}));
         qttest::takeQueued();
-        QTimer::singleShot(0, [] { tk::qt::windowWidget(1)->close(); });
+        QTimer::singleShot(0, [] { tk::qt::windowWidget(tk::WindowId{1})->close(); });
         const tk::Event event = tk::waitEvent();
         QCOMPARE(event.kind, tk::EventKind::CloseWindow);
-        QCOMPARE(event.number, 1);
+        QCOMPARE(qttest::handleNumber(event), 1);
     }
 
     void eventsComeOutInOrderWithTheirValues() {
-        QVERIFY(tk::openWindow(0, 0, 0, 100, 100, "w", {}));
-        QVERIFY(tk::createCanvas(0, {0, 0, 50, 50}, {}));
-        QVERIFY(qttest::showAndExpose(0));
-        QTest::mouseMove(qttest::handleOf(0), {90, 90});
+        QVERIFY(tk::openWindow(tk::WindowId{0}, 0, 0, 100, 100, "w", {}));
+        QVERIFY(tk::createCanvas(tk::WidgetId{0}, {0, 0, 50, 50}, {}));
+        QVERIFY(qttest::showAndExpose(tk::WindowId{0}));
+        QTest::mouseMove(qttest::handleOf(tk::WindowId{0}), {90, 90});
         qttest::takeQueued();
-        tk::qt::windowWidget(0)->close();
-        QTest::mouseMove(qttest::handleOf(0), {10, 20});
-        QTest::mousePress(qttest::handleOf(0), Qt::LeftButton, {}, {10, 20});
-        QTest::mouseMove(qttest::handleOf(0), {30, 40});
-        QTest::mouseRelease(qttest::handleOf(0), Qt::LeftButton, {}, {30, 40});
+        tk::qt::windowWidget(tk::WindowId{0})->close();
+        QTest::mouseMove(qttest::handleOf(tk::WindowId{0}), {10, 20});
+        QTest::mousePress(qttest::handleOf(tk::WindowId{0}), Qt::LeftButton, {}, {10, 20});
+        QTest::mouseMove(qttest::handleOf(tk::WindowId{0}), {30, 40});
+        QTest::mouseRelease(qttest::handleOf(tk::WindowId{0}), Qt::LeftButton, {}, {30, 40});
         QCOMPARE(qttest::describeQueued(),
                  (QStringList{"CloseWindow 0", "Widget 0 PointerEnter 10,20 b0", "Widget 0 LeftButtonDown 10,20 b1",
                               "Widget 0 PointerMove 30,40 b1", "Widget 0 LeftButtonUp 30,40 b0",
@@ -90,31 +90,31 @@ private slots:
     }
 
     void releaseAllForgetsEverythingAndMayRepeat() {
-        QVERIFY(tk::openWindow(0, 0, 0, 100, 100, "w", {}));
-        QVERIFY(tk::createCanvas(0, {0, 0, 50, 50}, {}));
-        QVERIFY(tk::createMenu(0, 0));
-        QVERIFY(tk::createMenu(2, -1));
-        tk::addMenuItem(2, 15, "Set begin range");
-        QVERIFY(tk::createImage(0, 8, 8));
-        QVERIFY(tk::startDrawingOnCanvas(0));
-        tk::qt::windowWidget(0)->close();
+        QVERIFY(tk::openWindow(tk::WindowId{0}, 0, 0, 100, 100, "w", {}));
+        QVERIFY(tk::createCanvas(tk::WidgetId{0}, {0, 0, 50, 50}, {}));
+        QVERIFY(tk::createMenu(tk::MenuId{0}, tk::WindowId{0}));
+        QVERIFY(tk::createMenu(tk::MenuId{2}, tk::noWindow));
+        tk::addMenuItem(tk::MenuId{2}, tk::CommandId{15}, "Set begin range");
+        QVERIFY(tk::createImage(tk::ImageId{0}, 8, 8));
+        QVERIFY(tk::startDrawingOnCanvas(tk::WidgetId{0}));
+        tk::qt::windowWidget(tk::WindowId{0})->close();
         QVERIFY(tk::qt::queuedEventCount() > 0);
 
         tk::releaseAll();
-        QVERIFY(tk::qt::windowWidget(0) == nullptr);
-        QVERIFY(tk::qt::widget(0) == nullptr);
-        QVERIFY(tk::qt::menuBar(0) == nullptr);
-        QVERIFY(tk::qt::popupMenu(2) == nullptr);
-        QVERIFY(tk::qt::menuAction(2, 15) == nullptr);
-        QVERIFY(tk::imageRaster(0) == nullptr);
+        QVERIFY(tk::qt::windowWidget(tk::WindowId{0}) == nullptr);
+        QVERIFY(tk::qt::widget(tk::WidgetId{0}) == nullptr);
+        QVERIFY(tk::qt::menuBar(tk::MenuId{0}) == nullptr);
+        QVERIFY(tk::qt::popupMenu(tk::MenuId{2}) == nullptr);
+        QVERIFY(tk::qt::menuAction(tk::MenuId{2}, tk::CommandId{15}) == nullptr);
+        QVERIFY(tk::imageRaster(tk::ImageId{0}) == nullptr);
         QVERIFY(tk::drawingRaster() == nullptr);
         QCOMPARE(tk::qt::queuedEventCount(), std::size_t{0});
         QCOMPARE(QApplication::topLevelWidgets().size(), 0);
 
         tk::releaseAll();
-        QVERIFY(tk::openWindow(0, 0, 0, 100, 100, "again", {}));
-        QVERIFY(tk::createCanvas(0, {0, 0, 50, 50}, {}));
-        QVERIFY(tk::startDrawingOnCanvas(0));
+        QVERIFY(tk::openWindow(tk::WindowId{0}, 0, 0, 100, 100, "again", {}));
+        QVERIFY(tk::createCanvas(tk::WidgetId{0}, {0, 0, 50, 50}, {}));
+        QVERIFY(tk::startDrawingOnCanvas(tk::WidgetId{0}));
         tk::endDrawing();
     }
 };

@@ -7,11 +7,13 @@
 #include <QMenuBar>
 #include <QWidget>
 
+#include "editor/command_ids.h"
+#include "editor/commands.h"
 #include "editor/editor_state.h"
 #include "editor/event_loop.h"
+#include "editor/handles.h"
 #include "editor/main_window.h"
 #include "editor/menus.h"
-#include "editor/numbers.h"
 #include "qt_test_support.h"
 #include "toolkit/qt/qt_access.h"
 
@@ -59,17 +61,18 @@ private slots:
     }
 
     void mapWindowSizesShowItAndCloseHidesIt_data() {
-        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("number");
         QTest::addColumn<QSize>("inner");
-        QTest::addRow("ZX 32x24") << 20 << QSize(256, 192);
-        QTest::addRow("Atari/C64 40x24") << 21 << QSize(320, 192);
-        QTest::addRow("PC 80x50") << 22 << QSize(640, 400);
-        QTest::addRow("USSR 64x30") << 23 << QSize(512, 240);
+        QTest::addRow("ZX 32x24") << tk::numberOf(command::mapZx32x24) << QSize(256, 192);
+        QTest::addRow("Atari/C64 40x24") << tk::numberOf(command::mapAtari40x24) << QSize(320, 192);
+        QTest::addRow("PC 80x50") << tk::numberOf(command::mapPc80x50) << QSize(640, 400);
+        QTest::addRow("USSR 64x30") << tk::numberOf(command::mapUssr64x30) << QSize(512, 240);
     }
 
     void mapWindowSizesShowItAndCloseHidesIt() {
-        QFETCH(int, command);
+        QFETCH(int, number);
         QFETCH(QSize, inner);
+        const tk::CommandId command{number};
         QWidget* map = tk::qt::windowWidget(mapWindow);
         const QPoint corner = map->frameGeometry().topLeft();
         dispatchMenuCommand(state, command);
@@ -95,7 +98,7 @@ private slots:
     // Every move of a stroke over the editor is handled and painted: after
     // each one the screen shows the new ink square.
     void everyStrokeMoveIsPainted() {
-        dispatchMenuCommand(state, 22);
+        dispatchMenuCommand(state, command::mapPc80x50);
         QVERIFY(qttest::activate(mainWindow));
         QWidget* editor = tk::qt::widget(editorCanvas);
         QWindow* window = qttest::handleOf(mainWindow);
@@ -111,9 +114,8 @@ private slots:
             const int row = cell / 8;
             QTest::mouseMove(window, qttest::inWindow(editor, {16 * column + 8, 16 * row + 8}));
             handleQueued();
-            QVERIFY2(
-                state.glyphBuffer[glyphOffset(state.currentCode) + static_cast<std::size_t>(row)] & (0x80 >> column),
-                qPrintable(QString::number(cell)));
+            QVERIFY2(model::glyphRow(state.set.glyphs, state.currentCode, row) & (0x80 >> column),
+                     qPrintable(QString::number(cell)));
             const QImage shown = editor->grab().toImage().convertToFormat(QImage::Format_RGB32);
             QCOMPARE(shown.pixel(16 * column + 8, 16 * row + 8), QColor(255, 255, 255).rgb());
         }
@@ -176,27 +178,29 @@ private slots:
     void everyItemRaisesItsCommand_data() {
         QTest::addColumn<int>("command");
         QTest::addColumn<QString>("caption");
-        const std::pair<int, const char*> items[] = {
-            {0, "Open...\tCtrl+O"},
-            {1, "Quit"},
-            {5, "Character_map"},
-            {6, "Invert\tCtrl+I"},
-            {9, "Erase all charset"},
-            {14, "Char shift down"},
-            {19, "Copy data range to current"},
-            {22, "PC 80x50"},
-            {24, "Fill map with current char"},
-            {28, "IBM PC 866"},
-            {31, "Microsha(USSR)"},
-            {32, "Jupiter Ace"},
+        const std::pair<tk::CommandId, const char*> items[] = {
+            {command::open, "Open...\tCtrl+O"},
+            {command::quit, "Quit"},
+            {command::saveCharacterMap, "Character_map"},
+            {command::invert, "Invert\tCtrl+I"},
+            {command::eraseCharset, "Erase all charset"},
+            {command::shiftDown, "Char shift down"},
+            {command::copyRangeToCurrent, "Copy data range to current"},
+            {command::mapPc80x50, "PC 80x50"},
+            {command::fillMap, "Fill map with current char"},
+            {command::setIbmPc866, "IBM PC 866"},
+            {command::setMicrosha, "Microsha(USSR)"},
+            {command::setJupiterAce, "Jupiter Ace"},
         };
-        for (const auto& [command, caption] : items) QTest::addRow("%d", command) << command << QString(caption);
+        for (const auto& [command, caption] : items) {
+            QTest::addRow("%d", tk::numberOf(command)) << tk::numberOf(command) << QString(caption);
+        }
     }
 
     void everyItemRaisesItsCommand() {
         QFETCH(int, command);
         QFETCH(QString, caption);
-        QAction* action = tk::qt::menuAction(mainMenu, command);
+        QAction* action = tk::qt::menuAction(mainMenu, tk::CommandId{command});
         QVERIFY(action != nullptr);
         QCOMPARE(action->text(), caption);
         qttest::takeQueued();
@@ -204,14 +208,17 @@ private slots:
         const auto seen = qttest::takeQueued();
         QCOMPARE(seen.size(), std::size_t{1});
         QCOMPARE(seen[0].event.kind, tk::EventKind::Menu);
-        QCOMPARE(seen[0].event.number, command);
+        QCOMPARE(qttest::handleNumber(seen[0].event), command);
     }
 
     void everyCommandHasOneItem() {
-        for (int command = 0; command <= 32; ++command) {
-            QVERIFY2(tk::qt::menuAction(mainMenu, command) != nullptr, qPrintable(QString::number(command)));
+        for (const MenuEntry& entry : commandTable()) {
+            if (entry.kind != MenuEntryKind::Item) continue;
+            const tk::CommandId command = entry.command.id;
+            QVERIFY2(tk::qt::menuAction(mainMenu, command) != nullptr,
+                     qPrintable(QString::number(tk::numberOf(command))));
         }
-        QCOMPARE(tk::qt::menuAction(mainMenu, 33), nullptr);
+        QCOMPARE(tk::qt::menuAction(mainMenu, tk::CommandId{33}), nullptr);
     }
 
     void popupHoldsTheRangeCommands() {
@@ -222,11 +229,11 @@ private slots:
 
     void dragModeMarksMoveTogether() {
         setDragModeChecks(false);
-        QVERIFY(!tk::qt::menuAction(mainMenu, 17)->isChecked());
-        QVERIFY(tk::qt::menuAction(mainMenu, 18)->isChecked());
+        QVERIFY(!tk::qt::menuAction(mainMenu, command::dragModeSwap)->isChecked());
+        QVERIFY(tk::qt::menuAction(mainMenu, command::dragModeCopy)->isChecked());
         setDragModeChecks(true);
-        QVERIFY(tk::qt::menuAction(mainMenu, 17)->isChecked());
-        QVERIFY(!tk::qt::menuAction(mainMenu, 18)->isChecked());
+        QVERIFY(tk::qt::menuAction(mainMenu, command::dragModeSwap)->isChecked());
+        QVERIFY(!tk::qt::menuAction(mainMenu, command::dragModeCopy)->isChecked());
     }
 
     void shortcutsRaiseInvertAndOpen() {
@@ -238,13 +245,13 @@ private slots:
         QTest::keyClick(grid, Qt::Key_O, Qt::ControlModifier);
         QStringList commands;
         for (const auto& seen : qttest::takeQueued()) {
-            if (seen.event.kind == tk::EventKind::Menu) commands << QString::number(seen.event.number);
+            if (seen.event.kind == tk::EventKind::Menu) commands << QString::number(qttest::handleNumber(seen.event));
         }
         QCOMPARE(commands, (QStringList{"6", "0"}));
     }
 
     void widgetsSitAtTheirPlaces() {
-        const std::pair<int, QRect> places[] = {
+        const std::pair<tk::WidgetId, QRect> places[] = {
             {gridCanvas, {0, 0, 260, 260}},         {editorCanvas, {262, 0, 128, 128}},
             {shiftLeftButton, {262, 128, 32, 20}},  {shiftUpButton, {294, 128, 32, 20}},
             {shiftDownButton, {326, 128, 32, 20}},  {shiftRightButton, {358, 128, 32, 20}},

@@ -19,9 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "editor/command_ids.h"
 #include "editor/editor_state.h"
 #include "editor/event_loop.h"
-#include "editor/numbers.h"
+#include "editor/handles.h"
 #include "toolkit/qt/qt_access.h"
 
 namespace {
@@ -54,7 +55,7 @@ std::vector<std::uint8_t> readFile(const QString& name) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void choose(int command) { tk::qt::menuAction(mainMenu, command)->trigger(); }
+void choose(tk::CommandId command) { tk::qt::menuAction(mainMenu, command)->trigger(); }
 
 // Answers the open or save dialog once it is up.
 std::function<bool()> answerDialog(const QString& name, int filter) {
@@ -86,7 +87,7 @@ void dropScript(const QString& folder) {
         return true;
     });
     steps.push_back([] {
-        check(state.glyphBuffer[0] == 0x18 && state.glyphBuffer[3] == 0x7E && state.glyphBuffer[8] == 0xFF,
+        check(state.set.glyphs[0] == 0x18 && state.set.glyphs[3] == 0x7E && state.set.glyphs[8] == 0xFF,
               "the dropped file was not loaded at glyph 0");
         check(state.lastDirectory.back() == '/', "lastDirectory does not end in /");
         return true;
@@ -97,16 +98,16 @@ void dialogScript(const QString& folder) {
     const QString mapNamedFont = folder + "/screen.fnt";
     writeFile(mapNamedFont, {200, 201, 202});
     steps.push_back([] {
-        choose(0);
+        choose(command::open);
         return true;
     });
     steps.push_back(answerDialog(mapNamedFont, 1));  // the map filter, whatever the extension says
     steps.push_back([] {
-        check(state.screenMap[0] == 200 && state.screenMap[screenMapRows] == 201,
-              "not read as a map: cell 0 holds " + std::to_string(state.screenMap[0]) + ", glyph byte 0 " +
-                  std::to_string(state.glyphBuffer[0]) + ", lastDirectory " + state.lastDirectory);
-        check(state.glyphBuffer[0] == 0, "read as a font");
-        choose(2);  // save 768 bytes
+        check(state.map.cells[0] == 200 && state.map.cells[model::mapMaxRows] == 201,
+              "not read as a map: cell 0 holds " + std::to_string(state.map.cells[0]) + ", glyph byte 0 " +
+                  std::to_string(state.set.glyphs[0]) + ", lastDirectory " + state.lastDirectory);
+        check(state.set.glyphs[0] == 0, "read as a font");
+        choose(command::saveZx768);  // save 768 bytes
         return true;
     });
     steps.push_back(answerDialog(folder + "/saved", 0));
@@ -132,7 +133,7 @@ int main(int argc, char** argv) {
         fail("unknown script " + script);
     }
     steps.push_back([] {
-        choose(1);  // Quit: the process ends with 0
+        choose(command::quit);  // Quit: the process ends with 0
         return true;
     });
     QTimer::singleShot(100, runSteps);

@@ -28,13 +28,24 @@ std::vector<Seen> takeQueued() {
     return all;
 }
 
+int handleNumber(const tk::Event& event) {
+    switch (event.kind) {
+        case tk::EventKind::Menu: return tk::numberOf(event.command);
+        case tk::EventKind::CloseWindow: return tk::numberOf(event.window);
+        case tk::EventKind::Widget:
+        case tk::EventKind::FilesDropped: return tk::numberOf(event.widget);
+        case tk::EventKind::None: break;
+    }
+    return 0;
+}
+
 QString describe(const Seen& seen) {
     static const char* const kinds[] = {"None", "Widget", "Menu", "CloseWindow", "FilesDropped"};
     static const char* const types[] = {"Other",           "LeftButtonDown", "LeftButtonUp", "LeftClick",
                                         "RightButtonDown", "RightButtonUp",  "RightClick",   "PointerMove",
                                         "PointerEnter",    "KeyUp"};
     const auto kind = static_cast<int>(seen.event.kind);
-    QString line = QStringLiteral("%1 %2").arg(QString::fromLatin1(kinds[kind])).arg(seen.event.number);
+    QString line = QStringLiteral("%1 %2").arg(QString::fromLatin1(kinds[kind])).arg(handleNumber(seen.event));
     if (seen.event.kind == tk::EventKind::Widget && seen.event.type != tk::CanvasEvent::Other) {
         line += QStringLiteral(" %1 %2,%3 b%4")
                     .arg(QString::fromLatin1(types[static_cast<int>(seen.event.type)]))
@@ -55,21 +66,21 @@ QStringList describeQueued() {
     return lines;
 }
 
-QWindow* handleOf(int window) {
+QWindow* handleOf(tk::WindowId window) {
     QWidget* top = tk::qt::windowWidget(window);
     return top == nullptr ? nullptr : top->windowHandle();
 }
 
 QPoint inWindow(const QWidget* widget, QPoint local) { return widget->mapTo(widget->window(), local); }
 
-bool showAndExpose(int window) {
+bool showAndExpose(tk::WindowId window) {
     QWidget* top = tk::qt::windowWidget(window);
     if (top == nullptr) return false;
     top->show();
     return QTest::qWaitForWindowExposed(top);
 }
 
-bool activate(int window) {
+bool activate(tk::WindowId window) {
     QWidget* top = tk::qt::windowWidget(window);
     if (top == nullptr) return false;
     top->show();

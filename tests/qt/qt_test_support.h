@@ -38,13 +38,15 @@ std::vector<Seen> takeQueued();
 // The same, as readable lines, leaving out the wake-ups (EventKind::None).
 QStringList describeQueued();
 QString describe(const Seen& seen);
+// The number of the event's handle: its widget, command or window.
+int handleNumber(const tk::Event& event);
 
-QWindow* handleOf(int window);
+QWindow* handleOf(tk::WindowId window);
 // A point of a widget in the coordinates of its top-level window.
 QPoint inWindow(const QWidget* widget, QPoint local);
 // Shows the window and waits until it is exposed; false if it never was.
-bool showAndExpose(int window);
-bool activate(int window);
+bool showAndExpose(tk::WindowId window);
+bool activate(tk::WindowId window);
 
 }  // namespace qttest
 

@@ -13,14 +13,14 @@
 
 namespace {
 
-constexpr int field = 3;
-constexpr int check = 4;
-constexpr int slider = 5;
-constexpr int label = 7;
-constexpr int button = 9;
+constexpr tk::WidgetId field{3};
+constexpr tk::WidgetId check{4};
+constexpr tk::WidgetId slider{5};
+constexpr tk::WidgetId label{7};
+constexpr tk::WidgetId button{9};
 
 template <typename W>
-W* get(int widget) {
+W* get(tk::WidgetId widget) {
     return qobject_cast<W*>(tk::qt::widget(widget));
 }
 
@@ -31,13 +31,13 @@ class WidgetTests : public QObject {
 
 private slots:
     void init() {
-        QVERIFY(tk::openWindow(0, 0, 0, 400, 400, "widgets", {}));
+        QVERIFY(tk::openWindow(tk::WindowId{0}, 0, 0, 400, 400, "widgets", {}));
         QVERIFY(tk::createTextField(field, {262, 148, 128, 40}));
         QVERIFY(tk::createCheckBox(check, {0, 310, 20, 20}, ""));
         QVERIFY(tk::createSlider(slider, {20, 280, 255, 30}, 0, 255));
         QVERIFY(tk::createLabel(label, {20, 260, 255, 20}, "Begin range:0"));
         QVERIFY(tk::createPushButton(button, {262, 128, 32, 20}, "<"));
-        QVERIFY(qttest::activate(0));
+        QVERIFY(qttest::activate(tk::WindowId{0}));
         qttest::takeQueued();
     }
 
@@ -74,7 +74,7 @@ private slots:
 
     void sliderDraggedRaisesEventPerChange() {
         QSlider* moved = get<QSlider>(slider);
-        QWindow* window = qttest::handleOf(0);
+        QWindow* window = qttest::handleOf(tk::WindowId{0});
         const QPoint start = qttest::inWindow(moved, QPoint(5, moved->height() / 2));
         QTest::mousePress(window, Qt::LeftButton, {}, start);
         QTest::mouseMove(window, start + QPoint(60, 0));
@@ -100,16 +100,17 @@ private slots:
     }
 
     void clicksRaiseEvents_data() {
-        QTest::addColumn<int>("widget");
-        QTest::newRow("check box") << check;
-        QTest::newRow("push button") << button;
+        QTest::addColumn<int>("widgetNumber");
+        QTest::newRow("check box") << tk::numberOf(check);
+        QTest::newRow("push button") << tk::numberOf(button);
     }
 
     void clicksRaiseEvents() {
-        QFETCH(int, widget);
+        QFETCH(int, widgetNumber);
+        const tk::WidgetId widget{widgetNumber};
         QTest::mouseClick(tk::qt::widget(widget), Qt::LeftButton);
         QTest::mouseClick(tk::qt::widget(widget), Qt::LeftButton);
-        const QString event = QStringLiteral("Widget %1").arg(widget);
+        const QString event = QStringLiteral("Widget %1").arg(widgetNumber);
         QCOMPARE(qttest::describeQueued(), (QStringList{event, event}));
     }
 

@@ -19,13 +19,13 @@ void queue(tk::Event event, tk::CanvasEventRecord values = {}, std::string dropp
     state().queue.push_back({event, values, std::move(dropped), state().escapeDown});
 }
 
-void queueCanvasEvents(int canvas, const tk::CanvasEvents& events) {
+void queueCanvasEvents(tk::WidgetId canvas, const tk::CanvasEvents& events) {
     for (int i = 0; i < events.count; ++i) {
-        queue(tk::Event{tk::EventKind::Widget, canvas, events.events[i].type}, events.events[i]);
+        queue(tk::widgetEvent(canvas, events.events[i].type), events.events[i]);
     }
 }
 
-detail::Widget* canvasWidget(int canvas) {
+detail::Widget* canvasWidget(tk::WidgetId canvas) {
     auto* widget = findWidget(canvas);
     return widget != nullptr && widget->kind == Kind::Canvas ? widget : nullptr;
 }
@@ -34,7 +34,7 @@ detail::Widget* canvasWidget(int canvas) {
 
 void reset() { state() = detail::State{}; }
 
-void pressButton(int canvas, int button, int x, int y) {
+void pressButton(tk::WidgetId canvas, int button, int x, int y) {
     auto* widget = canvasWidget(canvas);
     if (widget == nullptr) return;
     state().buttons |= button;
@@ -42,68 +42,68 @@ void pressButton(int canvas, int button, int x, int y) {
     queueCanvasEvents(canvas, tk::translatePress(widget->input, button, x, y, state().buttons));
 }
 
-void releaseButton(int canvas, int button, int x, int y) {
+void releaseButton(tk::WidgetId canvas, int button, int x, int y) {
     auto* widget = canvasWidget(canvas);
     if (widget == nullptr) return;
     state().buttons &= ~button;
     queueCanvasEvents(canvas, tk::translateRelease(widget->input, button, x, y, state().buttons));
 }
 
-void movePointer(int canvas, int x, int y) {
+void movePointer(tk::WidgetId canvas, int x, int y) {
     auto* widget = canvasWidget(canvas);
     if (widget == nullptr) return;
     queueCanvasEvents(canvas, tk::translateMove(widget->input, x, y, state().buttons));
 }
 
-void enterCanvas(int canvas) {
+void enterCanvas(tk::WidgetId canvas) {
     if (auto* widget = canvasWidget(canvas)) tk::noteEnter(widget->input);
 }
 
 void releaseKey(int key, bool autoRepeat) {
-    const int focus = state().focus;
+    const tk::WidgetId focus = state().focus;
     if (canvasWidget(focus) == nullptr) return;
     queueCanvasEvents(focus, tk::translateKeyRelease(key, autoRepeat, 0, 0, state().buttons));
 }
 
-void click(int canvas, int button, int x, int y) {
+void click(tk::WidgetId canvas, int button, int x, int y) {
     pressButton(canvas, button, x, y);
     releaseButton(canvas, button, x, y);
 }
 
-void moveSlider(int slider, int position) {
+void moveSlider(tk::WidgetId slider, int position) {
     auto* widget = findWidget(slider);
     if (widget == nullptr || widget->kind != Kind::Slider) return;
     widget->position = std::clamp(position, widget->minimum, widget->maximum);
-    queue(tk::Event{tk::EventKind::Widget, slider, tk::CanvasEvent::Other});
+    queue(tk::widgetEvent(slider, tk::CanvasEvent::Other));
 }
 
-void clickButton(int widget) {
+void clickButton(tk::WidgetId widget) {
     auto* found = findWidget(widget);
     if (found == nullptr) return;
     if (found->kind == Kind::CheckBox) found->checked = !found->checked;
-    queue(tk::Event{tk::EventKind::Widget, widget, tk::CanvasEvent::Other});
+    queue(tk::widgetEvent(widget, tk::CanvasEvent::Other));
 }
 
-void chooseMenu(int command) {
+void chooseMenu(tk::CommandId command) {
     if (state().items.count(command) == 0) return;
-    queue(tk::Event{tk::EventKind::Menu, command, tk::CanvasEvent::Other});
+    queue(tk::menuEvent(command));
 }
 
 void pressShortcut(char letter) {
     const auto found = state().shortcuts.find({state().activeWindow, letter});
     if (found == state().shortcuts.end()) return;
-    queue(tk::Event{tk::EventKind::Menu, found->second, tk::CanvasEvent::Other});
+    queue(tk::menuEvent(found->second));
 }
 
-void closeWindow(int window) { queue(tk::Event{tk::EventKind::CloseWindow, window, tk::CanvasEvent::Other}); }
+void closeWindow(tk::WindowId window) { queue(tk::closeEvent(window)); }
 
-void dropFiles(int widget, const std::string& names) {
+void dropFiles(tk::WidgetId widget, const std::string& names) {
     auto* found = findWidget(widget);
     if (found == nullptr || !found->acceptsDrop) return;
-    queue(tk::Event{tk::EventKind::FilesDropped, widget, tk::CanvasEvent::Other}, {}, names);
+    queue(tk::dropEvent(widget), {}, names);
 }
 
-void setActiveWindow(int window) { state().activeWindow = window; }
+void setActiveWindow(tk::WindowId window) { state().activeWindow = window; }
 
 void queueEvent(tk::Event event, tk::CanvasEventRecord values) { queue(event, values); }
 
@@ -113,7 +113,7 @@ void queueNothing() { queue(tk::Event{}); }
 
 void answerFileDialog(const std::string& name, int filterIndex) { state().fileAnswers.push_back({name, filterIndex}); }
 
-void answerPopupMenu(int command) { state().popupAnswers.push_back(command); }
+void answerPopupMenu(tk::CommandId command) { state().popupAnswers.push_back(command); }
 
 void clearDialogAnswers() {
     state().fileAnswers.clear();
@@ -123,7 +123,9 @@ void clearDialogAnswers() {
 const std::vector<DialogCall>& dialogCalls() { return state().dialogs; }
 int popupMenuCount() { return state().popups; }
 
-void failDrawing(bool onImage, int number, bool fail) {
+namespace {
+
+void failDrawingOn(bool onImage, int number, bool fail) {
     if (fail) {
         state().failingDrawings.insert({onImage, number});
     } else {
@@ -131,7 +133,12 @@ void failDrawing(bool onImage, int number, bool fail) {
     }
 }
 
-void failWindowOpen(int window, bool fail) {
+}  // namespace
+
+void failDrawing(tk::WidgetId canvas, bool fail) { failDrawingOn(false, tk::numberOf(canvas), fail); }
+void failDrawing(tk::ImageId image, bool fail) { failDrawingOn(true, tk::numberOf(image), fail); }
+
+void failWindowOpen(tk::WindowId window, bool fail) {
     if (fail) {
         state().failingWindows.insert(window);
     } else {
@@ -139,7 +146,7 @@ void failWindowOpen(int window, bool fail) {
     }
 }
 
-void failMenuCreate(int menu, bool fail) {
+void failMenuCreate(tk::MenuId menu, bool fail) {
     if (fail) {
         state().failingMenus.insert(menu);
     } else {
@@ -150,97 +157,97 @@ void failMenuCreate(int menu, bool fail) {
 const std::vector<Message>& messages() { return state().messages; }
 void clearMessages() { state().messages.clear(); }
 
-bool windowExists(int window) { return state().windows.count(window) != 0; }
+bool windowExists(tk::WindowId window) { return state().windows.count(window) != 0; }
 
 namespace {
 
-const detail::Window* findWindow(int window) {
+const detail::Window* findWindow(tk::WindowId window) {
     const auto found = state().windows.find(window);
     return found == state().windows.end() ? nullptr : &found->second;
 }
 
 }  // namespace
 
-bool windowShown(int window) {
+bool windowShown(tk::WindowId window) {
     const auto* found = findWindow(window);
     return found != nullptr && found->shown;
 }
 
-bool windowMinimised(int window) {
+bool windowMinimised(tk::WindowId window) {
     const auto* found = findWindow(window);
     return found != nullptr && found->minimised;
 }
 
-void setWindowMinimised(int window, bool minimised) {
+void setWindowMinimised(tk::WindowId window, bool minimised) {
     const auto found = state().windows.find(window);
     if (found != state().windows.end()) found->second.minimised = minimised;
 }
 
-std::string windowCaption(int window) {
+std::string windowCaption(tk::WindowId window) {
     const auto* found = findWindow(window);
     return found == nullptr ? std::string() : found->caption;
 }
 
-Box windowInnerBox(int window) {
+Box windowInnerBox(tk::WindowId window) {
     const auto* found = findWindow(window);
     return found == nullptr ? Box{} : found->inner;
 }
 
-bool widgetExists(int widget) { return findWidget(widget) != nullptr; }
+bool widgetExists(tk::WidgetId widget) { return findWidget(widget) != nullptr; }
 
-std::string widgetText(int widget) {
+std::string widgetText(tk::WidgetId widget) {
     const auto* found = findWidget(widget);
     return found == nullptr ? std::string() : found->text;
 }
 
-std::string widgetTooltip(int widget) {
+std::string widgetTooltip(tk::WidgetId widget) {
     const auto* found = findWidget(widget);
     return found == nullptr ? std::string() : found->tooltip;
 }
 
-Box widgetBox(int widget) {
+Box widgetBox(tk::WidgetId widget) {
     const auto* found = findWidget(widget);
     return found == nullptr ? Box{} : found->box;
 }
 
-int widgetWindow(int widget) {
+tk::WindowId widgetWindow(tk::WidgetId widget) {
     const auto* found = findWidget(widget);
-    return found == nullptr ? -1 : found->window;
+    return found == nullptr ? tk::noWindow : found->window;
 }
 
-int focusWidget() { return state().focus; }
+tk::WidgetId focusWidget() { return state().focus; }
 
-bool acceptsDrop(int widget) {
+bool acceptsDrop(tk::WidgetId widget) {
     const auto* found = findWidget(widget);
     return found != nullptr && found->acceptsDrop;
 }
 
-const Raster* canvasRaster(int widget) {
+const Raster* canvasRaster(tk::WidgetId widget) {
     const auto* found = canvasWidget(widget);
     return found == nullptr ? nullptr : &found->backBuffer;
 }
 
-Colour canvasPixel(int widget, int x, int y) { return colourOf(canvasRaster(widget)->at(x, y)); }
+Colour canvasPixel(tk::WidgetId widget, int x, int y) { return colourOf(canvasRaster(widget)->at(x, y)); }
 
-Colour imagePixel(int image, int x, int y) { return colourOf(tk::imageRaster(image)->at(x, y)); }
+Colour imagePixel(tk::ImageId image, int x, int y) { return colourOf(tk::imageRaster(image)->at(x, y)); }
 
-bool menuExists(int menu) { return state().menus.count(menu) != 0; }
+bool menuExists(tk::MenuId menu) { return state().menus.count(menu) != 0; }
 
-bool menuHasItem(int menu, int command) { return state().menuItems.count({menu, command}) != 0; }
+bool menuHasItem(tk::MenuId menu, tk::CommandId command) { return state().menuItems.count({menu, command}) != 0; }
 
-std::string menuItemCaption(int command) {
+std::string menuItemCaption(tk::CommandId command) {
     const auto found = state().items.find(command);
     return found == state().items.end() ? std::string() : found->second.caption;
 }
 
-bool itemChecked(int command) {
+bool itemChecked(tk::CommandId command) {
     const auto found = state().items.find(command);
     return found != state().items.end() && found->second.checked;
 }
 
-int shortcutCommand(int window, char letter) {
+tk::CommandId shortcutCommand(tk::WindowId window, char letter) {
     const auto found = state().shortcuts.find({window, letter});
-    return found == state().shortcuts.end() ? -1 : found->second;
+    return found == state().shortcuts.end() ? tk::noCommand : found->second;
 }
 
 }  // namespace headless

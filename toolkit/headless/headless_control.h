@@ -28,23 +28,23 @@ void reset();
 // ---- input ----
 // Canvas coordinates are drawing-area pixels; while a button is held they
 // may lie outside the canvas.
-void pressButton(int canvas, int button, int x, int y);
-void releaseButton(int canvas, int button, int x, int y);
-void movePointer(int canvas, int x, int y);
+void pressButton(tk::WidgetId canvas, int button, int x, int y);
+void releaseButton(tk::WidgetId canvas, int button, int x, int y);
+void movePointer(tk::WidgetId canvas, int x, int y);
 // The pointer enters the canvas; the next move arrives as PointerEnter.
-void enterCanvas(int canvas);
+void enterCanvas(tk::WidgetId canvas);
 // A key released on the widget that has the keyboard focus.
 void releaseKey(int key, bool autoRepeat = false);
 // A click as the user makes it: press, release at the same point.
-void click(int canvas, int button, int x, int y);
+void click(tk::WidgetId canvas, int button, int x, int y);
 // Moves a slider as the user does: sets the position and raises its event.
-void moveSlider(int slider, int position);
-void clickButton(int widget);     // a push button or check box (toggles it)
-void chooseMenu(int command);     // raised only if a menu holds the item
-void pressShortcut(char letter);  // Ctrl + letter in the active window
-void closeWindow(int window);
-void dropFiles(int widget, const std::string& namesJoinedByLineFeeds);
-void setActiveWindow(int window);
+void moveSlider(tk::WidgetId slider, int position);
+void clickButton(tk::WidgetId widget);   // a push button or check box (toggles it)
+void chooseMenu(tk::CommandId command);  // raised only if a menu holds the item
+void pressShortcut(char letter);         // Ctrl + letter in the active window
+void closeWindow(tk::WindowId window);
+void dropFiles(tk::WidgetId widget, const std::string& namesJoinedByLineFeeds);
+void setActiveWindow(tk::WindowId window);
 // Queues an event as it is, without any canvas rules.
 void queueEvent(tk::Event event, tk::CanvasEventRecord values = {});
 // Escape is down from the next event the wait returns on.
@@ -54,7 +54,7 @@ void queueNothing();
 
 // ---- dialog and pop-up answers (used in order; none left means cancel) ----
 void answerFileDialog(const std::string& name, int filterIndex);
-void answerPopupMenu(int command);  // -1 closes the pop-up without a choice
+void answerPopupMenu(tk::CommandId command);  // tk::noCommand closes the pop-up without a choice
 void clearDialogAnswers();
 
 struct DialogCall {
@@ -67,9 +67,10 @@ const std::vector<DialogCall>& dialogCalls();
 int popupMenuCount();
 
 // ---- failures on demand ----
-void failDrawing(bool onImage, int number, bool fail = true);
-void failWindowOpen(int window, bool fail = true);
-void failMenuCreate(int menu, bool fail = true);
+void failDrawing(tk::WidgetId canvas, bool fail = true);
+void failDrawing(tk::ImageId image, bool fail = true);
+void failWindowOpen(tk::WindowId window, bool fail = true);
+void failMenuCreate(tk::MenuId menu, bool fail = true);
 
 // ---- what the program showed ----
 struct Message {
@@ -80,26 +81,26 @@ struct Message {
 const std::vector<Message>& messages();
 void clearMessages();
 
-bool windowExists(int window);
-bool windowShown(int window);
-bool windowMinimised(int window);
-void setWindowMinimised(int window, bool minimised);
-std::string windowCaption(int window);
-Box windowInnerBox(int window);  // outer position, inner size
-bool widgetExists(int widget);
-std::string widgetText(int widget);
-std::string widgetTooltip(int widget);
-Box widgetBox(int widget);
-int widgetWindow(int widget);
-int focusWidget();
-bool acceptsDrop(int widget);
-const Raster* canvasRaster(int widget);  // nullptr when no such canvas
-Colour canvasPixel(int widget, int x, int y);
-Colour imagePixel(int image, int x, int y);
-bool menuExists(int menu);
-bool menuHasItem(int menu, int command);
-std::string menuItemCaption(int command);
-bool itemChecked(int command);
-int shortcutCommand(int window, char letter);  // -1 when none
+bool windowExists(tk::WindowId window);
+bool windowShown(tk::WindowId window);
+bool windowMinimised(tk::WindowId window);
+void setWindowMinimised(tk::WindowId window, bool minimised);
+std::string windowCaption(tk::WindowId window);
+Box windowInnerBox(tk::WindowId window);  // outer position, inner size
+bool widgetExists(tk::WidgetId widget);
+std::string widgetText(tk::WidgetId widget);
+std::string widgetTooltip(tk::WidgetId widget);
+Box widgetBox(tk::WidgetId widget);
+tk::WindowId widgetWindow(tk::WidgetId widget);
+tk::WidgetId focusWidget();
+bool acceptsDrop(tk::WidgetId widget);
+const Raster* canvasRaster(tk::WidgetId widget);  // nullptr when no such canvas
+Colour canvasPixel(tk::WidgetId widget, int x, int y);
+Colour imagePixel(tk::ImageId image, int x, int y);
+bool menuExists(tk::MenuId menu);
+bool menuHasItem(tk::MenuId menu, tk::CommandId command);
+std::string menuItemCaption(tk::CommandId command);
+bool itemChecked(tk::CommandId command);
+tk::CommandId shortcutCommand(tk::WindowId window, char letter);  // tk::noCommand when none
 
 }  // namespace headless

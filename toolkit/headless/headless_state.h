@@ -20,7 +20,7 @@ enum class Kind { Canvas, Label, Slider, CheckBox, PushButton, TextField };
 
 struct Widget {
     Kind kind = Kind::Label;
-    int window = 0;
+    tk::WindowId window{};
     Box box;
     std::string text;
     std::string tooltip;
@@ -42,7 +42,7 @@ struct Window {
 };
 
 struct MenuItem {
-    int menu = 0;
+    tk::MenuId menu{};
     std::string caption;
     bool checked = false;
 };
@@ -57,30 +57,31 @@ struct QueuedEvent {
 struct State {
     std::vector<std::string> arguments;
     std::string directory = "/";
-    std::map<int, Window> windows;
-    int lastWindow = -1;
-    int activeWindow = -1;
-    std::map<int, Widget> widgets;
-    int focus = -1;
-    std::set<int> menus;
-    std::map<int, MenuItem> items;            // by command
-    std::set<std::pair<int, int>> menuItems;  // (menu, command)
-    std::map<std::pair<int, char>, int> shortcuts;
+    std::map<tk::WindowId, Window> windows;
+    tk::WindowId lastWindow = tk::noWindow;
+    tk::WindowId activeWindow = tk::noWindow;
+    std::map<tk::WidgetId, Widget> widgets;
+    tk::WidgetId focus = tk::noWidget;
+    std::set<tk::MenuId> menus;
+    std::set<tk::MenuId> menuBars;
+    std::map<tk::CommandId, MenuItem> items;                   // by command
+    std::set<std::pair<tk::MenuId, tk::CommandId>> menuItems;  // (menu, command)
+    std::map<std::pair<tk::WindowId, char>, tk::CommandId> shortcuts;
     std::deque<QueuedEvent> queue;
     QueuedEvent current;
     bool escapeDown = false;
     int buttons = 0;
     std::deque<tk::FileChoice> fileAnswers;
-    std::deque<int> popupAnswers;
+    std::deque<tk::CommandId> popupAnswers;
     std::vector<DialogCall> dialogs;
     int popups = 0;
-    std::set<std::pair<bool, int>> failingDrawings;
-    std::set<int> failingWindows;
-    std::set<int> failingMenus;
+    std::set<std::pair<bool, int>> failingDrawings;  // (on an image, its number)
+    std::set<tk::WindowId> failingWindows;
+    std::set<tk::MenuId> failingMenus;
     std::vector<Message> messages;
 };
 
 State& state();
-Widget* findWidget(int number);
+Widget* findWidget(tk::WidgetId widget);
 
 }  // namespace headless::detail

@@ -14,8 +14,8 @@ State& state() {
     return all;
 }
 
-Widget* findWidget(int number) {
-    const auto found = state().widgets.find(number);
+Widget* findWidget(tk::WidgetId widget) {
+    const auto found = state().widgets.find(widget);
     return found == state().widgets.end() ? nullptr : &found->second;
 }
 
@@ -29,8 +29,8 @@ namespace tk {
 
 namespace {
 
-bool addWidget(int number, Kind kind, Box box, std::string_view text) {
-    if (state().lastWindow < 0) return false;
+bool addWidget(WidgetId number, Kind kind, Box box, std::string_view text) {
+    if (state().lastWindow == noWindow) return false;
     headless::detail::Widget widget;
     widget.kind = kind;
     widget.window = state().lastWindow;
@@ -56,8 +56,9 @@ void releaseAll() {
     s.menuItems.clear();
     s.shortcuts.clear();
     s.queue.clear();
-    s.lastWindow = -1;
-    s.focus = -1;
+    s.menuBars.clear();
+    s.lastWindow = noWindow;
+    s.focus = noWidget;
     releaseImages();
 }
 
@@ -74,7 +75,7 @@ std::string currentDirectory() { return state().directory; }
 
 bool escapeDown() { return state().escapeDown; }
 
-bool openWindow(int window, int left, int top, int innerWidth, int innerHeight, std::string_view caption,
+bool openWindow(WindowId window, int left, int top, int innerWidth, int innerHeight, std::string_view caption,
                 WindowOptions options) {
     if (state().failingWindows.count(window) != 0) return false;
     headless::detail::Window record;
@@ -89,37 +90,37 @@ bool openWindow(int window, int left, int top, int innerWidth, int innerHeight, 
     return true;
 }
 
-Point windowOuterPosition(int window) {
+Point windowOuterPosition(WindowId window) {
     const auto found = state().windows.find(window);
     if (found == state().windows.end()) return {};
     return {found->second.inner.left, found->second.inner.top};
 }
 
-void resizeWindow(int window, int outerLeft, int outerTop, int innerWidth, int innerHeight) {
+void resizeWindow(WindowId window, int outerLeft, int outerTop, int innerWidth, int innerHeight) {
     const auto found = state().windows.find(window);
     if (found != state().windows.end()) found->second.inner = Box{outerLeft, outerTop, innerWidth, innerHeight};
 }
 
-void showWindow(int window) {
+void showWindow(WindowId window) {
     const auto found = state().windows.find(window);
     if (found == state().windows.end()) return;
     found->second.shown = true;
     if (!found->second.minimised) state().activeWindow = window;
 }
 
-void hideWindow(int window) {
+void hideWindow(WindowId window) {
     const auto found = state().windows.find(window);
     if (found == state().windows.end()) return;
     found->second.shown = false;
-    if (state().activeWindow == window) state().activeWindow = -1;
+    if (state().activeWindow == window) state().activeWindow = noWindow;
 }
 
-void setWindowCaption(int window, std::string_view caption) {
+void setWindowCaption(WindowId window, std::string_view caption) {
     const auto found = state().windows.find(window);
     if (found != state().windows.end()) found->second.caption = std::string(caption);
 }
 
-bool createCanvas(int widget, Box outer, CanvasOptions options) {
+bool createCanvas(WidgetId widget, Box outer, CanvasOptions options) {
     if (!addWidget(widget, Kind::Canvas, outer, "")) return false;
     auto& canvas = state().widgets[widget];
     canvas.canvasOptions = options;
@@ -130,9 +131,11 @@ bool createCanvas(int widget, Box outer, CanvasOptions options) {
     return true;
 }
 
-bool createLabel(int widget, Box outer, std::string_view text) { return addWidget(widget, Kind::Label, outer, text); }
+bool createLabel(WidgetId widget, Box outer, std::string_view text) {
+    return addWidget(widget, Kind::Label, outer, text);
+}
 
-bool createSlider(int widget, Box outer, int minimum, int maximum) {
+bool createSlider(WidgetId widget, Box outer, int minimum, int maximum) {
     if (!addWidget(widget, Kind::Slider, outer, "")) return false;
     state().widgets[widget].minimum = minimum;
     state().widgets[widget].maximum = maximum;
@@ -140,29 +143,29 @@ bool createSlider(int widget, Box outer, int minimum, int maximum) {
     return true;
 }
 
-bool createCheckBox(int widget, Box outer, std::string_view text) {
+bool createCheckBox(WidgetId widget, Box outer, std::string_view text) {
     return addWidget(widget, Kind::CheckBox, outer, text);
 }
 
-bool createPushButton(int widget, Box outer, std::string_view text) {
+bool createPushButton(WidgetId widget, Box outer, std::string_view text) {
     return addWidget(widget, Kind::PushButton, outer, text);
 }
 
-bool createTextField(int widget, Box outer) { return addWidget(widget, Kind::TextField, outer, ""); }
+bool createTextField(WidgetId widget, Box outer) { return addWidget(widget, Kind::TextField, outer, ""); }
 
-void setWidgetText(int widget, std::string_view text) {
+void setWidgetText(WidgetId widget, std::string_view text) {
     if (auto* found = findWidget(widget)) found->text = std::string(text);
 }
 
-void setTooltip(int widget, std::string_view text) {
+void setTooltip(WidgetId widget, std::string_view text) {
     if (auto* found = findWidget(widget)) found->tooltip = std::string(text);
 }
 
-void setFocus(int widget) {
+void setFocus(WidgetId widget) {
     if (findWidget(widget) != nullptr) state().focus = widget;
 }
 
-void resizeWidget(int widget, Box outer) {
+void resizeWidget(WidgetId widget, Box outer) {
     auto* found = findWidget(widget);
     if (found == nullptr) return;
     found->box = outer;
@@ -173,23 +176,23 @@ void resizeWidget(int widget, Box outer) {
     found->input.outerHeight = outer.height;
 }
 
-int sliderPosition(int widget) {
+int sliderPosition(WidgetId widget) {
     const auto* found = findWidget(widget);
     return found == nullptr ? 0 : found->position;
 }
 
-void setSliderPosition(int widget, int position) {
+void setSliderPosition(WidgetId widget, int position) {
     auto* found = findWidget(widget);
     if (found == nullptr) return;
     found->position = std::clamp(position, found->minimum, found->maximum);
 }
 
-bool isChecked(int widget) {
+bool isChecked(WidgetId widget) {
     const auto* found = findWidget(widget);
     return found != nullptr && found->checked;
 }
 
-void acceptFileDrop(int widget) {
+void acceptFileDrop(WidgetId widget) {
     if (auto* found = findWidget(widget)) found->acceptsDrop = true;
 }
 
@@ -208,51 +211,53 @@ int buttonsHeld() { return state().current.values.buttons; }
 int keyCode() { return state().current.values.key; }
 std::string droppedNames() { return state().current.dropped; }
 
-bool createMenu(int menu, int window) {
+bool createMenu(MenuId menu, WindowId window) {
     if (state().failingMenus.count(menu) != 0) return false;
-    if (window >= 0 && state().windows.count(window) == 0) return false;
+    if (window != noWindow && state().windows.count(window) == 0) return false;
     state().menus.insert(menu);
+    if (window != noWindow) state().menuBars.insert(menu);
     return true;
 }
 
-bool menuExists(int menu) { return state().menus.count(menu) != 0; }
+bool menuExists(MenuId menu) { return state().menus.count(menu) != 0; }
 
-void beginSubMenu(int, std::string_view) {}
-void endSubMenu(int) {}
+void beginSubMenu(MenuId, std::string_view) {}
+void endSubMenu(MenuId) {}
 
-void addMenuItem(int menu, int command, std::string_view caption) {
+void addMenuItem(MenuId menu, CommandId command, std::string_view caption) {
     if (!menuExists(menu)) return;
     state().menuItems.insert({menu, command});
     // The menu bar's item is the one that carries the caption and check mark;
     // pop-up items raise the same command.
-    if (menu == 0 || state().items.count(command) == 0) state().items[command] = {menu, std::string(caption), false};
+    if (state().menuBars.count(menu) != 0 || state().items.count(command) == 0)
+        state().items[command] = {menu, std::string(caption), false};
 }
 
-void addMenuSeparator(int) {}
+void addMenuSeparator(MenuId) {}
 
-void setMenuChecked(int menu, int command, bool checked) {
+void setMenuChecked(MenuId menu, CommandId command, bool checked) {
     if (!menuExists(menu)) return;
     const auto found = state().items.find(command);
     if (found != state().items.end()) found->second.checked = checked;
 }
 
-bool menuChecked(int menu, int command) {
+bool menuChecked(MenuId menu, CommandId command) {
     if (!menuExists(menu)) return false;
     const auto found = state().items.find(command);
     return found != state().items.end() && found->second.checked;
 }
 
-void showPopupMenu(int menu) {
+void showPopupMenu(MenuId menu) {
     auto& s = state();
     if (!menuExists(menu)) return;
     ++s.popups;
     if (s.popupAnswers.empty()) return;
-    const int command = s.popupAnswers.front();
+    const CommandId command = s.popupAnswers.front();
     s.popupAnswers.pop_front();
-    if (command >= 0) s.queue.push_back({Event{EventKind::Menu, command, CanvasEvent::Other}, {}, {}, s.escapeDown});
+    if (command != noCommand) s.queue.push_back({menuEvent(command), {}, {}, s.escapeDown});
 }
 
-void addShortcut(int window, char letter, int command) { state().shortcuts[{window, letter}] = command; }
+void addShortcut(WindowId window, char letter, CommandId command) { state().shortcuts[{window, letter}] = command; }
 
 namespace {
 
@@ -281,12 +286,12 @@ void messageBox(std::string_view title, std::string_view text) {
 
 namespace backend {
 
-Raster* canvasRaster(int widget) {
+Raster* canvasRaster(WidgetId widget) {
     auto* found = findWidget(widget);
     return found != nullptr && found->kind == Kind::Canvas ? &found->backBuffer : nullptr;
 }
 
-void presentCanvas(int) {}
+void presentCanvas(WidgetId) {}
 
 bool drawingMayStart(bool onImage, int number) { return state().failingDrawings.count({onImage, number}) == 0; }
 

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+#include "toolkit/toolkit.h"
+
 class QAction;
 class QMenu;
 class QMenuBar;
@@ -12,12 +14,12 @@ class QWidget;
 
 namespace tk::qt {
 
-QWidget* windowWidget(int window);  // the top-level window, nullptr if none
-QWidget* windowClient(int window);  // its client area, below the menu bar
-QWidget* widget(int widget);
-QMenuBar* menuBar(int menu);  // nullptr for a pop-up menu
-QMenu* popupMenu(int menu);   // nullptr for a menu bar
-QAction* menuAction(int menu, int command);
+QWidget* windowWidget(WindowId window);  // the top-level window, nullptr if none
+QWidget* windowClient(WindowId window);  // its client area, below the menu bar
+QWidget* widget(WidgetId widget);
+QMenuBar* menuBar(MenuId menu);  // nullptr for a pop-up menu
+QMenu* popupMenu(MenuId menu);   // nullptr for a menu bar
+QAction* menuAction(MenuId menu, CommandId command);
 std::size_t queuedEventCount();
 
 }  // namespace tk::qt

@@ -44,7 +44,7 @@ int keyCodeOf(int qtKey) {
     return letter || digit ? qtKey : 0;
 }
 
-Canvas::Canvas(int number, CanvasOptions options, QWidget* parent)
+Canvas::Canvas(WidgetId number, CanvasOptions options, QWidget* parent)
     : QWidget(parent), number_(number), border_(options.sunkenBorder ? canvasBorder : 0) {
     setFocusPolicy(options.focusOnClick ? Qt::ClickFocus : Qt::NoFocus);
     setMouseTracking(true);
@@ -122,7 +122,7 @@ QPoint Canvas::toDrawingArea(QPoint widgetPoint) const { return widgetPoint - QP
 
 void Canvas::post(const CanvasEvents& events) {
     for (int i = 0; i < events.count; ++i) {
-        queueEvent({EventKind::Widget, number_, events.events[i].type}, events.events[i]);
+        queueEvent(widgetEvent(number_, events.events[i].type), events.events[i]);
     }
 }
 

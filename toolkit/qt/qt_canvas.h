@@ -14,7 +14,7 @@ namespace tk::qt {
 
 class Canvas : public QWidget {
 public:
-    Canvas(int number, CanvasOptions options, QWidget* parent);
+    Canvas(WidgetId number, CanvasOptions options, QWidget* parent);
 
     Raster& raster() { return raster_; }
     bool holdsPointer() const { return input_.holding; }
@@ -39,7 +39,7 @@ private:
     QPoint toDrawingArea(QPoint widgetPoint) const;
     void post(const CanvasEvents& events);
 
-    int number_;
+    WidgetId number_;
     int border_;
     Raster raster_;
     CanvasInputState input_;

@@ -33,7 +33,7 @@ bool takeAsCopy(QDropEvent* event) {
 
 class DropTarget : public QObject {
 public:
-    DropTarget(int widget, QObject* parent) : QObject(parent), widget_(widget) {}
+    DropTarget(WidgetId widget, QObject* parent) : QObject(parent), widget_(widget) {}
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
@@ -54,10 +54,10 @@ private:
             return;
         }
         const QString names = localFiles(event->mimeData()).join(QLatin1Char('\n'));
-        queueEvent({EventKind::FilesDropped, widget_, CanvasEvent::Other}, {}, toUtf8(names));
+        queueEvent(dropEvent(widget_), {}, toUtf8(names));
     }
 
-    int widget_;
+    WidgetId widget_;
 };
 
 }  // namespace
@@ -65,7 +65,7 @@ private:
 
 namespace tk {
 
-void acceptFileDrop(int widget) {
+void acceptFileDrop(WidgetId widget) {
     QWidget* target = qt::findAnyWidget(widget);
     if (target == nullptr || target->acceptDrops()) return;
     target->setAcceptDrops(true);

@@ -24,19 +24,19 @@ namespace tk::qt {
 namespace {
 
 struct Menu {
-    int window = -1;                   // the window of a menu bar
+    WindowId window = noWindow;        // the window of a menu bar
     QPointer<QMenuBar> bar;            // owned by its window
     QMenu* popup = nullptr;            // owned here
     std::vector<QMenu*> openSubMenus;  // innermost last
-    std::map<int, QPointer<QAction>> items;
+    std::map<CommandId, QPointer<QAction>> items;
 };
 
-std::map<int, Menu>& menus() {
-    static std::map<int, Menu> all;
+std::map<MenuId, Menu>& menus() {
+    static std::map<MenuId, Menu> all;
     return all;
 }
 
-Menu* findMenu(int menu) {
+Menu* findMenu(MenuId menu) {
     const auto found = menus().find(menu);
     return found == menus().end() ? nullptr : &found->second;
 }
@@ -60,10 +60,10 @@ void refitWindow(const Menu& menu) {
     }
 }
 
-void queueCommand(int command) { queueEvent({EventKind::Menu, command, CanvasEvent::Other}); }
+void queueCommand(CommandId command) { queueEvent(menuEvent(command)); }
 
 // Check marks belong to the program: Qt's own toggle on a choice is undone.
-void whenChosen(QAction* action, int command) {
+void whenChosen(QAction* action, CommandId command) {
     QObject::connect(action, &QAction::triggered, action, [action, command](bool checked) {
         if (action->isCheckable()) {
             const QSignalBlocker quiet(action);
@@ -73,7 +73,7 @@ void whenChosen(QAction* action, int command) {
     });
 }
 
-QAction* findItem(int menu, int command) {
+QAction* findItem(MenuId menu, CommandId command) {
     const Menu* found = findMenu(menu);
     if (found == nullptr) return nullptr;
     const auto item = found->items.find(command);
@@ -87,31 +87,31 @@ void releaseMenus() {
     menus().clear();
 }
 
-QMenuBar* menuBar(int menu) {
+QMenuBar* menuBar(MenuId menu) {
     const Menu* found = findMenu(menu);
     return found == nullptr ? nullptr : found->bar.data();
 }
 
-QMenu* popupMenu(int menu) {
+QMenu* popupMenu(MenuId menu) {
     const Menu* found = findMenu(menu);
     return found == nullptr ? nullptr : found->popup;
 }
 
-QAction* menuAction(int menu, int command) { return findItem(menu, command); }
+QAction* menuAction(MenuId menu, CommandId command) { return findItem(menu, command); }
 
 }  // namespace tk::qt
 
 namespace tk {
 
-bool createMenu(int menu, int window) {
+bool createMenu(MenuId menu, WindowId window) {
     qt::Menu created;
-    if (window >= 0) {
+    if (numberOf(window) >= 0) {
         qt::TopWindow* owner = qt::findWindow(window);
         if (owner == nullptr) return false;
         created.window = window;
         created.bar = new QMenuBar(owner);
         owner->setMenuBar(created.bar);
-    } else if (window == -1) {
+    } else if (window == noWindow) {
         created.popup = new QMenu();
     } else {
         return false;
@@ -121,9 +121,9 @@ bool createMenu(int menu, int window) {
     return true;
 }
 
-bool menuExists(int menu) { return qt::findMenu(menu) != nullptr; }
+bool menuExists(MenuId menu) { return qt::findMenu(menu) != nullptr; }
 
-void beginSubMenu(int menu, std::string_view title) {
+void beginSubMenu(MenuId menu, std::string_view title) {
     qt::Menu* found = qt::findMenu(menu);
     if (found == nullptr) return;
     QWidget* parent = qt::container(*found);
@@ -133,13 +133,13 @@ void beginSubMenu(int menu, std::string_view title) {
     qt::refitWindow(*found);
 }
 
-void endSubMenu(int menu) {
+void endSubMenu(MenuId menu) {
     qt::Menu* found = qt::findMenu(menu);
     if (found != nullptr && !found->openSubMenus.empty()) found->openSubMenus.pop_back();
 }
 
 // Qt shows the text after a "\t" at the right of the item, as shortcut text.
-void addMenuItem(int menu, int command, std::string_view caption) {
+void addMenuItem(MenuId menu, CommandId command, std::string_view caption) {
     qt::Menu* found = qt::findMenu(menu);
     if (found == nullptr) return;
     QWidget* parent = qt::container(*found);
@@ -150,7 +150,7 @@ void addMenuItem(int menu, int command, std::string_view caption) {
     qt::refitWindow(*found);
 }
 
-void addMenuSeparator(int menu) {
+void addMenuSeparator(MenuId menu) {
     qt::Menu* found = qt::findMenu(menu);
     if (found == nullptr) return;
     QWidget* parent = qt::container(*found);
@@ -159,23 +159,23 @@ void addMenuSeparator(int menu) {
     parent->addAction(separator);
 }
 
-void setMenuChecked(int menu, int command, bool checked) {
+void setMenuChecked(MenuId menu, CommandId command, bool checked) {
     QAction* item = qt::findItem(menu, command);
     if (item == nullptr) return;
     item->setCheckable(true);
     item->setChecked(checked);
 }
 
-bool menuChecked(int menu, int command) {
+bool menuChecked(MenuId menu, CommandId command) {
     const QAction* item = qt::findItem(menu, command);
     return item != nullptr && item->isChecked();
 }
 
-void showPopupMenu(int menu) {
+void showPopupMenu(MenuId menu) {
     if (QMenu* popup = qt::popupMenu(menu)) popup->exec(QCursor::pos());
 }
 
-void addShortcut(int window, char letter, int command) {
+void addShortcut(WindowId window, char letter, CommandId command) {
     qt::TopWindow* owner = qt::findWindow(window);
     if (owner == nullptr) return;
     const int key = std::toupper(static_cast<unsigned char>(letter));

@@ -27,19 +27,19 @@ struct Entry {
     QPointer<QWidget> widget;  // destroyed with its window
 };
 
-std::map<int, Entry>& widgets() {
-    static std::map<int, Entry> all;
+std::map<WidgetId, Entry>& widgets() {
+    static std::map<WidgetId, Entry> all;
     return all;
 }
 
-QWidget* find(int widget, Kind kind) {
+QWidget* find(WidgetId widget, Kind kind) {
     const auto found = widgets().find(widget);
     if (found == widgets().end() || found->second.kind != kind) return nullptr;
     return found->second.widget.data();
 }
 
 template <typename W>
-W* as(int widget, Kind kind) {
+W* as(WidgetId widget, Kind kind) {
     return static_cast<W*>(find(widget, kind));
 }
 
@@ -49,7 +49,7 @@ QWidget* newParent() {
     return window == nullptr ? nullptr : window->client();
 }
 
-void add(int widget, Kind kind, QWidget* created, Box outer) {
+void add(WidgetId widget, Kind kind, QWidget* created, Box outer) {
     const auto old = widgets().find(widget);
     if (old != widgets().end()) delete old->second.widget.data();
     if (kind == Kind::Canvas) {
@@ -61,7 +61,7 @@ void add(int widget, Kind kind, QWidget* created, Box outer) {
     widgets()[widget] = {kind, created};
 }
 
-void raiseWidgetEvent(int widget) { queueEvent({EventKind::Widget, widget, CanvasEvent::Other}); }
+void raiseWidgetEvent(WidgetId widget) { queueEvent(widgetEvent(widget, CanvasEvent::Other)); }
 
 QTextEdit* newTextField(QWidget* parent) {
     auto* field = new QTextEdit(parent);
@@ -78,9 +78,9 @@ QTextEdit* newTextField(QWidget* parent) {
 
 }  // namespace
 
-Canvas* findCanvas(int widget) { return as<Canvas>(widget, Kind::Canvas); }
+Canvas* findCanvas(WidgetId widget) { return as<Canvas>(widget, Kind::Canvas); }
 
-QWidget* findAnyWidget(int widget) {
+QWidget* findAnyWidget(WidgetId widget) {
     const auto found = widgets().find(widget);
     return found == widgets().end() ? nullptr : found->second.widget.data();
 }
@@ -98,7 +98,7 @@ void releaseWidgets() {
     widgets().clear();
 }
 
-QWidget* widget(int widget) { return findAnyWidget(widget); }
+QWidget* widget(WidgetId widget) { return findAnyWidget(widget); }
 
 }  // namespace tk::qt
 
@@ -106,14 +106,14 @@ namespace tk {
 
 using qt::Kind;
 
-bool createCanvas(int widget, Box outer, CanvasOptions options) {
+bool createCanvas(WidgetId widget, Box outer, CanvasOptions options) {
     QWidget* parent = qt::newParent();
     if (parent == nullptr) return false;
     qt::add(widget, Kind::Canvas, new qt::Canvas(widget, options, parent), outer);
     return true;
 }
 
-bool createLabel(int widget, Box outer, std::string_view text) {
+bool createLabel(WidgetId widget, Box outer, std::string_view text) {
     QWidget* parent = qt::newParent();
     if (parent == nullptr) return false;
     auto* label = new QLabel(qt::fromUtf8(text), parent);
@@ -122,7 +122,7 @@ bool createLabel(int widget, Box outer, std::string_view text) {
     return true;
 }
 
-bool createSlider(int widget, Box outer, int minimum, int maximum) {
+bool createSlider(WidgetId widget, Box outer, int minimum, int maximum) {
     QWidget* parent = qt::newParent();
     if (parent == nullptr) return false;
     auto* slider = new QSlider(Qt::Horizontal, parent);
@@ -134,7 +134,7 @@ bool createSlider(int widget, Box outer, int minimum, int maximum) {
     return true;
 }
 
-bool createCheckBox(int widget, Box outer, std::string_view text) {
+bool createCheckBox(WidgetId widget, Box outer, std::string_view text) {
     QWidget* parent = qt::newParent();
     if (parent == nullptr) return false;
     auto* box = new QCheckBox(qt::fromUtf8(text), parent);
@@ -143,7 +143,7 @@ bool createCheckBox(int widget, Box outer, std::string_view text) {
     return true;
 }
 
-bool createPushButton(int widget, Box outer, std::string_view text) {
+bool createPushButton(WidgetId widget, Box outer, std::string_view text) {
     QWidget* parent = qt::newParent();
     if (parent == nullptr) return false;
     auto* button = new QPushButton(qt::fromUtf8(text), parent);
@@ -152,14 +152,14 @@ bool createPushButton(int widget, Box outer, std::string_view text) {
     return true;
 }
 
-bool createTextField(int widget, Box outer) {
+bool createTextField(WidgetId widget, Box outer) {
     QWidget* parent = qt::newParent();
     if (parent == nullptr) return false;
     qt::add(widget, Kind::TextField, qt::newTextField(parent), outer);
     return true;
 }
 
-void setWidgetText(int widget, std::string_view text) {
+void setWidgetText(WidgetId widget, std::string_view text) {
     const QString shown = qt::fromUtf8(text);
     if (auto* label = qt::as<QLabel>(widget, Kind::Label)) label->setText(shown);
     if (auto* button = qt::as<QAbstractButton>(widget, Kind::PushButton)) button->setText(shown);
@@ -170,15 +170,15 @@ void setWidgetText(int widget, std::string_view text) {
     if (field != nullptr && field->toPlainText() != shown) field->setPlainText(shown);
 }
 
-void setTooltip(int widget, std::string_view text) {
+void setTooltip(WidgetId widget, std::string_view text) {
     if (QWidget* found = qt::findAnyWidget(widget)) found->setToolTip(qt::fromUtf8(text));
 }
 
-void setFocus(int widget) {
+void setFocus(WidgetId widget) {
     if (QWidget* found = qt::findAnyWidget(widget)) found->setFocus(Qt::OtherFocusReason);
 }
 
-void resizeWidget(int widget, Box outer) {
+void resizeWidget(WidgetId widget, Box outer) {
     if (qt::Canvas* canvas = qt::findCanvas(widget)) {
         canvas->placeDrawingArea(outer);
     } else if (QWidget* found = qt::findAnyWidget(widget)) {
@@ -186,19 +186,19 @@ void resizeWidget(int widget, Box outer) {
     }
 }
 
-int sliderPosition(int widget) {
+int sliderPosition(WidgetId widget) {
     const auto* slider = qt::as<QSlider>(widget, Kind::Slider);
     return slider == nullptr ? 0 : slider->value();
 }
 
-void setSliderPosition(int widget, int position) {
+void setSliderPosition(WidgetId widget, int position) {
     auto* slider = qt::as<QSlider>(widget, Kind::Slider);
     if (slider == nullptr) return;
     const QSignalBlocker quiet(slider);
     slider->setValue(position);
 }
 
-bool isChecked(int widget) {
+bool isChecked(WidgetId widget) {
     const auto* box = qt::as<QCheckBox>(widget, Kind::CheckBox);
     return box != nullptr && box->isChecked();
 }
@@ -207,12 +207,12 @@ bool isChecked(int widget) {
 
 namespace tk::backend {
 
-Raster* canvasRaster(int widget) {
+Raster* canvasRaster(WidgetId widget) {
     qt::Canvas* canvas = qt::findCanvas(widget);
     return canvas == nullptr ? nullptr : &canvas->raster();
 }
 
-void presentCanvas(int widget) {
+void presentCanvas(WidgetId widget) {
     if (qt::Canvas* canvas = qt::findCanvas(widget)) canvas->update();
 }
 

@@ -2,14 +2,16 @@
 
 // The widgets by number, for the parts of the backend that act on them.
 
+#include "toolkit/toolkit.h"
+
 class QWidget;
 
 namespace tk::qt {
 
 class Canvas;
 
-Canvas* findCanvas(int widget);
-QWidget* findAnyWidget(int widget);
+Canvas* findCanvas(WidgetId widget);
+QWidget* findAnyWidget(WidgetId widget);
 // Whether a press on some canvas holds the pointer at the moment.
 bool anyCanvasHoldsPointer();
 void releaseWidgets();

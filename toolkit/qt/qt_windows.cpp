@@ -17,8 +17,8 @@ namespace tk::qt {
 namespace {
 
 struct Windows {
-    std::map<int, std::unique_ptr<TopWindow>> open;
-    int last = -1;
+    std::map<WindowId, std::unique_ptr<TopWindow>> open;
+    WindowId last = noWindow;
 };
 
 Windows& windows() {
@@ -44,7 +44,7 @@ void centreOnScreen(TopWindow& window) {
 
 }  // namespace
 
-TopWindow::TopWindow(int number, Qt::WindowFlags flags)
+TopWindow::TopWindow(WindowId number, Qt::WindowFlags flags)
     : QWidget(nullptr, flags), number_(number), client_(new QWidget(this)) {}
 
 void TopWindow::setMenuBar(QMenuBar* bar) {
@@ -72,10 +72,10 @@ void TopWindow::fitToContents() {
 // The program decides what a close request means; Qt must not close.
 void TopWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
-    queueEvent({EventKind::CloseWindow, number_, CanvasEvent::Other});
+    queueEvent(tk::closeEvent(number_));
 }
 
-TopWindow* findWindow(int window) {
+TopWindow* findWindow(WindowId window) {
     const auto found = windows().open.find(window);
     return found == windows().open.end() ? nullptr : found->second.get();
 }
@@ -91,12 +91,12 @@ TopWindow* windowOfHandle(const QObject* handle) {
 
 void releaseWindows() {
     windows().open.clear();
-    windows().last = -1;
+    windows().last = noWindow;
 }
 
-QWidget* windowWidget(int window) { return findWindow(window); }
+QWidget* windowWidget(WindowId window) { return findWindow(window); }
 
-QWidget* windowClient(int window) {
+QWidget* windowClient(WindowId window) {
     const TopWindow* found = findWindow(window);
     return found == nullptr ? nullptr : found->client();
 }
@@ -105,7 +105,7 @@ QWidget* windowClient(int window) {
 
 namespace tk {
 
-bool openWindow(int window, int left, int top, int innerWidth, int innerHeight, std::string_view caption,
+bool openWindow(WindowId window, int left, int top, int innerWidth, int innerHeight, std::string_view caption,
                 WindowOptions options) {
     if (innerWidth <= 0 || innerHeight <= 0) return false;
     auto created = std::make_unique<qt::TopWindow>(window, qt::flagsFor(options));
@@ -124,21 +124,21 @@ bool openWindow(int window, int left, int top, int innerWidth, int innerHeight, 
     return true;
 }
 
-Point windowOuterPosition(int window) {
+Point windowOuterPosition(WindowId window) {
     const qt::TopWindow* found = qt::findWindow(window);
     if (found == nullptr) return {};
     const QPoint corner = found->frameGeometry().topLeft();
     return {corner.x(), corner.y()};
 }
 
-void resizeWindow(int window, int outerLeft, int outerTop, int innerWidth, int innerHeight) {
+void resizeWindow(WindowId window, int outerLeft, int outerTop, int innerWidth, int innerHeight) {
     qt::TopWindow* found = qt::findWindow(window);
     if (found == nullptr || innerWidth <= 0 || innerHeight <= 0) return;
     found->setInnerSize(QSize(innerWidth, innerHeight));
     found->move(outerLeft, outerTop);
 }
 
-void showWindow(int window) {
+void showWindow(WindowId window) {
     qt::TopWindow* found = qt::findWindow(window);
     if (found == nullptr) return;
     if (found->isMinimized()) {
@@ -150,12 +150,12 @@ void showWindow(int window) {
     found->activateWindow();
 }
 
-void hideWindow(int window) {
+void hideWindow(WindowId window) {
     qt::TopWindow* found = qt::findWindow(window);
     if (found != nullptr) found->hide();
 }
 
-void setWindowCaption(int window, std::string_view caption) {
+void setWindowCaption(WindowId window, std::string_view caption) {
     qt::TopWindow* found = qt::findWindow(window);
     if (found == nullptr) return;
     found->setWindowTitle(qt::fromUtf8(caption));

@@ -8,11 +8,13 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "toolkit/toolkit.h"
+
 namespace tk::qt {
 
 class TopWindow : public QWidget {
 public:
-    TopWindow(int number, Qt::WindowFlags flags);
+    TopWindow(WindowId number, Qt::WindowFlags flags);
 
     QWidget* client() const { return client_; }
     void setMenuBar(QMenuBar* bar);
@@ -25,13 +27,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    int number_;
+    WindowId number_;
     QWidget* client_;
     QPointer<QMenuBar> menuBar_;
     QSize inner_;
 };
 
-TopWindow* findWindow(int window);
+TopWindow* findWindow(WindowId window);
 TopWindow* lastOpenedWindow();                     // where new widgets go
 TopWindow* windowOfHandle(const QObject* handle);  // ours, or nullptr
 void releaseWindows();

@@ -3,23 +3,21 @@
 #include <array>
 
 #include "editor/cell_geometry.h"
-#include "editor/editor_state.h"
 #include "model/glyph_transforms.h"
+
+using model::BitReverseTable;
+using model::GlyphTransform;
 
 namespace {
 
-BitReverseTable reverseTable() {
-    EditorState state;
-    buildBitReverseTable(state);
-    return state.bitReverseTable;
-}
+const BitReverseTable& reverseTable() { return model::bitReverseTable(); }
 
 using Rows = std::array<std::uint8_t, 8>;
 
 Rows transformed(Rows rows, GlyphTransform kind) {
-    GlyphBuffer glyphs{};
+    model::GlyphBytes glyphs{};
     std::copy(rows.begin(), rows.end(), glyphs.begin() + 8 * 9);
-    transformGlyph(glyphs, 9, kind, reverseTable());
+    model::transformGlyph(glyphs, 9, kind);
     Rows out;
     std::copy(glyphs.begin() + 8 * 9, glyphs.begin() + 8 * 10, out.begin());
     return out;
@@ -30,13 +28,13 @@ Rows sameRows(std::uint8_t b) { return Rows{b, b, b, b, b, b, b, b}; }
 }  // namespace
 
 TEST(BitReverseTable, KnownEntries) {
-    const BitReverseTable table = reverseTable();
+    const BitReverseTable& table = reverseTable();
     const std::pair<int, int> cases[] = {{0, 0}, {1, 128}, {3, 192}, {15, 240}, {18, 72}, {170, 85}, {255, 255}};
     for (const auto& [value, reversed] : cases) EXPECT_EQ(table[value], reversed) << "entry " << value;
 }
 
 TEST(BitReverseTable, IsAnInvolutionAndKeepsPalindromes) {
-    const BitReverseTable table = reverseTable();
+    const BitReverseTable& table = reverseTable();
     for (int v = 0; v < 256; ++v) {
         ASSERT_GE(table[v], 0);
         ASSERT_LE(table[v], 255);
@@ -100,10 +98,10 @@ TEST(TransformGlyph, InversesAndCycles) {
 TEST(TransformGlyph, TouchesOnlyItsOwnEightBytes) {
     for (int kind = 0; kind < 8; ++kind) {
         for (int code : {0, 7, 255}) {
-            GlyphBuffer glyphs;
+            model::GlyphBytes glyphs;
             for (std::size_t i = 0; i < glyphs.size(); ++i) glyphs[i] = static_cast<std::uint8_t>(0xA5 ^ i);
-            const GlyphBuffer before = glyphs;
-            transformGlyph(glyphs, code, static_cast<GlyphTransform>(kind), reverseTable());
+            const model::GlyphBytes before = glyphs;
+            model::transformGlyph(glyphs, code, static_cast<GlyphTransform>(kind));
             for (std::size_t i = 0; i < glyphs.size(); ++i) {
                 if (i / 8 != static_cast<std::size_t>(code)) {
                     ASSERT_EQ(glyphs[i], before[i]) << kind << " byte " << i;

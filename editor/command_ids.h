@@ -1,0 +1,44 @@
+#pragma once
+
+// The number of every command, as menus, shortcuts and buttons raise it.
+// New commands take the next free number.
+
+#include "toolkit/toolkit.h"
+
+namespace command {
+
+inline constexpr tk::CommandId open{0};
+inline constexpr tk::CommandId quit{1};
+inline constexpr tk::CommandId saveZx768{2};
+inline constexpr tk::CommandId saveAtari1024{3};
+inline constexpr tk::CommandId saveIbm2048{4};
+inline constexpr tk::CommandId saveCharacterMap{5};
+inline constexpr tk::CommandId invert{6};
+inline constexpr tk::CommandId revertLeftRight{7};
+inline constexpr tk::CommandId revertUpDown{8};
+inline constexpr tk::CommandId eraseCharset{9};
+inline constexpr tk::CommandId clearCharacter{10};
+inline constexpr tk::CommandId shiftLeft{11};
+inline constexpr tk::CommandId shiftRight{12};
+inline constexpr tk::CommandId shiftUp{13};
+inline constexpr tk::CommandId shiftDown{14};
+inline constexpr tk::CommandId setBeginRange{15};
+inline constexpr tk::CommandId setEndRange{16};
+inline constexpr tk::CommandId dragModeSwap{17};
+inline constexpr tk::CommandId dragModeCopy{18};
+inline constexpr tk::CommandId copyRangeToCurrent{19};
+inline constexpr tk::CommandId mapZx32x24{20};
+inline constexpr tk::CommandId mapAtari40x24{21};
+inline constexpr tk::CommandId mapPc80x50{22};
+inline constexpr tk::CommandId mapUssr64x30{23};
+inline constexpr tk::CommandId fillMap{24};
+inline constexpr tk::CommandId setIbmPcCga{25};
+inline constexpr tk::CommandId setC64Caps{26};
+inline constexpr tk::CommandId setAtariXl{27};
+inline constexpr tk::CommandId setIbmPc866{28};
+inline constexpr tk::CommandId setZxSpectrum{29};
+inline constexpr tk::CommandId setZx80{30};
+inline constexpr tk::CommandId setMicrosha{31};
+inline constexpr tk::CommandId setJupiterAce{32};
+
+}  // namespace command

@@ -1,0 +1,41 @@
+#pragma once
+
+// What an operation wrote, so that the editor redraws what it must and can
+// record the step. A glyph counts as written when the operation stored its
+// rows, even where a byte kept its value.
+
+#include <bitset>
+
+#include "model/character_set.h"
+
+namespace model {
+
+using GlyphSet = std::bitset<glyphCount>;
+
+struct Changed {
+    GlyphSet glyphs;        // the glyphs written
+    bool colours = false;   // ink or paper
+    bool mapCells = false;  // cells of the screen map
+    bool mapSize = false;   // the visible columns and rows of the map
+};
+
+enum class ChangeKind { Nothing, OneGlyph, SomeGlyphs, Map, Everything };
+
+inline Changed nothing() { return {}; }
+Changed oneGlyph(int code);
+// Glyphs first..last; none when last < first.
+Changed glyphRange(int first, int last);
+// Every glyph and both colours.
+Changed everything();
+Changed mapCellsChanged();
+Changed mapSizeChanged();
+
+Changed& operator|=(Changed& into, const Changed& more);
+bool operator==(const Changed& a, const Changed& b);
+
+// Everything when the colours or every glyph changed; Map when only the map did.
+ChangeKind kindOf(const Changed& changed);
+// Glyphs or colours changed, so every view that shows glyphs is out of date.
+bool glyphsOrColours(const Changed& changed);
+
+}  // namespace model

@@ -1,0 +1,46 @@
+#include "model/screen_map.h"
+
+#include <cstddef>
+
+namespace model {
+
+namespace {
+
+std::size_t cellIndex(int x, int y) { return static_cast<std::size_t>(x) * mapMaxRows + static_cast<std::size_t>(y); }
+
+}  // namespace
+
+std::int32_t mapCell(const ScreenMap& map, int x, int y) { return map.cells[cellIndex(x, y)]; }
+
+void setMapCell(ScreenMap& map, int x, int y, std::int32_t code) { map.cells[cellIndex(x, y)] = code; }
+
+ScreenMap startingMap() {
+    ScreenMap map;
+    for (int x = 0; x < mapMaxColumns; ++x) {
+        for (int y = 0; y < mapMaxRows; ++y) setMapCell(map, x, y, x + y);
+    }
+    map.columns = 40;
+    map.rows = 24;
+    return map;
+}
+
+Changed resizeMap(ScreenMap& map, int columns, int rows) {
+    map.columns = columns;
+    map.rows = rows;
+    return mapSizeChanged();
+}
+
+Changed fillMap(ScreenMap& map, std::uint8_t code) {
+    for (int y = 0; y < map.rows; ++y) {
+        for (int x = 0; x < map.columns; ++x) setMapCell(map, x, y, code);
+    }
+    return mapCellsChanged();
+}
+
+Changed paintMapCell(ScreenMap& map, int x, int y, std::uint8_t code) {
+    if (x < 0 || x >= map.columns || y < 0 || y >= map.rows) return nothing();
+    setMapCell(map, x, y, code);
+    return mapCellsChanged();
+}
+
+}  // namespace model

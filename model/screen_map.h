@@ -1,0 +1,36 @@
+#pragma once
+
+// The screen map: a grid of glyph codes that shows the set as a screen of
+// text would, of which the top-left columns x rows are visible.
+
+#include <array>
+#include <cstdint>
+
+#include "model/changed.h"
+
+namespace model {
+
+constexpr int mapMaxColumns = 81;
+constexpr int mapMaxRows = 51;
+
+struct ScreenMap {
+    // Indexed by column first: cell (x, y) is element x * 51 + y.
+    std::array<std::int32_t, mapMaxColumns * mapMaxRows> cells{};
+    int columns = 0;
+    int rows = 0;
+
+    bool operator==(const ScreenMap&) const = default;
+};
+
+std::int32_t mapCell(const ScreenMap& map, int x, int y);
+void setMapCell(ScreenMap& map, int x, int y, std::int32_t code);
+
+// Every cell holds the ramp x + y; 40 x 24 cells are visible.
+ScreenMap startingMap();
+Changed resizeMap(ScreenMap& map, int columns, int rows);
+// Every visible cell takes the code.
+Changed fillMap(ScreenMap& map, std::uint8_t code);
+// A cell outside the visible part is left alone.
+Changed paintMapCell(ScreenMap& map, int x, int y, std::uint8_t code);
+
+}  // namespace model
