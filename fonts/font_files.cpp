@@ -39,7 +39,7 @@ std::vector<std::uint8_t> bytesToSave(const EditorState& state, std::int32_t len
 }  // namespace
 
 std::string directoryPart(const std::string& name) {
-    const std::size_t last = name.find_last_of("\\/");
+    const std::size_t last = name.rfind('/');
     return last == std::string::npos ? std::string() : name.substr(0, last + 1);
 }
 

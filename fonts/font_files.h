@@ -5,8 +5,8 @@
 
 #include "core/editor_state.h"
 
-// The leading part of a name up to and including its last "\" or "/"; empty
-// when it has neither.
+// The leading part of a name up to and including its last "/"; empty when it
+// has none. A backslash is an ordinary character of a name.
 std::string directoryPart(const std::string& name);
 
 // Reads the named font file into the set from the current glyph on, clamped
