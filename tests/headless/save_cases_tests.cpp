@@ -123,11 +123,11 @@ protected:
     static std::vector<Message> failureFor(const std::string& name) { return {{"Save file", "File Error:" + name}}; }
 
     // A folder for one case with the file old.fnt holding the old bytes.
-    std::string makeCase(const std::string& caseName, uid_t folderOwner, mode_t folderMode, uid_t fileOwner,
-                         gid_t fileGroup, mode_t fileMode) {
+    std::string makeCase(const std::string& caseName, uid_t folderOwner, uid_t fileOwner, gid_t fileGroup,
+                         mode_t fileMode) {
         const std::string place = folder.file(caseName);
         std::filesystem::create_directory(place);
-        const std::string name = place + "/old.fnt";
+        std::string name = place + "/old.fnt";
         {
             std::ofstream out(name, std::ios::binary);
             out.write(reinterpret_cast<const char*>(oldBytes.data()), static_cast<std::streamsize>(oldBytes.size()));
@@ -135,7 +135,6 @@ protected:
         EXPECT_EQ(::chown(name.c_str(), fileOwner, fileGroup), 0);
         EXPECT_EQ(::chmod(name.c_str(), fileMode), 0);
         EXPECT_EQ(::chown(place.c_str(), folderOwner, folderOwner), 0);
-        EXPECT_EQ(::chmod(place.c_str(), folderMode), 0);
         return name;
     }
 
@@ -148,7 +147,6 @@ TEST_F(SaveCaseTest, OwnersModesLinksAndFoldersDecideBetweenRefusalReplacementAn
         const char* what;
         bool asNobody;
         uid_t folderOwner;
-        mode_t folderMode;
         uid_t fileOwner;
         gid_t fileGroup;
         mode_t fileMode;
@@ -157,21 +155,21 @@ TEST_F(SaveCaseTest, OwnersModesLinksAndFoldersDecideBetweenRefusalReplacementAn
         bool inPlace;
     };
     const Case cases[] = {
-        {"read-only file in the user's folder", true, nobody, 0755, nobody, nobody, 0444, false, false, false},
-        {"root's file in the user's folder", true, nobody, 0755, 0, 0, 0644, false, false, false},
-        {"user's file in root's folder", true, 0, 0755, nobody, nobody, 0644, false, true, true},
-        {"group-writable root file", true, nobody, 0755, 0, nobody, 0664, false, true, true},
-        {"user's file saved by root", false, 0, 0755, nobody, nobody, 0640, false, true, false},
-        {"setgid file saved by root", false, 0, 0755, nobody, 0, 02750, false, true, false},
-        {"file with a second link", false, 0, 0755, 0, 0, 0644, true, true, true},
-        {"user's file with a second link", true, nobody, 0755, nobody, nobody, 0600, true, true, true},
+        {"read-only file in the user's folder", true, nobody, nobody, nobody, 0444, false, false, false},
+        {"root's file in the user's folder", true, nobody, 0, 0, 0644, false, false, false},
+        {"user's file in root's folder", true, 0, nobody, nobody, 0644, false, true, true},
+        {"group-writable root file", true, nobody, 0, nobody, 0664, false, true, true},
+        {"user's file saved by root", false, 0, nobody, nobody, 0640, false, true, false},
+        {"setgid file saved by root", false, 0, nobody, 0, 02750, false, true, false},
+        {"file with a second link", false, 0, 0, 0, 0644, true, true, true},
+        {"user's file with a second link", true, nobody, nobody, nobody, 0600, true, true, true},
     };
     int number = 0;
     for (const Case& c : cases) {
         for (const bool writesFail : {false, true}) {
             SCOPED_TRACE(testing::Message() << c.what << (writesFail ? ", writes fail" : ""));
-            const std::string name = makeCase("case" + std::to_string(number++), c.folderOwner, c.folderMode,
-                                              c.fileOwner, c.fileGroup, c.fileMode);
+            const std::string name =
+                makeCase("case" + std::to_string(number++), c.folderOwner, c.fileOwner, c.fileGroup, c.fileMode);
             const std::string link = name.substr(0, name.rfind('/') + 1) + "link.fnt";
             if (c.secondLink) {
                 ASSERT_EQ(::link(name.c_str(), link.c_str()), 0);
