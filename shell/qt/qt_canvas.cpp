@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include "shell/qt/qt_events.h"
+#include "shell/qt/qt_key_state.h"
 
 namespace tk::qt {
 namespace {
@@ -115,7 +116,8 @@ void Canvas::keyPressEvent(QKeyEvent* event) {
 void Canvas::keyReleaseEvent(QKeyEvent* event) {
     const QPoint at = toDrawingArea(mapFromGlobal(QCursor::pos()));
     const int buttons = buttonsOf(QGuiApplication::mouseButtons());
-    post(translateKeyRelease(keyCodeOf(event->key()), event->isAutoRepeat(), at.x(), at.y(), buttons));
+    const bool repeated = event->isAutoRepeat() || keyStillDown(*event);
+    post(translateKeyRelease(keyCodeOf(event->key()), repeated, at.x(), at.y(), buttons));
 }
 
 QPoint Canvas::toDrawingArea(QPoint widgetPoint) const { return widgetPoint - QPoint(border_, border_); }

@@ -45,6 +45,13 @@ protected:
                 queueWakeUp();
                 break;
             case QEvent::KeyRelease: noteKey(static_cast<QKeyEvent*>(event), false); break;
+            // A key released after the focus went to another program's window
+            // never reaches us.
+            case QEvent::ApplicationStateChange:
+                if (static_cast<QApplicationStateChangeEvent*>(event)->applicationState() != Qt::ApplicationActive) {
+                    escapeHeld = false;
+                }
+                break;
             case QEvent::MouseMove: notePointerMove(target, static_cast<QMouseEvent*>(event)); break;
             default: break;
         }
