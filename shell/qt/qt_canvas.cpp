@@ -1,6 +1,7 @@
 #include "shell/qt/qt_canvas.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <qdrawutil.h>
 #include <QCursor>
@@ -28,6 +29,10 @@ int buttonsOf(Qt::MouseButtons buttons) {
 }
 
 }  // namespace
+
+QPoint pixelAt(QPointF position) {
+    return {static_cast<int>(std::floor(position.x())), static_cast<int>(std::floor(position.y()))};
+}
 
 int keyCodeOf(int qtKey) {
     switch (qtKey) {
@@ -86,19 +91,19 @@ void Canvas::mouseDoubleClickEvent(QMouseEvent* event) { press(event); }
 void Canvas::press(QMouseEvent* event) {
     const int button = buttonOf(event->button());
     if (button == 0) return;
-    const QPoint at = toDrawingArea(event->position().toPoint());
+    const QPoint at = pointerPixel(*event);
     post(translatePress(input_, button, at.x(), at.y(), buttonsOf(event->buttons())));
 }
 
 void Canvas::mouseReleaseEvent(QMouseEvent* event) {
     const int button = buttonOf(event->button());
     if (button == 0) return;
-    const QPoint at = toDrawingArea(event->position().toPoint());
+    const QPoint at = pointerPixel(*event);
     post(translateRelease(input_, button, at.x(), at.y(), buttonsOf(event->buttons())));
 }
 
 void Canvas::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint at = toDrawingArea(event->position().toPoint());
+    const QPoint at = pointerPixel(*event);
     post(translateMove(input_, at.x(), at.y(), buttonsOf(event->buttons())));
 }
 
@@ -118,6 +123,13 @@ void Canvas::keyReleaseEvent(QKeyEvent* event) {
     const int buttons = buttonsOf(QGuiApplication::mouseButtons());
     const bool repeated = event->isAutoRepeat() || keyStillDown(*event);
     post(translateKeyRelease(keyCodeOf(event->key()), repeated, at.x(), at.y(), buttons));
+}
+
+// Qt rounds position() when it hands a pointer event of the window on to a
+// child widget; scenePosition(), the position in the window, keeps the
+// fraction that a scaled screen gives.
+QPoint Canvas::pointerPixel(const QMouseEvent& event) const {
+    return toDrawingArea(pixelAt(mapFrom(window(), event.scenePosition())));
 }
 
 QPoint Canvas::toDrawingArea(QPoint widgetPoint) const { return widgetPoint - QPoint(border_, border_); }

@@ -30,7 +30,7 @@ bool overCanvas(const TopWindow& window, QPoint at) {
 void notePointerMove(const QObject* target, const QMouseEvent* move) {
     const TopWindow* window = windowOfHandle(target);
     if (window == nullptr || anyCanvasHoldsPointer()) return;
-    if (!overCanvas(*window, move->position().toPoint())) queueWakeUp();
+    if (!overCanvas(*window, pixelAt(move->position()))) queueWakeUp();
 }
 
 class InputWatch : public QObject {
