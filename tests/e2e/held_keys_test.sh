@@ -43,13 +43,23 @@ print(" ".join(empty))
 PY
 }
 
-# hold KEY: holds the key as a person does, then gives the program time to
-# handle every repeat the server sent.
+caption() { xdotool getwindowname "$window"; }
+
+# hold KEY READER: holds the key as a person does; then waits (bounded) for
+# what READER prints to change, gives the busy program time to act on any
+# repeat still queued, and prints what READER prints then.
 hold() {
+    local before
+    before=$($2)
     xdotool keydown "$1"
     sleep 1.5
     xdotool keyup "$1"
-    sleep 1.5
+    for _ in $(seq 100); do
+        [ "$($2)" != "$before" ] && break
+        sleep 0.1
+    done
+    sleep 1
+    $2
 }
 
 start_xvfb
@@ -66,10 +76,10 @@ xdotool windowfocus --sync "$window"
 # A click on code 17 gives the grid the focus and leaves room on every side.
 xdotool mousemove --sync $((gx + 16 + 8)) $((gy + 16 + 8)) click 1
 for _ in $(seq 50); do
-    [ "$(xdotool getwindowname "$window")" = "tessery v2 0.9a 17(\$11)" ] && break
+    [ "$(caption)" = "tessery v2 0.9a 17(\$11)" ] && break
     sleep 0.1
 done
-[ "$(xdotool getwindowname "$window")" = "tessery v2 0.9a 17(\$11)" ] || fail "the click did not choose code 17"
+[ "$(caption)" = "tessery v2 0.9a 17(\$11)" ] || fail "the click did not choose code 17"
 [ -z "$(empty_codes)" ] || fail "empty cells before any key: $(empty_codes)"
 
 for _ in $(seq "$(nproc)"); do
@@ -77,17 +87,14 @@ for _ in $(seq "$(nproc)"); do
     busy+=($!)
 done
 
-hold Right
-caption=$(xdotool getwindowname "$window")
-hold Insert
-after_insert=$(empty_codes)
-hold Delete
-after_delete=$(empty_codes)
+after_right=$(hold Right caption)
+after_insert=$(hold Insert empty_codes)
+after_delete=$(hold Delete empty_codes)
 stop_busy
 
-moves=$(($(sed -n 's/^tessery v2 0\.9a \([0-9]*\)(.*/\1/p' <<<"$caption") - 17))
+moves=$(($(sed -n 's/^tessery v2 0\.9a \([0-9]*\)(.*/\1/p' <<<"$after_right") - 17))
 echo "held Right moved $moves cells; empty cells after held Insert: '$after_insert', after held Delete: '$after_delete'"
-[ "$caption" = "tessery v2 0.9a 18(\$12)" ] || fail "held Right: caption '$caption', expected one move to 18"
+[ "$after_right" = "tessery v2 0.9a 18(\$12)" ] || fail "held Right: caption '$after_right', expected one move to 18"
 # One insert at 18 empties cell 18; one delete there takes that empty glyph
 # out again and leaves the last cell empty.
 [ "$after_insert" = "18" ] || fail "held Insert: empty cells '$after_insert', expected only 18"
