@@ -25,11 +25,16 @@ ReadResult readFileStart(const std::string& name, std::span<std::uint8_t> into, 
 
 enum class WriteResult { Written, CannotCreate, WriteFailed };
 
-// Replaces the file's content with the bytes. A regular file (or a new one)
-// is written to a temporary file in the same folder that replaces the old
-// file only once every byte is written and flushed, so a failed save leaves
-// the old file as it was; a symbolic link is followed, not replaced; any
-// other kind of file (a device, say) is written directly.
+// Replaces the file's content with the bytes; symbolic links are followed,
+// and a loop of them cannot be written. A regular file (or a new one) is
+// written to an unnamed file in the same folder that replaces the old file
+// only once every byte is written and flushed, so a failed or killed save
+// leaves the old file as it was and no temporary file behind; the new file
+// keeps the old one's owner, group and mode. A file that the user may not
+// write is refused even where its folder is writable. A file with other
+// links, one whose folder the user may not write and one whose owner the new
+// file could not keep is written in place, and a failed write puts the old
+// bytes back. Any other kind of file (a device, say) is written directly.
 WriteResult writeWholeFile(const std::string& name, std::span<const std::uint8_t> bytes);
 
 }  // namespace files

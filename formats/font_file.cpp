@@ -40,7 +40,7 @@ files::WriteResult writeFontFile(const std::string& name, const model::GlyphByte
 }
 
 std::string directoryPart(const std::string& name) {
-    const std::size_t last = name.find_last_of("\\/");
+    const std::size_t last = name.rfind('/');
     return last == std::string::npos ? std::string() : name.substr(0, last + 1);
 }
 

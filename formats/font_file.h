@@ -35,8 +35,8 @@ FontReadResult readFontFile(const std::string& name, model::GlyphBytes& glyphs, 
 files::WriteResult writeFontFile(const std::string& name, const model::GlyphBytes& glyphs, int firstCode,
                                  std::int32_t length);
 
-// The leading part of a name up to and including its last "\" or "/"; empty
-// when it has neither.
+// The leading part of a name up to and including its last "/"; empty when it
+// has none. A backslash is an ordinary character of a name.
 std::string directoryPart(const std::string& name);
 
 // A name that does not end in the extension, in any mix of cases, gets it

@@ -257,11 +257,25 @@ TEST_F(FontFileTest, AWriteThatFailsIsReportedNotTakenForSuccess) {
     EXPECT_EQ(messages(), (std::vector<Message>{{"Save file", "File Error:" + folder.file("full.fnt")}}));
 }
 
-TEST_F(FontFileTest, DirectoryPartTakesEitherSeparator) {
+TEST_F(FontFileTest, DirectoryPartEndsAtTheLastSlashOnly) {
     const std::pair<const char*, const char*> cases[] = {
-        {"/a/b/c.fnt", "/a/b/"}, {"c.fnt", ""}, {"C:\\fonts\\x.fnt", "C:\\fonts\\"}, {"a\\b/c", "a\\b/"}, {"/", "/"},
+        {"/a/b/c.fnt", "/a/b/"},    {"c.fnt", ""}, {"C:\\fonts\\x.fnt", ""},
+        {"a\\b/c", "a\\b/"},        {"/", "/"},    {"/home/u/a\\b.fnt", "/home/u/"},
+        {"/x/dir\\/", "/x/dir\\/"},
     };
     for (const auto& [name, part] : cases) EXPECT_EQ(formats::directoryPart(name), part) << name;
+}
+
+TEST_F(FontFileTest, ABackslashInASavedNameStaysInTheFileName) {
+    const std::string name = folder.file("a\\b.fnt");
+    state.set.glyphs.fill(0x21);
+    save(command::saveZx768, name);
+    save(command::saveZx768, "");  // cancelled: only its start path matters
+    EXPECT_EQ(readBytes(name), std::vector<std::uint8_t>(768, 0x21));
+    EXPECT_EQ(state.lastDirectory, folder.path());
+    ASSERT_EQ(headless::dialogCalls().size(), 2u);
+    EXPECT_EQ(headless::dialogCalls()[1].startPath, folder.path());
+    EXPECT_TRUE(messages().empty());
 }
 
 TEST_F(FontFileTest, DropsLoadAtTheCurrentGlyphAndAlwaysRedraw) {

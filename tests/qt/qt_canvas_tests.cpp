@@ -14,6 +14,7 @@
 #include "qt_test_support.h"
 #include "toolkit/backend_hooks.h"
 #include "toolkit/qt/qt_access.h"
+#include "toolkit/qt/qt_key_state.h"
 
 namespace {
 
@@ -78,6 +79,26 @@ QString matchesRaster(tk::WidgetId widget) {
                 return QStringLiteral("pixel %1,%2 differs").arg(x).arg(y);
             }
         }
+    }
+    return {};
+}
+
+// The key as the keyboard has it, answered in place of the X server.
+bool keyboardHoldsKey = false;
+bool heldByKeyboard(const QKeyEvent&) { return keyboardHoldsKey; }
+
+// Steps of one key as Qt delivers them: D and U the real press and release,
+// p and r a press and release that the keyboard repeats but Qt flags as new
+// (its look-ahead missed the pair), P and R ones flagged as repeats.
+QString sendKeySteps(QWidget* target, Qt::Key key, const QString& steps) {
+    for (const QChar step : steps) {
+        if (step == ' ') continue;
+        const qsizetype index = QStringLiteral("DUprPR").indexOf(step);
+        if (index < 0) return QStringLiteral("bad step ") + step;
+        if (index < 2) keyboardHoldsKey = index == 0;
+        const bool press = index % 2 == 0;
+        QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, key, Qt::NoModifier, QString(), index >= 4);
+        QApplication::sendEvent(target, &event);
     }
     return {};
 }
@@ -209,6 +230,43 @@ private slots:
         const std::vector<qttest::Seen> seen = qttest::takeQueued();
         QCOMPARE(seen.size(), std::size_t{1});
         QCOMPARE(seen[0].key, tk::keyRight);
+    }
+
+    void onlyTheRealReleaseOfAHeldKeyCounts_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QList<int>>("keyUps");
+        const QString flaggedAsNew = "D r p r p r p r p U";
+        QTest::newRow("a tap") << int(Qt::Key_Right) << "D U" << QList<int>{tk::keyRight};
+        QTest::newRow("Right, every repeat flagged as new")
+            << int(Qt::Key_Right) << flaggedAsNew << QList<int>{tk::keyRight};
+        QTest::newRow("Insert, every repeat flagged as new")
+            << int(Qt::Key_Insert) << flaggedAsNew << QList<int>{tk::keyInsert};
+        QTest::newRow("Delete, every repeat flagged as new")
+            << int(Qt::Key_Delete) << flaggedAsNew << QList<int>{tk::keyDelete};
+        QTest::newRow("repeats flagged either way")
+            << int(Qt::Key_Down) << "D R P r p R P r P U" << QList<int>{tk::keyDown};
+        QTest::newRow("a release flagged as new before the first repeat")
+            << int(Qt::Key_Left) << "D r U" << QList<int>{tk::keyLeft};
+        QTest::newRow("two holds, one after the other")
+            << int(Qt::Key_Up) << "D r p U D r p R P U" << QList<int>{tk::keyUp, tk::keyUp};
+    }
+
+    void onlyTheRealReleaseOfAHeldKeyCounts() {
+        QFETCH(int, key);
+        QFETCH(QString, steps);
+        QFETCH(QList<int>, keyUps);
+        tk::qt::replaceKeyStateQuery(heldByKeyboard);
+        const QString failure = sendKeySteps(canvas(bordered), Qt::Key(key), steps);
+        tk::qt::replaceKeyStateQuery(nullptr);
+        QCOMPARE(failure, QString());
+        QList<int> seen;
+        for (const qttest::Seen& event : qttest::takeQueued()) {
+            if (event.event.kind == tk::EventKind::None) continue;
+            QCOMPARE(event.event.type, tk::CanvasEvent::KeyUp);
+            seen.append(event.key);
+        }
+        QCOMPARE(seen, keyUps);
     }
 
     void clickFocus_data() {

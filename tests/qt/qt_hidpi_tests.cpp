@@ -1,9 +1,11 @@
-// The canvases on a screen that scales by 2 (QT_SCALE_FACTOR=2): every pixel
-// of our raster shows as a crisp 2 x 2 block, never smoothed, and pointer
-// positions still name the right pixels and cells.
+// The canvases on a scaled screen (QT_SCALE_FACTOR=2, and 1.5): at 2 every
+// pixel of our raster shows as a crisp 2 x 2 block, never smoothed; at both
+// pointer positions still name the right pixels and cells.
 
+#include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
+#include <cmath>
 
 #include "qt_test_support.h"
 #include "toolkit/qt/qt_access.h"
@@ -11,6 +13,11 @@
 namespace {
 
 constexpr tk::WidgetId grid{0};
+// The grid lies at an odd position so that at 1.5 the last physical pixel
+// of every cell lies past the middle of a logical pixel.
+constexpr QPoint gridCorner{1, 1};
+
+double scaleFactor() { return qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(); }
 
 Colour checker(int x, int y) {
     // Neighbouring pixels always differ, so any smoothing shows.
@@ -25,12 +32,13 @@ class QtHiDpiTest : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(tk::openWindow(tk::WindowId{0}, 0, 0, 300, 300, "hidpi", {}));
-        QVERIFY(tk::createCanvas(grid, {0, 0, 260, 260}, {true, true}));
+        QVERIFY(tk::createCanvas(grid, {gridCorner.x(), gridCorner.y(), 260, 260}, {true, true}));
         QVERIFY(qttest::showAndExpose(tk::WindowId{0}));
-        QCOMPARE(tk::qt::windowWidget(tk::WindowId{0})->devicePixelRatioF(), 2.0);
+        QCOMPARE(tk::qt::windowWidget(tk::WindowId{0})->devicePixelRatioF(), scaleFactor());
     }
 
     void everyPixelIsACrispTwoByTwoBlock() {
+        if (scaleFactor() != 2.0) QSKIP("whole blocks need a whole scale factor");
         QVERIFY(tk::startDrawingOnCanvas(grid));
         for (int y = 0; y < 256; ++y) {
             for (int x = 0; x < 256; ++x) tk::drawBox(Box{x, y, 1, 1}, checker(x, y));
@@ -75,6 +83,40 @@ private slots:
                 downs << QStringLiteral("%1,%2").arg(seen.x).arg(seen.y);
         }
         QCOMPARE(downs, (QStringList{"0,0", "53,41", "255,255"}));
+    }
+
+    // A press on the last physical pixel of a cell, as the platform reports
+    // it: the position is the physical pixel over the scale factor.
+    void lastPhysicalPixelOfACellStaysInTheCell_data() {
+        QTest::addColumn<QPoint>("lastPixel");  // of the cell, drawing-area pixels
+        QTest::newRow("cell 0") << QPoint(15, 15);
+        QTest::newRow("cell 35, column 3 row 2") << QPoint(63, 47);
+        QTest::newRow("cell 255, the drawing area's last pixel") << QPoint(255, 255);
+        QTest::newRow("last column, first row") << QPoint(255, 15);
+    }
+
+    void lastPhysicalPixelOfACellStaysInTheCell() {
+        QFETCH(QPoint, lastPixel);
+        const double scale = scaleFactor();
+        // The window pixel of the cell's last pixel, then the last physical
+        // pixel that starts inside it.
+        const QPoint window = gridCorner + QPoint(tk::canvasBorder, tk::canvasBorder) + lastPixel;
+        const auto lastPhysical = [scale](int logical) { return (std::ceil((logical + 1) * scale) - 1) / scale; };
+        const QPointF at(lastPhysical(window.x()), lastPhysical(window.y()));
+        QVERIFY2(at.toPoint() != window, "rounding would find this position, so the case proves nothing");
+        qttest::takeQueued();
+        const QPointF global = tk::qt::windowWidget(tk::WindowId{0})->mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, at, global, Qt::LeftButton, Qt::LeftButton, {});
+        QMouseEvent release(QEvent::MouseButtonRelease, at, at, global, Qt::LeftButton, Qt::NoButton, {});
+        QApplication::sendEvent(qttest::handleOf(tk::WindowId{0}), &press);
+        QApplication::sendEvent(qttest::handleOf(tk::WindowId{0}), &release);
+        QStringList seen;
+        for (const auto& event : qttest::takeQueued()) {
+            if (event.event.type == tk::CanvasEvent::LeftButtonDown || event.event.type == tk::CanvasEvent::LeftClick)
+                seen << QStringLiteral("%1,%2").arg(event.x).arg(event.y);
+        }
+        const QString pixel = QStringLiteral("%1,%2").arg(lastPixel.x()).arg(lastPixel.y());
+        QCOMPARE(seen, (QStringList{pixel, pixel}));
     }
 };
 

@@ -52,6 +52,24 @@ private slots:
         QVERIFY(!tk::escapeDown());
     }
 
+    // Escape pressed here and released after a switch to another program's
+    // window: the release never arrives, and Escape must not stay down.
+    void escapeIsForgottenWhenTheApplicationLosesTheFocus() {
+        QVERIFY(tk::openWindow(tk::WindowId{0}, 0, 0, 100, 100, "w", {}));
+        QVERIFY(qttest::activate(tk::WindowId{0}));
+        QTest::keyPress(qttest::handleOf(tk::WindowId{0}), Qt::Key_Escape);
+        QApplicationStateChangeEvent stillActive(Qt::ApplicationActive);
+        QApplication::sendEvent(qApp, &stillActive);
+        QVERIFY(tk::escapeDown());
+        // The platform's word that the focus went elsewhere; offscreen has no
+        // other program to give it to.
+        QApplicationStateChangeEvent inactive(Qt::ApplicationInactive);
+        QApplication::sendEvent(qApp, &inactive);
+        QVERIFY(!tk::escapeDown());
+        QApplication::sendEvent(qApp, &stillActive);
+        QVERIFY(!tk::escapeDown());
+    }
+
     void keyPressWakesTheWaitOnce() {
         QVERIFY(tk::openWindow(tk::WindowId{0}, 0, 0, 100, 100, "w", {}));
         QVERIFY(qttest::activate(tk::WindowId{0}));

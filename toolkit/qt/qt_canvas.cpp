@@ -1,6 +1,7 @@
 #include "toolkit/qt/qt_canvas.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <qdrawutil.h>
 #include <QCursor>
@@ -10,6 +11,7 @@
 #include <QPainter>
 
 #include "toolkit/qt/qt_events.h"
+#include "toolkit/qt/qt_key_state.h"
 
 namespace tk::qt {
 namespace {
@@ -27,6 +29,10 @@ int buttonsOf(Qt::MouseButtons buttons) {
 }
 
 }  // namespace
+
+QPoint pixelAt(QPointF position) {
+    return {static_cast<int>(std::floor(position.x())), static_cast<int>(std::floor(position.y()))};
+}
 
 int keyCodeOf(int qtKey) {
     switch (qtKey) {
@@ -85,19 +91,19 @@ void Canvas::mouseDoubleClickEvent(QMouseEvent* event) { press(event); }
 void Canvas::press(QMouseEvent* event) {
     const int button = buttonOf(event->button());
     if (button == 0) return;
-    const QPoint at = toDrawingArea(event->position().toPoint());
+    const QPoint at = pointerPixel(*event);
     post(translatePress(input_, button, at.x(), at.y(), buttonsOf(event->buttons())));
 }
 
 void Canvas::mouseReleaseEvent(QMouseEvent* event) {
     const int button = buttonOf(event->button());
     if (button == 0) return;
-    const QPoint at = toDrawingArea(event->position().toPoint());
+    const QPoint at = pointerPixel(*event);
     post(translateRelease(input_, button, at.x(), at.y(), buttonsOf(event->buttons())));
 }
 
 void Canvas::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint at = toDrawingArea(event->position().toPoint());
+    const QPoint at = pointerPixel(*event);
     post(translateMove(input_, at.x(), at.y(), buttonsOf(event->buttons())));
 }
 
@@ -115,7 +121,15 @@ void Canvas::keyPressEvent(QKeyEvent* event) {
 void Canvas::keyReleaseEvent(QKeyEvent* event) {
     const QPoint at = toDrawingArea(mapFromGlobal(QCursor::pos()));
     const int buttons = buttonsOf(QGuiApplication::mouseButtons());
-    post(translateKeyRelease(keyCodeOf(event->key()), event->isAutoRepeat(), at.x(), at.y(), buttons));
+    const bool repeated = event->isAutoRepeat() || keyStillDown(*event);
+    post(translateKeyRelease(keyCodeOf(event->key()), repeated, at.x(), at.y(), buttons));
+}
+
+// Qt rounds position() when it hands a pointer event of the window on to a
+// child widget; scenePosition(), the position in the window, keeps the
+// fraction that a scaled screen gives.
+QPoint Canvas::pointerPixel(const QMouseEvent& event) const {
+    return toDrawingArea(pixelAt(mapFrom(window(), event.scenePosition())));
 }
 
 QPoint Canvas::toDrawingArea(QPoint widgetPoint) const { return widgetPoint - QPoint(border_, border_); }

@@ -36,6 +36,7 @@ protected:
 
 private:
     void press(QMouseEvent* event);
+    QPoint pointerPixel(const QMouseEvent& event) const;
     QPoint toDrawingArea(QPoint widgetPoint) const;
     void post(const CanvasEvents& events);
 
@@ -44,6 +45,12 @@ private:
     Raster raster_;
     CanvasInputState input_;
 };
+
+// The logical pixel that holds a pointer position. At a scale factor other
+// than 1 positions have fractions; they are truncated toward the top-left,
+// as the geometry of the views counts, where rounding would give the last
+// physical pixel of a cell to the next cell.
+QPoint pixelAt(QPointF position);
 
 // Our key code of a Qt key: arrows, Insert and Delete as listed in
 // toolkit.h, letters and digits as their upper-case ASCII codes, else 0.

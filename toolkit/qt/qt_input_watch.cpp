@@ -30,7 +30,7 @@ bool overCanvas(const TopWindow& window, QPoint at) {
 void notePointerMove(const QObject* target, const QMouseEvent* move) {
     const TopWindow* window = windowOfHandle(target);
     if (window == nullptr || anyCanvasHoldsPointer()) return;
-    if (!overCanvas(*window, move->position().toPoint())) queueWakeUp();
+    if (!overCanvas(*window, pixelAt(move->position()))) queueWakeUp();
 }
 
 class InputWatch : public QObject {
@@ -45,6 +45,13 @@ protected:
                 queueWakeUp();
                 break;
             case QEvent::KeyRelease: noteKey(static_cast<QKeyEvent*>(event), false); break;
+            // A key released after the focus went to another program's window
+            // never reaches us.
+            case QEvent::ApplicationStateChange:
+                if (static_cast<QApplicationStateChangeEvent*>(event)->applicationState() != Qt::ApplicationActive) {
+                    escapeHeld = false;
+                }
+                break;
             case QEvent::MouseMove: notePointerMove(target, static_cast<QMouseEvent*>(event)); break;
             default: break;
         }

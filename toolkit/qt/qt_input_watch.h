@@ -1,7 +1,8 @@
 #pragma once
 
 // Watches all input of the application: keeps the state of the Escape key
-// for platforms where it cannot be asked, and wakes the wait for events when
+// for platforms where it cannot be asked (forgotten when the application
+// loses the keyboard focus), and wakes the wait for events when
 // a key is pressed or the pointer moves over one of our windows outside a
 // canvas, so that the Escape test runs at once.
 
