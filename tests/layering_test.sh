@@ -1,13 +1,46 @@
 #!/usr/bin/env bash
-# Only the Qt backend, its tests and the Qt benchmarks (tests/qt, bench/qt)
-# may include Qt headers.
+# The folders' rules: model/ uses the C++ standard library only; formats/
+# uses model/ and the standard library (and the system's file calls);
+# toolkit/ knows nothing of model/, formats/ or editor/; Qt only in
+# toolkit/qt/, tests/qt/ and bench/qt/; no include cycle between folders.
 set -euo pipefail
 cd "$1"
-found=$(grep -rlE '#include\s*<Q' --include='*.h' --include='*.cpp' model formats toolkit editor app bench tests/headless 2>/dev/null \
-        | grep -v -e '^toolkit/qt/' -e '^bench/qt/' || true)
-if [ -n "$found" ]; then
-    echo "Qt headers outside the Qt backend:" >&2
-    echo "$found" >&2
-    exit 1
-fi
-echo "no Qt header outside toolkit/qt, tests/qt and bench/qt"
+failed=0
+
+fail() {
+    echo "$1" >&2
+    failed=1
+}
+
+# The project's own includes of the files under a folder, as "file:included".
+project_includes() {
+    grep -rHoE '#include\s*"[^"]+"' --include='*.h' --include='*.cpp' "$1" | sed -E 's/:#include\s*"/:/; s/"$//'
+}
+
+# model/: every angle include is a standard C++ header, every quoted one lies in model/.
+std_headers='algorithm|array|bitset|cstddef|cstdint|cstring|span|string|string_view|vector|utility|optional|limits'
+found=$(grep -rhoE '#include\s*<[^>]+>' --include='*.h' --include='*.cpp' model | sed -E 's/#include\s*<//; s/>$//' |
+        grep -vxE "$std_headers" || true)
+[ -z "$found" ] || fail "model/ includes headers outside the standard library: $found"
+found=$(project_includes model | grep -v ':model/' || true)
+[ -z "$found" ] || fail "model/ includes files outside model/: $found"
+
+found=$(project_includes formats | grep -vE ':(model|formats)/' || true)
+[ -z "$found" ] || fail "formats/ includes files outside model/ and formats/: $found"
+
+found=$(project_includes toolkit | grep -E ':(model|formats|editor)/' || true)
+[ -z "$found" ] || fail "toolkit/ includes the model, the formats or the editor: $found"
+
+found=$(grep -rlE '#include\s*<Q' --include='*.h' --include='*.cpp' model formats toolkit editor app bench tests/headless \
+        2>/dev/null | grep -v -e '^toolkit/qt/' -e '^bench/qt/' || true)
+[ -z "$found" ] || fail "Qt headers outside toolkit/qt, tests/qt and bench/qt: $found"
+
+# Folder-level include edges, then a search for a cycle among them.
+edges=$(for folder in model formats toolkit editor; do
+            project_includes "$folder" | sed -E "s#^([^/]+)/[^:]*:([^/]+)/.*#\1 \2#" | awk '$1 != $2'
+        done | sort -u)
+cycle=$(echo "$edges" | tsort 2>&1 >/dev/null || true)
+[ -z "$cycle" ] || fail "include cycle between folders: $cycle"
+
+[ "$failed" -eq 0 ] || exit 1
+echo "layering: model < formats < editor, toolkit apart, Qt in toolkit/qt only, no cycle"
