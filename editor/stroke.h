@@ -7,19 +7,25 @@
 
 #include "editor/editor_state.h"
 #include "model/changed.h"
+#include "model/line.h"
 #include "toolkit/toolkit.h"
 
-// Paints at the position of the event that the toolkit returned last, as
-// part of the stroke on the canvas (opened by a press, or by a move with a
-// button held when none is open). paint(x, y) applies the canvas's rule to
-// one position in canvas pixels and says what it changed.
+// Paints up to the position of the event that the toolkit returned last, as
+// part of the stroke on the canvas: a press paints its own position and
+// opens the stroke; a move paints the straight line from the stroke's last
+// position to its own (its own position alone when no stroke is open on the
+// canvas). Pointer motions that queue up arrive merged, far apart; the line
+// paints the path between them. paint(x, y) applies the canvas's rule to one
+// position in canvas pixels and says what it changed.
 template <typename Paint>
 model::Changed strokeTo(EditorState& state, tk::WidgetId canvas, bool press, Paint paint) {
-    (void)press;
-    const int x = tk::pointerX();
-    const int y = tk::pointerY();
-    state.stroke = Stroke{canvas, x, y};
-    return paint(x, y);
+    const model::Point to{tk::pointerX(), tk::pointerY()};
+    const bool continuing = !press && state.stroke.canvas == canvas;
+    const model::Point from = continuing ? model::Point{state.stroke.lastX, state.stroke.lastY} : to;
+    state.stroke = Stroke{canvas, to.x, to.y};
+    model::Changed changed;
+    for (const model::Point point : model::lineAfter(from, to)) changed |= paint(point.x, point.y);
+    return changed;
 }
 
 // Ends the stroke on the canvas at a button-up that leaves no button held.

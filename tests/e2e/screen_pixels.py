@@ -14,6 +14,9 @@ one-colour columns joined (the titles of a menu bar).
 expect DUMP: reads lines "X Y R G B" from the standard input and compares
 each with the screen; prints the first mismatches and the number of them,
 and exits with status 1 if there is any.
+editor-rows DUMP X Y: prints the eight rows of the glyph shown by the editor
+whose drawing area lies at (X, Y), "#" for ink (white) and "." for paper,
+read at the middle of every 16 x 16 square.
 """
 import sys
 
@@ -112,6 +115,11 @@ def main():
         finder = text_rows if command == "text-rows" else text_columns
         for middle in finder(data, *box):
             print(middle)
+    elif command == "editor-rows":
+        x0, y0 = int(sys.argv[3]), int(sys.argv[4])
+        for row in range(8):
+            print("".join("#" if pixel(data, x0 + 16 * column + 8, y0 + 16 * row + 8) == (255, 255, 255) else "."
+                          for column in range(8)))
     elif command == "expect":
         expect(data, sys.stdin)
     else:

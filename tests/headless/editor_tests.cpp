@@ -1,4 +1,8 @@
+#include <array>
+
 #include "editor/handles.h"
+#include "editor/status_texts.h"
+#include "editor/stroke.h"
 #include "program_harness.h"
 
 namespace {
@@ -55,26 +59,68 @@ TEST_F(EditorTest, RightPressClearsAndStillRedraws) {
 }
 
 TEST_F(EditorTest, StrokeContinuesJustOutsideTheCanvas) {
+    // Slow strokes, one pixel per move: out over the left edge, then out over the right.
     headless::pressButton(editorCanvas, tk::leftButton, 20, 8);
-    const int xs[] = {-1, -15, -16, -40, 130, 5};
-    for (int x : xs) headless::movePointer(editorCanvas, x, 8);
+    for (int x = 19; x >= -40; --x) headless::movePointer(editorCanvas, x, 8);
+    headless::releaseButton(editorCanvas, tk::leftButton, -40, 8);
+    headless::pressButton(editorCanvas, tk::leftButton, 120, 24);
+    for (int x = 121; x <= 200; ++x) headless::movePointer(editorCanvas, x, 24);
     run();
     // Columns 1 and 0 from inside and up to 15 pixels left; nothing from -16
     // on or past the right edge; glyph 255 and glyph 1 untouched.
-    EXPECT_EQ(state.set.glyphs[0], 0xC0);
-    EXPECT_EQ(state.set.glyphs[8], 0);
-    EXPECT_EQ(state.set.glyphs[2047], 0);
+    EXPECT_EQ(glyphRow(0, 0), 0xC0);
+    EXPECT_EQ(glyphRow(0, 1), 0x01);
+    EXPECT_EQ(glyphRow(1, 0), 0);
+    EXPECT_EQ(glyphRow(255, 7), 0);
+}
+
+TEST_F(EditorTest, AFarMovePaintsTheLineFromTheLastPosition) {
+    struct Case {
+        const char* stroke;
+        tk::Point press;
+        tk::Point move;
+        std::array<std::uint8_t, 8> rows;
+    };
+    const Case cases[] = {
+        {"across row 2", {4, 40}, {124, 40}, {0, 0, 0xFF, 0, 0, 0, 0, 0}},
+        {"down column 5", {88, 2}, {88, 126}, {0x04, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04}},
+        {"the diagonal", {1, 1}, {126, 126}, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01}},
+        {"in from far left, out far right", {8, 8}, {-300, 8}, {0x80, 0, 0, 0, 0, 0, 0, 0}},
+        {"from outside across the canvas", {-15, 120}, {400, 120}, {0, 0, 0, 0, 0, 0, 0, 0xFF}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stroke);
+        state.set.glyphs.fill(0);
+        headless::pressButton(editorCanvas, tk::leftButton, c.press.x, c.press.y);
+        headless::movePointer(editorCanvas, c.move.x, c.move.y);
+        run();
+        for (int row = 0; row < 8; ++row) EXPECT_EQ(glyphRow(0, row), c.rows[row]) << "row " << row;
+        EXPECT_EQ(headless::widgetText(dataField), rowListing(state.set.glyphs, 0));
+        headless::releaseButton(editorCanvas, tk::leftButton, c.move.x, c.move.y);
+        run();
+        EXPECT_FALSE(strokeOpen(state));
+    }
+    // The right button clears along its line, and a new stroke does not join the last one.
+    state.set.glyphs.fill(0xFF);
+    headless::pressButton(editorCanvas, tk::rightButton, 0, 64);
+    headless::movePointer(editorCanvas, 127, 64);
+    headless::releaseButton(editorCanvas, tk::rightButton, 127, 64);
+    headless::pressButton(editorCanvas, tk::rightButton, 60, 0);
+    run();
+    EXPECT_EQ(glyphRow(0, 4), 0x00);
+    EXPECT_EQ(glyphRow(0, 0), 0xEF);
+    EXPECT_EQ(glyphRow(0, 3), 0xFF);
 }
 
 TEST_F(EditorTest, BothButtonsSetAndTheRightAloneClears) {
     headless::pressButton(editorCanvas, tk::leftButton, 0, 0);
     headless::pressButton(editorCanvas, tk::rightButton, 0, 0);  // clears pixel (0, 0)
-    headless::movePointer(editorCanvas, 16, 0);                  // both held: sets
+    headless::movePointer(editorCanvas, 16, 0);                  // both held: sets its path, columns 0 and 1
     headless::releaseButton(editorCanvas, tk::leftButton, 16, 0);
-    headless::movePointer(editorCanvas, 16, 16);  // right alone: clears (already clear)
-    headless::movePointer(editorCanvas, 16, 0);   // clears column 1 of row 0
+    headless::movePointer(editorCanvas, 16, 16);  // right alone: clears column 1 of rows 0 and 1
+    headless::movePointer(editorCanvas, 16, 0);   // clears them again
     run();
-    EXPECT_EQ(state.set.glyphs[0], 0x00);
+    EXPECT_EQ(state.set.glyphs[0], 0x80);
     EXPECT_EQ(state.set.glyphs[1], 0x00);
     headless::releaseButton(editorCanvas, tk::rightButton, 16, 0);
     headless::movePointer(editorCanvas, 50, 50);  // no button: nothing

@@ -170,6 +170,47 @@ TEST_F(MapTest, EachSizeCommandResizesWindowAndCanvasAndShowsTheMap) {
     EXPECT_TRUE(headless::messages().empty());
 }
 
+TEST_F(MapTest, AFarMovePaintsEveryCellOnTheLineFromTheLastPosition) {
+    struct Case {
+        const char* stroke;
+        tk::Point press;
+        tk::Point move;
+        std::vector<Cell> painted;
+    };
+    std::vector<Cell> row0;
+    for (int x = 0; x < 40; ++x) row0.push_back({x, 0});
+    std::vector<Cell> diagonal;
+    for (int i = 0; i <= 12; ++i) diagonal.push_back({i, i});
+    std::vector<Cell> column3;
+    for (int y = 0; y < 24; ++y) column3.push_back({3, y});
+    const Case cases[] = {
+        {"across row 0", {4, 4}, {316, 4}, row0},
+        {"the diagonal", {4, 4}, {100, 100}, diagonal},
+        {"down column 3 and far below", {27, 3}, {27, 3000}, column3},
+        {"out to the far left", {4, 4}, {-500, 4}, {{0, 0}}},
+    };
+    selectCode(250);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stroke);
+        for (int x = 0; x < model::mapMaxColumns; ++x) {
+            for (int y = 0; y < model::mapMaxRows; ++y) model::setMapCell(state.map, x, y, (x + y) % 200);
+        }
+        const model::ScreenMap before = state.map;
+        headless::pressButton(mapCanvas, tk::leftButton, c.press.x, c.press.y);
+        headless::movePointer(mapCanvas, c.move.x, c.move.y);
+        headless::releaseButton(mapCanvas, tk::leftButton, c.move.x, c.move.y);
+        run();
+        EXPECT_EQ(changedCells(before, state.map), c.painted);
+        EXPECT_EQ(mapMismatch(state), std::nullopt);
+    }
+    // The right button alone paints nothing on the map, near or far.
+    const model::ScreenMap before = state.map;
+    headless::pressButton(mapCanvas, tk::rightButton, 4, 4);
+    headless::movePointer(mapCanvas, 300, 180);
+    run();
+    EXPECT_EQ(state.map, before);
+}
+
 TEST_F(MapTest, ThePcSizeRevealsTheHiddenRampUpTo128) {
     state.set.glyphs[8 * 128 + 0] = 0x81;  // glyph 128: two corner dots
     state.set.glyphs[8 * 128 + 7] = 0xFF;  // and a full bottom row
@@ -288,6 +329,7 @@ TEST_F(MapTest, TheLeftButtonPaintsTheCellUnderThePointerAlsoJustOutside) {
             {Step::Move, 56, 56, {}},
             {Step::RightRelease, 56, 56, {}},
         };
+        bool held = false;
         for (const Step& step : steps) {
             SCOPED_TRACE(testing::Message() << step.x << "," << step.y);
             // Codes below 200 everywhere, so that a painted 250 stands out.
@@ -297,12 +339,19 @@ TEST_F(MapTest, TheLeftButtonPaintsTheCellUnderThePointerAlsoJustOutside) {
             const model::ScreenMap before = state.map;
             switch (step.action) {
                 case Step::Press: headless::pressButton(mapCanvas, tk::leftButton, step.x, step.y); break;
-                case Step::Move: headless::movePointer(mapCanvas, step.x, step.y); break;
+                case Step::Move:
+                    // Each held move starts from its own position, so that it shows the rule for one
+                    // position received; the line between far positions has a test of its own.
+                    if (held) headless::releaseButton(mapCanvas, tk::leftButton, step.x, step.y);
+                    if (held) headless::pressButton(mapCanvas, tk::leftButton, step.x, step.y);
+                    headless::movePointer(mapCanvas, step.x, step.y);
+                    break;
                 case Step::Release: headless::releaseButton(mapCanvas, tk::leftButton, step.x, step.y); break;
                 case Step::RightPress: headless::pressButton(mapCanvas, tk::rightButton, step.x, step.y); break;
                 case Step::RightRelease: headless::releaseButton(mapCanvas, tk::rightButton, step.x, step.y); break;
             }
             run();
+            held = step.action == Step::Press || (held && step.action == Step::Move);
             EXPECT_EQ(changedCells(before, state.map), step.painted);
             for (const Cell& cell : step.painted) EXPECT_EQ(model::mapCell(state.map, cell.x, cell.y), 250);
         }

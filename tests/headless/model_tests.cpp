@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <vector>
 
 #include "editor/cell_geometry.h"
 #include "model/glyph_transforms.h"
+#include "model/line.h"
 
 using model::BitReverseTable;
 using model::GlyphTransform;
@@ -118,4 +122,51 @@ TEST(CellGeometry, TruncatesTowardZero) {
     EXPECT_EQ(cellUnder(-7, 8), 0);
     EXPECT_EQ(cellUnder(-8, 8), -1);
     EXPECT_EQ(cellUnder(319, 8), 39);
+}
+
+TEST(LineAfter, StepsOnePixelAlongTheLongerAxisWithoutTheStart) {
+    using model::Point;
+    struct Case {
+        Point from;
+        Point to;
+        std::vector<Point> points;
+    };
+    const Case cases[] = {
+        {{3, 3}, {3, 3}, {{3, 3}}},                          // no move: the position alone
+        {{0, 0}, {1, 0}, {{1, 0}}},                          // a neighbour: a slow stroke's move
+        {{0, 0}, {1, 1}, {{1, 1}}},                          // a diagonal neighbour
+        {{0, 0}, {4, 0}, {{1, 0}, {2, 0}, {3, 0}, {4, 0}}},  // across
+        {{2, 5}, {2, 1}, {{2, 4}, {2, 3}, {2, 2}, {2, 1}}},  // up
+        {{0, 0}, {-3, -3}, {{-1, -1}, {-2, -2}, {-3, -3}}},  // a diagonal into negative positions
+        {{0, 0}, {4, 2}, {{1, 1}, {2, 1}, {3, 2}, {4, 2}}},  // shallow: x steps every time, halves round up
+        {{0, 0}, {1, 3}, {{0, 1}, {1, 2}, {1, 3}}},          // steep: y steps every time
+    };
+    for (const Case& c : cases) {
+        const std::vector<Point> points = model::lineAfter(c.from, c.to);
+        ASSERT_EQ(points.size(), c.points.size()) << c.to.x << "," << c.to.y;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            EXPECT_EQ(points[i].x, c.points[i].x) << i;
+            EXPECT_EQ(points[i].y, c.points[i].y) << i;
+        }
+    }
+}
+
+TEST(LineAfter, LongLinesAreConnectedAndEndWhereTheyShould) {
+    using model::Point;
+    const Point ends[] = {{640, 7}, {-33, 400}, {5, -4000}, {-127, -1}, {17, 17}};
+    for (const Point& end : ends) {
+        const Point start{9, -3};
+        const std::vector<Point> points = model::lineAfter(start, end);
+        ASSERT_FALSE(points.empty());
+        EXPECT_EQ(points.back(), end);
+        EXPECT_EQ(points.size(),
+                  static_cast<std::size_t>(std::max(std::abs(end.x - start.x), std::abs(end.y - start.y))));
+        Point previous = start;
+        for (const Point& point : points) {
+            ASSERT_LE(std::abs(point.x - previous.x), 1);
+            ASSERT_LE(std::abs(point.y - previous.y), 1);
+            ASSERT_FALSE(point == previous);
+            previous = point;
+        }
+    }
 }

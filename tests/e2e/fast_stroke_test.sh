@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# The real editor under Xvfb: strokes across the glyph editor with pointer
+# moves sent as fast as xdotool sends them, in one run of moves without
+# delay, leave no pixel of their path unpainted. First one stroke along each
+# row in steps of one pixel, then one across row 0 of the next glyph in jumps
+# longer than a glyph pixel, as merged pointer motions arrive.
+set -euo pipefail
+binary=$1
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/xvfb_session.sh"
+work=$(mktemp -d)
+trap 'stop_xvfb; rm -rf "$work"' EXIT
+
+fail() {
+    echo "$1" >&2
+    exit 1
+}
+
+pixels() { python3 "$here/screen_pixels.py" "$@"; }
+
+# Grabs the screen until the editor shows the expected number of ink pixels
+# or two seconds pass; prints the rows it shows last.
+editor_rows() {
+    local expected=$1 rows
+    for _ in $(seq 20); do
+        grab_screen "$work/screen.rgb"
+        rows=$(pixels editor-rows "$work/screen.rgb" "$ex" "$ey")
+        [ "$(tr -cd '#' <<<"$rows" | wc -c)" -eq "$expected" ] && break
+        sleep 0.1
+    done
+    echo "$rows"
+}
+
+start_xvfb
+"$binary" &
+program=$!
+window=$(wait_for_window "tessery v2 0.9a")
+for _ in $(seq 50); do
+    grab_screen "$work/screen.rgb"
+    if found=$(pixels find-cursor "$work/screen.rgb" 2>/dev/null); then break; fi
+    sleep 0.1
+done
+read -r gx gy <<<"${found:?no grid cursor on the screen}"
+# The editor canvas lies 262 pixels right of the grid widget, whose border takes 2.
+ex=$((gx - 2 + 262))
+ey=$((gy - 2))
+
+# 1. Each row of glyph 0 in one stroke from its left end to its right end,
+# one pixel per move.
+for row in $(seq 0 7); do
+    y=$((ey + 16 * row + 8))
+    moves=()
+    for x in $(seq 2 126); do moves+=(mousemove $((ex + x)) "$y"); done
+    xdotool mousemove --sync $((ex + 1)) "$y" mousedown 1
+    xdotool "${moves[@]}"
+    xdotool mouseup 1
+done
+rows=$(editor_rows 64)
+unpainted=$(tr -cd '.' <<<"$rows" | wc -c)
+echo "eight fast strokes of 125 moves, one along each row: $unpainted of 64 pixels unpainted"
+[ "$unpainted" -eq 0 ] || fail "pixels left unpainted by the strokes:"$'\n'"$rows"
+
+# 2. Glyph 1, row 0, crossed in jumps of 24 pixels: the line between the
+# positions received paints the pixels jumped over.
+xdotool mousemove --sync $((gx + 16 + 4)) $((gy + 4)) click 1
+y=$((ey + 8))
+xdotool mousemove --sync $((ex + 2)) "$y" mousedown 1
+xdotool mousemove $((ex + 26)) "$y" mousemove $((ex + 50)) "$y" mousemove $((ex + 74)) "$y" \
+    mousemove $((ex + 98)) "$y" mousemove $((ex + 122)) "$y"
+xdotool mouseup 1
+rows=$(editor_rows 8)
+echo "row 0 in jumps of 24 pixels: $(head -n 1 <<<"$rows")"
+[ "$(head -n 1 <<<"$rows")" = "########" ] || fail "row 0 after the jumps:"$'\n'"$rows"
+[ "$(tr -cd '#' <<<"$rows" | wc -c)" -eq 8 ] || fail "pixels painted outside row 0:"$'\n'"$rows"
+
+kill "$program"
+wait "$program" 2>/dev/null || true
+echo "fast stroke test passed"
