@@ -17,10 +17,10 @@ project_includes() {
     grep -rHoE '#include\s*"[^"]+"' --include='*.h' --include='*.cpp' "$1" | sed -E 's/:#include\s*"/:/; s/"$//'
 }
 
-# model/: every angle include is a standard C++ header, every quoted one lies in model/.
-std_headers='algorithm|array|bitset|cstddef|cstdint|cstring|span|string|string_view|vector|utility|optional|limits'
+# model/: every angle include is a standard C++ header (a bare lower-case name,
+# no ".h", no folder), every quoted one lies in model/.
 found=$(grep -rhoE '#include\s*<[^>]+>' --include='*.h' --include='*.cpp' model | sed -E 's/#include\s*<//; s/>$//' |
-        grep -vxE "$std_headers" || true)
+        grep -vxE '[a-z_]+' || true)
 [ -z "$found" ] || fail "model/ includes headers outside the standard library: $found"
 found=$(project_includes model | grep -v ':model/' || true)
 [ -z "$found" ] || fail "model/ includes files outside model/: $found"

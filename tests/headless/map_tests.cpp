@@ -177,12 +177,14 @@ TEST_F(MapTest, AFarMovePaintsEveryCellOnTheLineFromTheLastPosition) {
         tk::Point move;
         std::vector<Cell> painted;
     };
-    std::vector<Cell> row0;
-    for (int x = 0; x < 40; ++x) row0.push_back({x, 0});
-    std::vector<Cell> diagonal;
-    for (int i = 0; i <= 12; ++i) diagonal.push_back({i, i});
-    std::vector<Cell> column3;
-    for (int y = 0; y < 24; ++y) column3.push_back({3, y});
+    const auto cells = [](int count, Cell (*cell)(int)) {
+        std::vector<Cell> all(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) all[static_cast<std::size_t>(i)] = cell(i);
+        return all;
+    };
+    const std::vector<Cell> row0 = cells(40, [](int x) { return Cell{x, 0}; });
+    const std::vector<Cell> diagonal = cells(13, [](int i) { return Cell{i, i}; });
+    const std::vector<Cell> column3 = cells(24, [](int y) { return Cell{3, y}; });
     const Case cases[] = {
         {"across row 0", {4, 4}, {316, 4}, row0},
         {"the diagonal", {4, 4}, {100, 100}, diagonal},
