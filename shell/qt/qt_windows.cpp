@@ -1,6 +1,8 @@
 #include "shell/qt/qt_windows.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
@@ -26,6 +28,8 @@ Windows& windows() {
     return all;
 }
 
+constexpr int placementWait = 1000;  // milliseconds
+
 Qt::WindowFlags flagsFor(WindowOptions options) {
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     if (options.minimiseBox) flags |= Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint;
@@ -40,6 +44,20 @@ void centreOnScreen(TopWindow& window) {
     QRect frame(QPoint(), window.frameGeometry().size());
     frame.moveCenter(screen->availableGeometry().center());
     window.move(frame.topLeft());
+}
+
+// A window manager frames and places a shown window before it maps it, so
+// until the window is exposed its outer corner is only the one asked for.
+// The wait is bounded: a manager may keep a window unmapped (another
+// desktop), and then the corner asked for is all there is to know.
+void waitUntilPlaced(const TopWindow& window) {
+    const QWindow* handle = window.windowHandle();
+    if (!window.isVisible() || handle == nullptr) return;
+    const QDeadlineTimer deadline(placementWait);
+    while (!handle->isExposed() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents,
+                                        static_cast<int>(deadline.remainingTime()));
+    }
 }
 
 }  // namespace
@@ -127,6 +145,7 @@ bool openWindow(int window, int left, int top, int innerWidth, int innerHeight, 
 Point windowOuterPosition(int window) {
     const qt::TopWindow* found = qt::findWindow(window);
     if (found == nullptr) return {};
+    qt::waitUntilPlaced(*found);
     const QPoint corner = found->frameGeometry().topLeft();
     return {corner.x(), corner.y()};
 }
