@@ -15,6 +15,9 @@ start_xvfb() {
     export DISPLAY=":$number"
     unset WAYLAND_DISPLAY
     export QT_QPA_PLATFORM=xcb
+    # Else Qt makes runtime-$USER in the temporary folder and leaves it there.
+    SESSION_RUNTIME_DIR=$(mktemp -d)
+    export XDG_RUNTIME_DIR=$SESSION_RUNTIME_DIR
     case "${E2E_WINDOW_MANAGER:-}" in
         "") ;;
         openbox) start_openbox ;;
@@ -51,6 +54,8 @@ stop_xvfb() {
     fi
     [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
     wait "$XVFB_PID" 2>/dev/null || true
+    [ -n "${SESSION_RUNTIME_DIR:-}" ] && rm -rf "$SESSION_RUNTIME_DIR"
+    return 0
 }
 
 # client_geometry ID: prints "X Y WIDTH HEIGHT" of a window's own area on
