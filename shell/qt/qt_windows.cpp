@@ -36,16 +36,6 @@ Qt::WindowFlags flagsFor(WindowOptions options) {
     return flags;
 }
 
-// The frame's size is known once the window has been shown; before that
-// the window's own size stands in for it.
-void centreOnScreen(TopWindow& window) {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr) return;
-    QRect frame(QPoint(), window.frameGeometry().size());
-    frame.moveCenter(screen->availableGeometry().center());
-    window.move(frame.topLeft());
-}
-
 // A window manager frames and places a shown window before it maps it, so
 // until the window is exposed its outer corner is only the one asked for.
 // The wait is bounded: a manager may keep a window unmapped (another
@@ -58,6 +48,16 @@ void waitUntilPlaced(const TopWindow& window) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents,
                                         static_cast<int>(deadline.remainingTime()));
     }
+}
+
+// The frame's size is known once the window has been placed; before that
+// the window's own size stands in for it.
+void centreOnScreen(TopWindow& window) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    QRect frame(QPoint(), window.frameGeometry().size());
+    frame.moveCenter(screen->availableGeometry().center());
+    window.move(frame.topLeft());
 }
 
 }  // namespace
@@ -136,7 +136,12 @@ bool openWindow(int window, int left, int top, int innerWidth, int innerHeight, 
         created->move(left, top);
     }
     if (!options.hidden) created->show();
-    if (options.centred && !options.hidden) qt::centreOnScreen(*created);
+    // Moved only once placed: a move while a window manager is still
+    // placing the window may land before or after its own placement.
+    if (options.centred && !options.hidden) {
+        qt::waitUntilPlaced(*created);
+        qt::centreOnScreen(*created);
+    }
     qt::windows().open[window] = std::move(created);
     qt::windows().last = window;
     return true;

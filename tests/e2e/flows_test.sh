@@ -282,13 +282,19 @@ start_xvfb
 "$binary" &
 program=$!
 window=$(wait_for_window "tessery v2 0.9a")
-read -r wx wy ww wh < <(geometry "$window")
 
 # 1. The grid's drawing area, from the cursor of glyph 0; the editor canvas
 # lies 262 pixels right of the grid widget, whose border takes 2 pixels.
+# The window shows before its menu bar, and a window manager may still move
+# it: the picture counts once the window stood still while it was taken.
 for _ in $(seq 50); do
+    read -r wx wy ww wh < <(geometry "$window")
     grab_screen "$work/screen.rgb"
-    if found=$(pixels find-cursor "$work/screen.rgb" 2>/dev/null); then break; fi
+    found=$(pixels find-cursor "$work/screen.rgb" 2>/dev/null) || found=
+    if [ -n "$found" ] && [ "$(geometry "$window")" = "$wx $wy $ww $wh" ]; then
+        read -r gx gy <<<"$found"
+        [ $((gy - 2 - wy)) -gt 8 ] && break
+    fi
     sleep 0.1
 done
 read -r gx gy <<<"${found:?no grid cursor on the screen}"
@@ -421,7 +427,11 @@ check "map after painting cell (10, 40)" map "$mx" "$my" 80 50 "$font" "$zx_ink"
 
 # 8. Escape ends the program with exit code 0.
 xdotool windowfocus --sync "$window"
-xdotool key Escape
+# Held as a person holds it: the program looks at the key's state when it
+# wakes, and a busy program may wake after a tap of a few milliseconds.
+xdotool keydown Escape
+sleep 0.3
+xdotool keyup Escape
 for _ in $(seq 50); do
     kill -0 "$program" 2>/dev/null || break
     sleep 0.1
