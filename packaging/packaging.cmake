@@ -38,6 +38,16 @@ foreach(size IN LISTS TESSERY_ICON_SIZES)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 
+# A package's triggers rebuild the desktop's MIME and application databases;
+# a plain cmake --install has none, and until they are rebuilt the desktop
+# neither knows .fnt files nor offers tessery for them.
+find_program(TESSERY_UPDATE_MIME_DATABASE update-mime-database)
+find_program(TESSERY_UPDATE_DESKTOP_DATABASE update-desktop-database)
+install(CODE "set(TESSERY_UPDATE_MIME_DATABASE [[${TESSERY_UPDATE_MIME_DATABASE}]])
+  set(TESSERY_UPDATE_DESKTOP_DATABASE [[${TESSERY_UPDATE_DESKTOP_DATABASE}]])
+  set(TESSERY_INSTALL_DATADIR [[${CMAKE_INSTALL_DATADIR}]])")
+install(SCRIPT ${TESSERY_PACKAGING_DIR}/update_desktop_databases.cmake)
+
 # Debian's triggers of shared-mime-info, desktop-file-utils and the icon
 # caches pick up the files above on installation: no maintainer scripts.
 set(TESSERY_PACKAGE_MAINTAINER "tessery maintainers <maintainers@tessery.invalid>"

@@ -1,12 +1,30 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need (Debian 12), then configures and
-# builds the default preset. Safe to run again: it installs only what is missing.
+# Installs what is needed (Debian 12), then configures and builds. Safe to
+# run again: it installs only what is missing.
+#
+#     setup.sh          everything the build and the tests need; builds the
+#                       preset TESSERY_PRESET (default: default)
+#     setup.sh editor   only what the editor needs; builds the editor alone
+#                       (preset editor, without tests and benchmarks)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
-          libx11-dev libxcb1-dev xvfb xauth xdotool imagemagick x11-utils python3 fonts-dejavu-core
-          clang-format clang-tidy dpkg-dev file desktop-file-utils shared-mime-info libglib2.0-bin)
+mode=${1:-all}
+# libxkbcommon-dev is no build dependency, but Qt's CMake files look for it
+# and report "Could NOT find XKB" at every configure without it. The fonts
+# are there so that the editor's texts show on a system without a desktop.
+editor_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libx11-dev libxcb1-dev libxkbcommon-dev
+                 python3 fonts-dejavu-core)
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick x11-utils openbox
+               clang-format clang-tidy dpkg-dev file desktop-file-utils shared-mime-info libglib2.0-bin)
+case "$mode" in
+    editor) packages=("${editor_packages[@]}") ;;
+    all) packages=("${editor_packages[@]}" "${test_packages[@]}") ;;
+    *)
+        echo "usage: $0 [editor]" >&2
+        exit 2
+        ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do
@@ -30,6 +48,11 @@ if [ "${#missing[@]}" -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-preset="${TESSERY_PRESET:-default}"
-cmake --preset "$preset"
-cmake --build --preset "$preset" --parallel
+if [ "$mode" = editor ]; then
+    cmake --preset editor
+    cmake --build --preset editor --parallel
+else
+    preset="${TESSERY_PRESET:-default}"
+    cmake --preset "$preset"
+    cmake --build --preset "$preset" --parallel
+fi

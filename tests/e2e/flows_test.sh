@@ -180,11 +180,7 @@ new_window() {
 }
 
 # geometry ID: prints "X Y WIDTH HEIGHT".
-geometry() {
-    local X Y WIDTH HEIGHT SCREEN WINDOW
-    eval "$(xdotool getwindowgeometry --shell "$1")"
-    echo "$X $Y $WIDTH $HEIGHT"
-}
+geometry() { client_geometry "$1"; }
 
 # menu_rows ID COUNT: the middle rows of the COUNT item texts of an open menu,
 # top to bottom, found from the pixels of the menu's window.
@@ -238,8 +234,25 @@ choose() {
     fail "a menu stayed open"
 }
 
+# focus_main_window: without a window manager the X focus falls back to the
+# root window when a dialog closes, and nobody gives the main window the
+# focus at start: the test gives it. A window manager must do it itself.
+focus_main_window() {
+    if ! window_manager_running; then
+        xdotool windowfocus --sync "$window"
+        return 0
+    fi
+    local focused
+    for _ in $(seq 50); do
+        focused=$(xdotool getwindowfocus 2>/dev/null || true)
+        [ "$focused" = "$window" ] && return 0
+        sleep 0.1
+    done
+    fail "the window manager gave the focus to window $focused, not to the main window $window"
+}
+
 # dialog CAPTION TEXT: waits for the file dialog, types TEXT, presses Enter
-# and waits until it closes; then gives the main window the focus again.
+# and waits until it closes; then the main window must have the focus again.
 dialog() {
     local id
     id=$(wait_for_window "$1") || fail "no dialog '$1'"
@@ -255,7 +268,7 @@ dialog() {
     done
     [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true)" ] \
         || fail "dialog '$1' did not close"
-    xdotool windowfocus --sync "$window"
+    focus_main_window
 }
 
 white=255,255,255
@@ -269,13 +282,19 @@ start_xvfb
 "$binary" &
 program=$!
 window=$(wait_for_window "tessery v2 0.9a")
-read -r wx wy ww wh < <(geometry "$window")
 
 # 1. The grid's drawing area, from the cursor of glyph 0; the editor canvas
 # lies 262 pixels right of the grid widget, whose border takes 2 pixels.
+# The window shows before its menu bar, and a window manager may still move
+# it: the picture counts once the window stood still while it was taken.
 for _ in $(seq 50); do
+    read -r wx wy ww wh < <(geometry "$window")
     grab_screen "$work/screen.rgb"
-    if found=$(pixels find-cursor "$work/screen.rgb" 2>/dev/null); then break; fi
+    found=$(pixels find-cursor "$work/screen.rgb" 2>/dev/null) || found=
+    if [ -n "$found" ] && [ "$(geometry "$window")" = "$wx $wy $ww $wh" ]; then
+        read -r gx gy <<<"$found"
+        [ $((gy - 2 - wy)) -gt 8 ] && break
+    fi
     sleep 0.1
 done
 read -r gx gy <<<"${found:?no grid cursor on the screen}"
@@ -284,7 +303,7 @@ ey=$((gy - 2))
 expected buffer "$work/empty.bin"
 check "empty grid at start" grid "$gx" "$gy" "$work/empty.bin" "$white" "$black" 0
 check "empty editor at start" editor "$ex" "$ey" "$work/empty.bin" 0 "$white" "$black"
-xdotool windowfocus --sync "$window"
+focus_main_window
 
 # The menu bar lies between the window's top and the inner area (the grid
 # widget's outer corner); its titles are found from their text.
@@ -375,19 +394,21 @@ caption_is "tessery v2 0.9a 65(\$41)'A'"
 check "grid with 65 current" grid "$gx" "$gy" "$font" "$zx_ink" "$zx_paper" 65
 check "editor with 65 current" editor "$ex" "$ey" "$font" 65 "$zx_ink" "$zx_paper"
 
-# The map at 32x24 and then 80x50, 40 pixels right of and below the main
-# window; cell (x, y) shows code x + y.
+# The map at 32x24 and then 80x50, its outer corner 40 pixels right of and
+# below the main window's; cell (x, y) shows code x + y.
 map_size() {
-    local x y w h
+    local x y w h main_x main_y corner_x corner_y
     map=$(wait_for_window "Character map") || fail "no map window"
+    read -r main_x main_y < <(outer_corner "$window")
     for _ in $(seq 50); do
         read -r x y w h < <(geometry "$map")
-        [ "$w $h" = "$1 $2" ] && break
+        read -r corner_x corner_y < <(outer_corner "$map")
+        [ "$w $h $corner_x $corner_y" = "$1 $2 $((main_x + 40)) $((main_y + 40))" ] && break
         sleep 0.1
     done
     [ "$w $h" = "$1 $2" ] || fail "map window is ${w}x$h, expected $1x$2"
-    [ "$x $y" = "$((wx + 40)) $((wy + 40))" ] \
-        || fail "map window at ($x, $y), expected ($((wx + 40)), $((wy + 40)))"
+    [ "$corner_x $corner_y" = "$((main_x + 40)) $((main_y + 40))" ] \
+        || fail "map window's outer corner at ($corner_x, $corner_y), expected ($((main_x + 40)), $((main_y + 40)))"
     mx=$x
     my=$y
 }
@@ -406,7 +427,11 @@ check "map after painting cell (10, 40)" map "$mx" "$my" 80 50 "$font" "$zx_ink"
 
 # 8. Escape ends the program with exit code 0.
 xdotool windowfocus --sync "$window"
-xdotool key Escape
+# Held as a person holds it: the program looks at the key's state when it
+# wakes, and a busy program may wake after a tap of a few milliseconds.
+xdotool keydown Escape
+sleep 0.3
+xdotool keyup Escape
 for _ in $(seq 50); do
     kill -0 "$program" 2>/dev/null || break
     sleep 0.1

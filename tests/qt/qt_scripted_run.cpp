@@ -31,9 +31,22 @@ EditorState state;
 std::vector<std::function<bool()>> steps;  // a step returns false to be tried again
 std::size_t nextStep = 0;
 
+// The files a script writes. The program ends through std::exit (Quit),
+// which runs the destructors of statics but not those of main's locals;
+// the failure exits skip even those and remove it themselves.
+QTemporaryDir& scratchFolder() {
+    static QTemporaryDir folder;
+    return folder;
+}
+
+[[noreturn]] void exitNow(int status) {
+    scratchFolder().remove();
+    std::_Exit(status);
+}
+
 void fail(const std::string& why) {
     std::fprintf(stderr, "FAIL: %s\n", why.c_str());
-    std::_Exit(1);
+    exitNow(1);
 }
 
 void check(bool ok, const std::string& why) {
@@ -124,11 +137,11 @@ int main(int argc, char** argv) {
     // The editor takes no argument here; startUp finds the toolkit running.
     char* programArgv[] = {argv[0], nullptr};
     tk::initToolkit(1, programArgv);
-    QTemporaryDir folder;
+    const QString folder = scratchFolder().path();
     if (script == "drop") {
-        dropScript(folder.path());
+        dropScript(folder);
     } else if (script == "dialogs") {
-        dialogScript(folder.path());
+        dialogScript(folder);
     } else {
         fail("unknown script " + script);
     }
@@ -139,7 +152,7 @@ int main(int argc, char** argv) {
     QTimer::singleShot(100, runSteps);
     QTimer::singleShot(20000, [] {
         std::fprintf(stderr, "FAIL: the script stalled at step %zu\n", nextStep);
-        std::_Exit(2);
+        exitNow(2);
     });
     startUp(state, 1, programArgv);
 }

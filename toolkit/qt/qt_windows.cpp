@@ -1,6 +1,8 @@
 #include "toolkit/qt/qt_windows.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
@@ -26,13 +28,29 @@ Windows& windows() {
     return all;
 }
 
+constexpr int placementWait = 1000;  // milliseconds
+
 Qt::WindowFlags flagsFor(WindowOptions options) {
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     if (options.minimiseBox) flags |= Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint;
     return flags;
 }
 
-// The frame's size is known once the window has been shown; before that
+// A window manager frames and places a shown window before it maps it, so
+// until the window is exposed its outer corner is only the one asked for.
+// The wait is bounded: a manager may keep a window unmapped (another
+// desktop), and then the corner asked for is all there is to know.
+void waitUntilPlaced(const TopWindow& window) {
+    const QWindow* handle = window.windowHandle();
+    if (!window.isVisible() || handle == nullptr) return;
+    const QDeadlineTimer deadline(placementWait);
+    while (!handle->isExposed() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents,
+                                        static_cast<int>(deadline.remainingTime()));
+    }
+}
+
+// The frame's size is known once the window has been placed; before that
 // the window's own size stands in for it.
 void centreOnScreen(TopWindow& window) {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -118,7 +136,12 @@ bool openWindow(WindowId window, int left, int top, int innerWidth, int innerHei
         created->move(left, top);
     }
     if (!options.hidden) created->show();
-    if (options.centred && !options.hidden) qt::centreOnScreen(*created);
+    // Moved only once placed: a move while a window manager is still
+    // placing the window may land before or after its own placement.
+    if (options.centred && !options.hidden) {
+        qt::waitUntilPlaced(*created);
+        qt::centreOnScreen(*created);
+    }
     qt::windows().open[window] = std::move(created);
     qt::windows().last = window;
     return true;
@@ -127,6 +150,7 @@ bool openWindow(WindowId window, int left, int top, int innerWidth, int innerHei
 Point windowOuterPosition(WindowId window) {
     const qt::TopWindow* found = qt::findWindow(window);
     if (found == nullptr) return {};
+    qt::waitUntilPlaced(*found);
     const QPoint corner = found->frameGeometry().topLeft();
     return {corner.x(), corner.y()};
 }
