@@ -1,18 +1,6 @@
 #include "model/screen_map.h"
 
-#include <cstddef>
-
 namespace model {
-
-namespace {
-
-std::size_t cellIndex(int x, int y) { return static_cast<std::size_t>(x) * mapMaxRows + static_cast<std::size_t>(y); }
-
-}  // namespace
-
-std::int32_t mapCell(const ScreenMap& map, int x, int y) { return map.cells[cellIndex(x, y)]; }
-
-void setMapCell(ScreenMap& map, int x, int y, std::int32_t code) { map.cells[cellIndex(x, y)] = code; }
 
 ScreenMap startingMap() {
     ScreenMap map;

@@ -4,6 +4,7 @@
 // text would, of which the top-left columns x rows are visible.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "model/changed.h"
@@ -22,8 +23,13 @@ struct ScreenMap {
     bool operator==(const ScreenMap&) const = default;
 };
 
-std::int32_t mapCell(const ScreenMap& map, int x, int y);
-void setMapCell(ScreenMap& map, int x, int y, std::int32_t code);
+// Inline, since drawing the map reads every visible cell on every row of pixels.
+inline std::int32_t mapCell(const ScreenMap& map, int x, int y) {
+    return map.cells[static_cast<std::size_t>(x) * mapMaxRows + static_cast<std::size_t>(y)];
+}
+inline void setMapCell(ScreenMap& map, int x, int y, std::int32_t code) {
+    map.cells[static_cast<std::size_t>(x) * mapMaxRows + static_cast<std::size_t>(y)] = code;
+}
 
 // Every cell holds the ramp x + y; 40 x 24 cells are visible.
 ScreenMap startingMap();

@@ -87,7 +87,7 @@ TEST_F(BadFileTest, AHugeSparseFileIsReadWithoutReadingItAll) {
     std::filesystem::resize_file(name, std::uintmax_t{4} << 30);
     open(name, fontFilter);
     EXPECT_EQ(std::string(state.set.glyphs.begin(), state.set.glyphs.begin() + 8), "tessery!");
-    EXPECT_EQ(state.set.glyphs[8], 0);  // the sparse rest reads as zero bytes
+    EXPECT_EQ(glyphRow(1, 0), 0);  // the sparse rest reads as zero bytes
     open(name, mapFilter);
     EXPECT_EQ(state.map.cells[0], 't');
     EXPECT_TRUE(headless::messages().empty());
@@ -135,8 +135,8 @@ TEST_F(BadFileTest, NamesWithSpacesQuotesLineFeedsAndNonAscii) {
         EXPECT_EQ(readBytes(written), std::vector<std::uint8_t>(768, 0x33));
         state.set.glyphs.fill(0);
         open(written, fontFilter);
-        EXPECT_EQ(state.set.glyphs[767], 0x33);
-        EXPECT_EQ(state.set.glyphs[768], 0);
+        EXPECT_EQ(glyphRow(95, 7), 0x33);
+        EXPECT_EQ(glyphRow(96, 0), 0);
         EXPECT_TRUE(headless::messages().empty());
     }
 }

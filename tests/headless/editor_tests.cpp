@@ -22,7 +22,7 @@ protected:
 TEST_F(EditorTest, LeftPressSetsTheBitAndRedrawsAllViews) {
     headless::pressButton(editorCanvas, tk::leftButton, 40, 40);
     run();
-    EXPECT_EQ(state.set.glyphs[2], 32);
+    EXPECT_EQ(glyphRow(0, 2), 32);
     EXPECT_EQ(headless::widgetText(dataField), "0,0,32,0,0,0,0,0");
     // The ink square x 32..46, y 32..46 under the dotted lines at x = 32 and y = 32.
     for (int y = 33; y <= 46; ++y) {
@@ -47,15 +47,15 @@ TEST_F(EditorTest, DottedGridLinesAndPaperEdges) {
 }
 
 TEST_F(EditorTest, RightPressClearsAndStillRedraws) {
-    state.set.glyphs[5] = 0xFF;
+    glyphRow(0, 5) = 0xFF;
     headless::pressButton(editorCanvas, tk::rightButton, 127, 80);
     run();
-    EXPECT_EQ(state.set.glyphs[5], 0xFE);
+    EXPECT_EQ(glyphRow(0, 5), 0xFE);
     EXPECT_EQ(headless::widgetText(dataField), "0,0,0,0,0,254,0,0");
     headless::releaseButton(editorCanvas, tk::rightButton, 127, 80);
     headless::pressButton(editorCanvas, tk::rightButton, 127, 80);  // already clear
     run();
-    EXPECT_EQ(state.set.glyphs[5], 0xFE);
+    EXPECT_EQ(glyphRow(0, 5), 0xFE);
 }
 
 TEST_F(EditorTest, StrokeContinuesJustOutsideTheCanvas) {
@@ -120,21 +120,21 @@ TEST_F(EditorTest, BothButtonsSetAndTheRightAloneClears) {
     headless::movePointer(editorCanvas, 16, 16);  // right alone: clears column 1 of rows 0 and 1
     headless::movePointer(editorCanvas, 16, 0);   // clears them again
     run();
-    EXPECT_EQ(state.set.glyphs[0], 0x80);
-    EXPECT_EQ(state.set.glyphs[1], 0x00);
+    EXPECT_EQ(glyphRow(0, 0), 0x80);
+    EXPECT_EQ(glyphRow(0, 1), 0x00);
     headless::releaseButton(editorCanvas, tk::rightButton, 16, 0);
     headless::movePointer(editorCanvas, 50, 50);  // no button: nothing
     headless::enterCanvas(editorCanvas);
     headless::pressButton(editorCanvas, tk::leftButton, 112, 112);
     run();
-    EXPECT_EQ(state.set.glyphs[7], 0x01);
+    EXPECT_EQ(glyphRow(0, 7), 0x01);
 }
 
 TEST_F(EditorTest, PaintingWritesOnlyTheCurrentGlyph) {
     headless::click(gridCanvas, tk::leftButton, 16 * 9 + 1, 16 * 2 + 1);  // code 41
     headless::pressButton(editorCanvas, tk::leftButton, 127, 127);
     run();
-    EXPECT_EQ(state.set.glyphs[8 * 41 + 7], 0x01);
+    EXPECT_EQ(glyphRow(41, 7), 0x01);
     EXPECT_EQ(std::count(state.set.glyphs.begin(), state.set.glyphs.end(), 0), 2047);
     EXPECT_EQ(headless::canvasPixel(gridCanvas, 16 * 9 + 14, 16 * 2 + 14), white);
 }

@@ -38,8 +38,8 @@ TEST_F(FontFileTest, OpenLoadsAtTheCurrentGlyphAndShowsItEverywhere) {
     selectCode(65);
     openWith(name, 0);
     EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), state.set.glyphs.begin() + 8 * 65));
-    EXPECT_EQ(state.set.glyphs[8 * 64 + 7], 0);
-    EXPECT_EQ(state.set.glyphs[8 * 67], 0);
+    EXPECT_EQ(glyphRow(64, 7), 0);
+    EXPECT_EQ(glyphRow(67, 0), 0);
     EXPECT_EQ(headless::widgetText(dataField), "1,8,15,22,29,36,43,50");
     EXPECT_EQ(state.lastDirectory, folder.path());
     ASSERT_EQ(headless::dialogCalls().size(), 1u);
@@ -79,14 +79,14 @@ TEST_F(FontFileTest, LoadsAreClampedToTheEndOfTheSet) {
 TEST_F(FontFileTest, TheChosenFilterDecidesNotTheExtension) {
     const std::string mapNamedFont = folder.write("glyphs.map", countingBytes(8, 100));
     openWith(mapNamedFont, 0);
-    EXPECT_EQ(state.set.glyphs[0], 100);
+    EXPECT_EQ(glyphRow(0, 0), 100);
     const std::string fontNamedMap = folder.write("screen.fnt", {200, 201, 202});
     openWith(fontNamedMap, 1);
     EXPECT_EQ(state.map.cells[0], 200);                      // cell (0, 0)
     EXPECT_EQ(state.map.cells[1 * model::mapMaxRows], 201);  // cell (1, 0)
-    EXPECT_EQ(state.set.glyphs[0], 100);
+    EXPECT_EQ(glyphRow(0, 0), 100);
     openWith(fontNamedMap, 2);  // no such filter: nothing
-    EXPECT_EQ(state.set.glyphs[0], 100);
+    EXPECT_EQ(glyphRow(0, 0), 100);
     EXPECT_TRUE(messages().empty());
 }
 
@@ -129,7 +129,7 @@ TEST_F(FontFileTest, BadFontFilesAreReportedAndChangeNothing) {
     headless::clearMessages();
     openWith(odd, 0);
     EXPECT_TRUE(messages().empty());
-    EXPECT_EQ(state.set.glyphs[0], 9);
+    EXPECT_EQ(glyphRow(0, 0), 9);
 }
 
 TEST_F(FontFileTest, AVeryLargeFileIsReadOnlyAsFarAsTheSetReaches) {
@@ -283,7 +283,7 @@ TEST_F(FontFileTest, DropsLoadAtTheCurrentGlyphAndAlwaysRedraw) {
     selectCode(2);
     headless::dropFiles(gridCanvas, name);
     run();
-    EXPECT_EQ(state.set.glyphs[16], 40);
+    EXPECT_EQ(glyphRow(2, 0), 40);
     EXPECT_EQ(headless::widgetText(dataField), "40,47,54,61,68,75,82,89");
     EXPECT_EQ(state.lastDirectory, folder.path());
     // Two names joined by a line feed name no file.
@@ -312,7 +312,7 @@ TEST_F(CommandLineFontTest, OneArgumentLoadsFromGlyphZero) {
 TEST_F(CommandLineFontTest, TwoArgumentsLoadNothingAndSayNothing) {
     const std::string name = folder.write("a b.fnt", countingBytes(8));
     start({folder.file("a"), "b.fnt"});
-    EXPECT_EQ(state.set.glyphs[0], 0);
+    EXPECT_EQ(glyphRow(0, 0), 0);
     EXPECT_TRUE(headless::messages().empty());
 }
 
@@ -322,7 +322,7 @@ TEST_F(CommandLineFontTest, ANameWithoutFolderLeavesLastDirectoryEmpty) {
     std::filesystem::current_path(folder.path());
     start({"here.fnt"});
     std::filesystem::current_path(previous);
-    EXPECT_EQ(state.set.glyphs[0], 1);
+    EXPECT_EQ(glyphRow(0, 0), 1);
     EXPECT_EQ(state.lastDirectory, "");
 }
 

@@ -90,7 +90,7 @@ TEST_F(GridTest, RightAtTheLastColumnDoesNotWrap) {
 }
 
 TEST_F(GridTest, CursorCoversTheOddHalfOfTheCell) {
-    state.set.glyphs[8 * 65] = 0xFF;  // the top row of glyph 65 is ink
+    glyphRow(65, 0) = 0xFF;  // the top row of glyph 65 is ink
     clickCell(1, 4);
     for (int dy = 0; dy < 16; ++dy) {
         for (int dx = 0; dx < 16; ++dx) {
@@ -102,7 +102,7 @@ TEST_F(GridTest, CursorCoversTheOddHalfOfTheCell) {
 }
 
 TEST_F(GridTest, GlyphPixelsAreTwoByTwoBlocksInInkAndPaper) {
-    state.set.glyphs[8 * 200 + 3] = 0x20;  // row 3, column 2 of glyph 200
+    glyphRow(200, 3) = 0x20;  // row 3, column 2 of glyph 200
     state.set.ink = rgb(10, 20, 30);
     state.set.paper = rgb(200, 100, 50);
     clickCell(200 % 16, 200 / 16);
@@ -140,8 +140,8 @@ TEST_F(GridTest, HoverOutlinesTheCellUnderThePointer) {
 }
 
 TEST_F(GridTest, DragShowsThePictureAtThePointerAndARedOutline) {
-    state.set.glyphs[8 * 3] = 0x80;  // top-left pixel of glyph 3
-    clickCell(0, 0);                 // rebuilds gridImage
+    glyphRow(3, 0) = 0x80;  // top-left pixel of glyph 3
+    clickCell(0, 0);        // rebuilds gridImage
     headless::pressButton(gridCanvas, tk::leftButton, 16 * 3 + 2, 2);
     headless::movePointer(gridCanvas, 101, 77);
     run();

@@ -158,10 +158,10 @@ TEST_F(MapTest, EachSizeCommandResizesWindowAndCanvasAndShowsTheMap) {
         start = Box{start.left + 25, start.top + 15, inner.width, inner.height};
         tk::resizeWindow(mapWindow, start.left, start.top, inner.width, inner.height);
         // Shown in front and activated: the main window's shortcuts rest.
-        const std::uint8_t before = state.set.glyphs[0];
+        const std::uint8_t before = glyphRow(0, 0);
         headless::pressShortcut('I');
         run();
-        EXPECT_EQ(state.set.glyphs[0], before);
+        EXPECT_EQ(glyphRow(0, 0), before);
         headless::setActiveWindow(mainWindow);
     }
     EXPECT_TRUE(cellsHoldTheRamp(0, 80, 0, 50));
@@ -214,8 +214,8 @@ TEST_F(MapTest, AFarMovePaintsEveryCellOnTheLineFromTheLastPosition) {
 }
 
 TEST_F(MapTest, ThePcSizeRevealsTheHiddenRampUpTo128) {
-    state.set.glyphs[8 * 128 + 0] = 0x81;  // glyph 128: two corner dots
-    state.set.glyphs[8 * 128 + 7] = 0xFF;  // and a full bottom row
+    glyphRow(128, 0) = 0x81;  // glyph 128: two corner dots
+    glyphRow(128, 7) = 0xFF;  // and a full bottom row
     choose(command::mapAtari40x24);
     EXPECT_EQ(mapMismatch(state), std::nullopt);
     EXPECT_EQ(model::mapCell(state.map, 39, 23), 62);  // the largest code of 40 x 24
@@ -246,7 +246,7 @@ TEST_F(MapTest, MinimisedWindowStaysMinimisedAndInactive) {
     // The main window stays active: its shortcut still inverts.
     headless::pressShortcut('I');
     run();
-    EXPECT_EQ(state.set.glyphs[0], 0xFF);
+    EXPECT_EQ(glyphRow(0, 0), 0xFF);
 }
 
 TEST_F(MapTest, ClosingOnlyHidesAndTheNextSizeShowsTheSameMap) {
@@ -273,7 +273,7 @@ TEST_F(MapTest, ClosingOnlyHidesAndTheNextSizeShowsTheSameMap) {
 TEST_F(MapTest, FillSetsTheVisibleCellsAndKeepsTheHiddenOnes) {
     // Fill neither shows the window nor redraws the grid and the editor.
     selectCode(200);
-    state.set.glyphs[8 * 200] = 0x80;  // changed behind the views' back
+    glyphRow(200, 0) = 0x80;  // changed behind the views' back
     choose(command::fillMap);
     EXPECT_FALSE(headless::windowShown(mapWindow));
     EXPECT_TRUE(cellsHold(200, 40, 24));
@@ -364,7 +364,7 @@ TEST_F(MapTest, TheLeftButtonPaintsTheCellUnderThePointerAlsoJustOutside) {
 TEST_F(MapTest, PaintingRedrawsTheMapOnly) {
     choose(command::mapAtari40x24);
     selectCode(3);
-    state.set.glyphs[8 * 3 + 2] = 0x3C;  // behind the views' back
+    glyphRow(3, 2) = 0x3C;  // behind the views' back
     headless::pressButton(mapCanvas, tk::leftButton, 8 * 10 + 7, 8 * 5);
     run();
     EXPECT_EQ(model::mapCell(state.map, 10, 5), 3);
@@ -476,7 +476,7 @@ TEST_F(ProgramTest, WithoutAMapWindowEveryMapCommandStillWorksButDraws) {
         for (int y = 0; y < 51; ++y)
             ASSERT_EQ(model::mapCell(state.map, x, y), x < 80 && y < 50 ? 5 : x + y) << x << "," << y;
     }
-    EXPECT_EQ(state.set.glyphs[8 * 33 + 1], 0x18);  // the Atari set arrived
+    EXPECT_EQ(glyphRow(33, 1), 0x18);  // the Atari set arrived
 
     TempFolder folder;
     headless::chooseMenu(command::mapZx32x24);
@@ -576,7 +576,7 @@ TEST_F(MapFileTest, ShortFilesFillTheLeadingCellsAndBytesStayUnsigned) {
         SCOPED_TRACE(c.what);
         state.map = model::startingMap();
         // A glyph changed behind the map's back shows only after a redraw.
-        state.set.glyphs[8 * 1 + 3] ^= 0xFF;
+        glyphRow(1, 3) ^= 0xFF;
         openMap(folder.write("short.map", c.bytes));
         for (int x = 0; x < 81; ++x) {
             for (int y = 0; y < 51; ++y) {
@@ -604,7 +604,7 @@ TEST_F(MapFileTest, SaveAndLoadRestoreEveryVisibleCellWithTheWindowHidden) {
     headless::closeWindow(mapWindow);
     run();
     ASSERT_FALSE(headless::windowShown(mapWindow));
-    state.set.glyphs[0] = 0xAA;  // drawn only by the load's redraw
+    glyphRow(0, 0) = 0xAA;  // drawn only by the load's redraw
     openMap(folder.file("round.MAP"));
     EXPECT_EQ(state.map, painted);
     EXPECT_FALSE(headless::windowShown(mapWindow));

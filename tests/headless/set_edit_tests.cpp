@@ -35,7 +35,7 @@ protected:
     void SetUp() override {
         start();
         state.set.glyphs = patternSet();
-        state.set.glyphs[0] = 0;
+        glyphRow(0, 0) = 0;
         original = codesOf(state.set.glyphs);
     }
 
@@ -77,7 +77,7 @@ TEST_F(SetEditTest, InsertAndDeleteMoveTheRestOfTheSet) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.current << " key " << c.key);
         state.set.glyphs = patternSet();
-        state.set.glyphs[0] = 0;
+        glyphRow(0, 0) = 0;
         selectCode(c.current);
         key(c.key);
         std::vector<int> expected = original;
@@ -127,7 +127,7 @@ TEST_F(SetEditTest, DragSwapsOrCopiesAndTheTargetBecomesCurrent) {
 
     command(command::dragModeCopy);
     state.set.glyphs = patternSet();
-    state.set.glyphs[0] = 0;
+    glyphRow(0, 0) = 0;
     drag(from[0], from[1], to[0], to[1]);
     expected = original;
     expected[40] = 3;
@@ -157,7 +157,7 @@ TEST_F(SetEditTest, DropsOutsideTheGridAndOnTheSameCell) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
         selectCode(7);
         state.set.glyphs = patternSet();
-        state.set.glyphs[0] = 0;
+        glyphRow(0, 0) = 0;
         drag(16 * 4 + 3, 16 + 3, c.x, c.y);
         std::vector<int> expected = original;
         if (c.changedCode >= 0) std::swap(expected[20], expected[c.changedCode]);
@@ -208,7 +208,7 @@ TEST_F(SetEditTest, CopyRangeToCurrent) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.begin << " " << c.end << " at " << c.current);
         state.set.glyphs = patternSet();
-        state.set.glyphs[0] = 0;
+        glyphRow(0, 0) = 0;
         selectCode(c.current);
         sliders(c.begin, c.end);
         command(command::copyRangeToCurrent);

@@ -94,15 +94,15 @@ TEST_F(TransformCommandTest, ClearAndInvertOverTheWholeSet) {
 TEST_F(TransformCommandTest, ShortcutsWorkOnlyWhileTheMainWindowIsActive) {
     headless::pressShortcut('I');
     run();
-    EXPECT_EQ(state.set.glyphs[0], before[0] ^ 0xFF);
+    EXPECT_EQ(glyphRow(0, 0), before[0] ^ 0xFF);
     headless::setActiveWindow(mapWindow);
     headless::pressShortcut('I');
     run();
-    EXPECT_EQ(state.set.glyphs[0], before[0] ^ 0xFF);
+    EXPECT_EQ(glyphRow(0, 0), before[0] ^ 0xFF);
     headless::setActiveWindow(mainWindow);
     headless::pressShortcut('I');
     run();
-    EXPECT_EQ(state.set.glyphs[0], before[0]);
+    EXPECT_EQ(glyphRow(0, 0), before[0]);
 }
 
 TEST_F(TransformCommandTest, ShiftButtonsShiftTheCurrentGlyph) {
@@ -122,7 +122,7 @@ TEST_F(TransformCommandTest, ShiftButtonsShiftTheCurrentGlyph) {
         state.set.glyphs = before;
         headless::clickButton(c.button);
         run();
-        EXPECT_EQ(state.set.glyphs[8 * 20], c.row0) << c.button;
+        EXPECT_EQ(glyphRow(20, 0), c.row0) << c.button;
         EXPECT_EQ(changedGlyphs(), (std::pair<int, int>{20, 20}));
     }
 }
