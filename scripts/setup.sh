@@ -7,6 +7,9 @@ cd "$(dirname "$0")/.."
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
           libx11-dev libxcb1-dev xvfb xauth xdotool imagemagick x11-utils python3 fonts-dejavu-core
           clang-format clang-tidy dpkg-dev file desktop-file-utils shared-mime-info libglib2.0-bin)
+# The format library (zlib, libspng), its fuzz targets (clang, libFuzzer) and the programs its exports are checked with.
+packages+=(zlib1g-dev libspng-dev clang libclang-rt-14-dev cc65 64tass dasm acme pasmo z80asm nasm kbd console-setup-linux
+           bdf2psf xfonts-utils)
 
 missing=()
 for package in "${packages[@]}"; do
