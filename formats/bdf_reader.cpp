@@ -210,7 +210,8 @@ private:
     void storeGlyph(int code, const std::array<std::uint8_t, glyphBytes>& cell) {
         if (code == noCode) return;
         if (glyphs_.empty()) glyphs_.resize(maxGlyphs * glyphBytes, 0);
-        std::copy(cell.begin(), cell.end(), glyphs_.begin() + static_cast<std::ptrdiff_t>(code) * glyphBytes);
+        std::ptrdiff_t first = code;
+        std::copy(cell.begin(), cell.end(), glyphs_.begin() + first * 8);
         highestCode_ = std::max(highestCode_, code);
     }
 
