@@ -16,8 +16,8 @@ enum class SourceDialect : std::int32_t {
 
 // One line per glyph with its code in a comment after the numbers, under a
 // header comment giving the count and the first code, and a label (the
-// array's name in C) made from the input's name. No origin is set: the file
-// is meant to be included where the program wants the glyphs.
+// array's name in C) made from the input's name: "<name>_glyphs". No origin
+// is set: the file is meant to be included where the program wants the glyphs.
 WriteResult writeSource(const ExportInput& input, SourceDialect dialect);
 
 // The numbers of a source file in order, with the rules of
