@@ -1,0 +1,237 @@
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/bdf.h"
+
+namespace {
+
+// Bounds for sizes and offsets: wide enough for any real font, small enough
+// that no product of them can overflow or allocate much.
+constexpr long long largestSide = 256;
+constexpr long long largestOffset = 1 << 20;
+constexpr int noCode = -1;
+
+struct Box {
+    long long width = 0;
+    long long height = 0;
+    long long left = 0;
+    long long bottom = 0;
+};
+
+struct Line {
+    std::string_view keyword;
+    std::vector<std::string_view> values;
+};
+
+Line splitLine(std::string_view text) {
+    Line line;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t begin = text.find_first_not_of(" \t", i);
+        if (begin == std::string_view::npos) break;
+        std::size_t end = text.find_first_of(" \t", begin);
+        if (end == std::string_view::npos) end = text.size();
+        if (line.keyword.empty())
+            line.keyword = text.substr(begin, end - begin);
+        else
+            line.values.push_back(text.substr(begin, end - begin));
+        i = end;
+    }
+    return line;
+}
+
+std::optional<long long> integer(std::string_view text) {
+    long long value = 0;
+    const char* end = text.data() + text.size();
+    auto [at, status] = std::from_chars(text.data(), end, value);
+    if (status != std::errc() || at != end) return std::nullopt;
+    return value;
+}
+
+std::optional<Box> box(const Line& line) {
+    if (line.values.size() < 4) return std::nullopt;
+    std::array<long long, 4> numbers{};
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        std::optional<long long> value = integer(line.values[i]);
+        if (!value) return std::nullopt;
+        numbers[i] = *value;
+    }
+    Box result{numbers[0], numbers[1], numbers[2], numbers[3]};
+    if (result.width < 0 || result.height < 0 || result.width > largestSide || result.height > largestSide) {
+        return std::nullopt;
+    }
+    if (std::abs(result.left) > largestOffset || std::abs(result.bottom) > largestOffset) return std::nullopt;
+    return result;
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+class BdfReader {
+public:
+    explicit BdfReader(std::string_view text) : text_(text) {}
+
+    ReadResult read() {
+        std::optional<Line> first = nextLine();
+        if (!first || first->keyword != "STARTFONT") return readError("The file is not a BDF font.");
+        while (std::optional<Line> line = nextLine()) {
+            if (!error_.empty()) break;
+            if (line->keyword == "ENDFONT") break;
+            if (line->keyword == "STARTPROPERTIES")
+                skipProperties();
+            else if (line->keyword == "FONTBOUNDINGBOX")
+                readFontBox(*line);
+            else if (line->keyword == "STARTCHAR")
+                readGlyph();
+            if (!error_.empty()) break;
+        }
+        if (!error_.empty()) return readError(error_);
+        if (highestCode_ == noCode) return readError("The font has no glyph with a code from 0 to 255.");
+        glyphs_.resize(static_cast<std::size_t>(highestCode_ + 1) * glyphBytes);
+        return ReadResult{std::move(glyphs_), {}, cut_};
+    }
+
+private:
+    std::optional<Line> nextLine() {
+        while (position_ < text_.size()) {
+            std::size_t end = text_.find('\n', position_);
+            if (end == std::string_view::npos) end = text_.size();
+            std::string_view raw = text_.substr(position_, end - position_);
+            position_ = end + 1;
+            if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+            Line line = splitLine(raw);
+            if (!line.keyword.empty() && line.keyword != "COMMENT") return line;
+        }
+        return std::nullopt;
+    }
+
+    void skipProperties() {
+        while (std::optional<Line> line = nextLine()) {
+            if (line->keyword == "ENDPROPERTIES") return;
+        }
+        error_ = "The font's properties have no ENDPROPERTIES.";
+    }
+
+    void readFontBox(const Line& line) {
+        fontBox_ = box(line);
+        if (!fontBox_) error_ = "The FONTBOUNDINGBOX is not four sensible numbers.";
+    }
+
+    void readGlyph() {
+        if (!fontBox_) {
+            error_ = "A glyph comes before the FONTBOUNDINGBOX.";
+            return;
+        }
+        int code = noCode;
+        std::optional<Box> glyphBox;
+        while (std::optional<Line> line = nextLine()) {
+            if (line->keyword == "ENCODING") {
+                std::optional<long long> value = line->values.empty() ? std::nullopt : integer(line->values[0]);
+                if (!value) {
+                    error_ = "A glyph's ENCODING is not a number.";
+                    return;
+                }
+                if (*value >= 0 && *value < static_cast<long long>(maxGlyphs)) code = static_cast<int>(*value);
+            } else if (line->keyword == "BBX") {
+                glyphBox = box(*line);
+                if (!glyphBox) {
+                    error_ = "A glyph's BBX is not four sensible numbers.";
+                    return;
+                }
+            } else if (line->keyword == "BITMAP") {
+                readBitmap(code, glyphBox ? *glyphBox : *fontBox_);
+                return;
+            } else if (line->keyword == "ENDCHAR" || line->keyword == "STARTCHAR" || line->keyword == "ENDFONT") {
+                break;
+            }
+        }
+        error_ = "A glyph has no BITMAP and ENDCHAR.";
+    }
+
+    void readBitmap(int code, const Box& glyphBox) {
+        std::array<std::uint8_t, glyphBytes> cell{};
+        std::size_t digits = static_cast<std::size_t>((glyphBox.width + 7) / 8 * 2);
+        long long row = 0;
+        while (std::optional<Line> line = nextLine()) {
+            if (line->keyword == "ENDCHAR") {
+                if (row < glyphBox.height) {
+                    error_ = "A glyph's BITMAP has fewer rows than its BBX.";
+                    return;
+                }
+                storeGlyph(code, cell);
+                return;
+            }
+            if (row == glyphBox.height || line->keyword.size() < digits || !line->values.empty()) {
+                error_ = row == glyphBox.height ? "A glyph has no ENDCHAR." : "A glyph's BITMAP has a bad row.";
+                return;
+            }
+            if (!placeRow(line->keyword.substr(0, digits), glyphBox, row, cell)) return;
+            ++row;
+        }
+        error_ = "A glyph has no ENDCHAR.";
+    }
+
+    // Puts the set pixels of one bitmap row into the cell, noting those that
+    // fall outside it; false on a character that is not a hex digit.
+    bool placeRow(std::string_view hex, const Box& glyphBox, long long row,
+                  std::array<std::uint8_t, glyphBytes>& cell) {
+        long long cellRow = (fontBox_->bottom + fontBox_->height) - (glyphBox.bottom + glyphBox.height) + row;
+        long long cellColumn = glyphBox.left - fontBox_->left;
+        for (std::size_t i = 0; i < hex.size(); ++i) {
+            int nibble = hexValue(hex[i]);
+            if (nibble < 0) {
+                error_ = "A glyph's BITMAP has a character that is not a hex digit.";
+                return false;
+            }
+            for (int bit = 0; bit < 4; ++bit) {
+                long long column = static_cast<long long>(i) * 4 + bit;
+                if ((nibble & (8 >> bit)) == 0 || column >= glyphBox.width) continue;
+                long long x = cellColumn + column;
+                if (x < 0 || x >= 8 || cellRow < 0 || cellRow >= 8) {
+                    cut_ = true;
+                    continue;
+                }
+                cell[static_cast<std::size_t>(cellRow)] |= static_cast<std::uint8_t>(0x80 >> x);
+            }
+        }
+        return true;
+    }
+
+    void storeGlyph(int code, const std::array<std::uint8_t, glyphBytes>& cell) {
+        if (code == noCode) return;
+        if (glyphs_.empty()) glyphs_.resize(maxGlyphs * glyphBytes, 0);
+        std::ptrdiff_t first = code;
+        std::copy(cell.begin(), cell.end(), glyphs_.begin() + first * 8);
+        highestCode_ = std::max(highestCode_, code);
+    }
+
+    std::string_view text_;
+    std::size_t position_ = 0;
+    std::optional<Box> fontBox_;
+    std::vector<std::uint8_t> glyphs_;
+    int highestCode_ = noCode;
+    bool cut_ = false;
+    std::string error_;
+};
+
+}  // namespace
+
+bool hasBdfSignature(std::span<const std::uint8_t> bytes) {
+    constexpr std::string_view signature = "STARTFONT";
+    return bytes.size() >= signature.size() && std::equal(signature.begin(), signature.end(), bytes.begin());
+}
+
+ReadResult readBdf(std::span<const std::uint8_t> bytes) {
+    std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return BdfReader(text).read();
+}

@@ -1,0 +1,65 @@
+#include <string>
+
+#include "formats/bdf.h"
+
+namespace {
+
+std::string familyName(std::string_view name) {
+    std::string family;
+    for (char c : name) {
+        bool allowed = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' ||
+                       c == ' ' || c == '.';
+        family.push_back(allowed ? c : '_');
+    }
+    return family.empty() ? "charset" : family;
+}
+
+std::string hexByte(std::uint8_t value) {
+    constexpr std::string_view digits = "0123456789ABCDEF";
+    return {digits[value >> 4], digits[value & 0x0F]};
+}
+
+// The header and the properties. The cell is 8 x 8 with the baseline above
+// the bottom row (ascent 7, descent 1), at 75 dpi an 8 point font; the
+// registry FONTSPECIFIC says the codes are the set's own, not a standard
+// encoding.
+std::string header(const ExportInput& input) {
+    std::string family = familyName(input.name);
+    std::string text = "STARTFONT 2.1\n";
+    text += "FONT -tessery-" + family + "-Medium-R-Normal--8-80-75-75-C-80-FontSpecific-0\n";
+    text += "SIZE 8 75 75\nFONTBOUNDINGBOX 8 8 0 -1\n";
+    text += "STARTPROPERTIES 19\n";
+    text += "FOUNDRY \"tessery\"\nFAMILY_NAME \"" + family + "\"\n";
+    text += "WEIGHT_NAME \"Medium\"\nSLANT \"R\"\nSETWIDTH_NAME \"Normal\"\nADD_STYLE_NAME \"\"\n";
+    text += "PIXEL_SIZE 8\nPOINT_SIZE 80\nRESOLUTION_X 75\nRESOLUTION_Y 75\nSPACING \"C\"\nAVERAGE_WIDTH 80\n";
+    text += "CHARSET_REGISTRY \"FontSpecific\"\nCHARSET_ENCODING \"0\"\n";
+    text += "FONT_ASCENT 7\nFONT_DESCENT 1\n";
+    text += "DEFAULT_CHAR " + std::to_string(input.firstCode) + "\n";
+    text += "CAP_HEIGHT 7\nX_HEIGHT 5\n";
+    text += "ENDPROPERTIES\n";
+    text += "CHARS " + std::to_string(glyphCount(input)) + "\n";
+    return text;
+}
+
+std::string glyph(int code, std::span<const std::uint8_t> rows) {
+    std::string number = std::to_string(code);
+    // SWIDTH is the advance in thousandths of the point size: 8 px at 75 dpi
+    // and 8 pt is 8 * 72000 / (8 * 75) = 960.
+    std::string text = "STARTCHAR char" + number + "\nENCODING " + number + "\n";
+    text += "SWIDTH 960 0\nDWIDTH 8 0\nBBX 8 8 0 -1\nBITMAP\n";
+    for (std::uint8_t row : rows) text += hexByte(row) + "\n";
+    text += "ENDCHAR\n";
+    return text;
+}
+
+}  // namespace
+
+WriteResult writeBdf(const ExportInput& input) {
+    if (std::string problem = checkExportInput(input); !problem.empty()) return writeError(problem);
+    std::string text = header(input);
+    for (std::size_t i = 0; i < glyphCount(input); ++i) {
+        text += glyph(input.firstCode + static_cast<int>(i), input.glyphs.subspan(i * glyphBytes, glyphBytes));
+    }
+    text += "ENDFONT\n";
+    return WriteResult{std::vector<std::uint8_t>(text.begin(), text.end()), {}};
+}

@@ -1,0 +1,64 @@
+#include "formats/c64_program.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::size_t loadAddressBytes = 2;
+
+std::string_view trimmed(std::string_view text) {
+    std::size_t begin = text.find_first_not_of(" \t");
+    if (begin == std::string_view::npos) return {};
+    std::size_t end = text.find_last_not_of(" \t");
+    return text.substr(begin, end - begin + 1);
+}
+
+}  // namespace
+
+ReadResult readC64Program(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < loadAddressBytes) return readError("The file is too short to hold a load address.");
+    if (bytes.size() == loadAddressBytes) return readError("The program file holds no glyphs.");
+    std::span<const std::uint8_t> data = bytes.subspan(loadAddressBytes);
+    data = data.first(std::min(data.size(), maxGlyphs * glyphBytes));
+    ReadResult result;
+    result.glyphs.assign(data.begin(), data.end());
+    result.glyphs.resize((data.size() + glyphBytes - 1) / glyphBytes * glyphBytes, 0);
+    return result;
+}
+
+WriteResult writeC64Program(const ExportInput& input) {
+    if (std::string problem = checkExportInput(input); !problem.empty()) return writeError(problem);
+    WriteResult result;
+    result.bytes.reserve(loadAddressBytes + input.glyphs.size());
+    result.bytes.push_back(static_cast<std::uint8_t>(input.loadAddress & 0xFF));
+    result.bytes.push_back(static_cast<std::uint8_t>(input.loadAddress >> 8));
+    result.bytes.insert(result.bytes.end(), input.glyphs.begin(), input.glyphs.end());
+    return result;
+}
+
+std::optional<std::uint16_t> parseLoadAddress(std::string_view text) {
+    text = trimmed(text);
+    int base = 10;
+    if (text.starts_with('$')) {
+        base = 16;
+        text.remove_prefix(1);
+    } else if (text.starts_with("0x") || text.starts_with("0X")) {
+        base = 16;
+        text.remove_prefix(2);
+    }
+    if (text.empty()) return std::nullopt;
+    std::uint32_t value = 0;
+    for (char c : text) {
+        int digit = 99;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        if (digit >= base) return std::nullopt;
+        value = value * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(digit);
+        if (value > 0xFFFF) return std::nullopt;
+    }
+    return static_cast<std::uint16_t>(value);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Glyphs travel between the formats and their callers as plain bytes: 8 per
+// glyph, row 0 first, bit 7 the leftmost pixel, a set bit is ink.
+inline constexpr std::size_t glyphBytes = 8;
+inline constexpr std::size_t maxGlyphs = 256;
+
+// What a reader gives back: the glyphs (a multiple of 8 bytes, at most 256
+// glyphs) or, when error is not empty, a short sentence saying what is wrong.
+struct ReadResult {
+    std::vector<std::uint8_t> glyphs;
+    std::string error;
+    // Set pixels of a BDF glyph fell outside the 8 x 8 cell and were cut.
+    bool cutOutsideCell = false;
+    bool ok() const { return error.empty(); }
+};
+
+// What a writer gives back: the file's bytes or, when error is not empty, what
+// is wrong.
+struct WriteResult {
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    bool ok() const { return error.empty(); }
+};
+
+// The glyphs to write: a run of whole glyphs whose first is firstCode, with
+// the set's colours (0xRRGGBB) for pictures and the name used for labels,
+// arrays and the font name.
+struct ExportInput {
+    std::span<const std::uint8_t> glyphs;
+    int firstCode = 0;
+    std::uint32_t ink = 0xFFFFFF;
+    std::uint32_t paper = 0x000000;
+    std::uint16_t loadAddress = 0x3000;
+    std::string_view name = "charset";
+};
+
+inline ReadResult readError(std::string text) { return ReadResult{{}, std::move(text), false}; }
+inline WriteResult writeError(std::string text) { return WriteResult{{}, std::move(text)}; }
+
+// Empty when the input is a run of 1 to 256 whole glyphs that ends at code 255
+// or before, else what is wrong with it.
+std::string checkExportInput(const ExportInput& input);
+
+std::size_t glyphCount(const ExportInput& input);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The numbers of a text, in order, as glyph row bytes.
+struct GlyphNumbers {
+    // Eight per glyph; the missing rows of the last glyph are 0.
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    bool ok() const { return error.empty(); }
+};
+
+// Reads every number written in C, assembler or BASIC notation: 0x18, $18,
+// 18h, &H18, %00011000 or decimal 24. Other words (directives, labels, names)
+// are ignored, and so are comments, so that the code in a line's comment does
+// not count: ';' and '//' to the end of the line, '/* ... */', and a line
+// whose first non-blank character is '#' (C preprocessor lines). A number
+// over 255 fails; so does a text without numbers.
+GlyphNumbers parseGlyphNumbers(std::string_view text);

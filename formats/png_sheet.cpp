@@ -1,0 +1,144 @@
+#include "formats/png_sheet.h"
+
+#include <spng.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr std::array<std::uint8_t, 8> pngMagic{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr std::uint32_t largestSide = 4096;
+constexpr std::size_t sheetColumns = 16;
+constexpr std::size_t ancillaryMemoryLimit = 16 * 1024 * 1024;
+
+struct ContextDeleter {
+    void operator()(spng_ctx* context) const { spng_ctx_free(context); }
+};
+using Context = std::unique_ptr<spng_ctx, ContextDeleter>;
+
+std::string sideText(std::uint32_t width, std::uint32_t height) {
+    return std::to_string(width) + " x " + std::to_string(height);
+}
+
+// The colour that covers most pixels; of equally common ones the lowest.
+std::uint32_t mostCommonColour(std::vector<std::uint32_t> pixels) {
+    std::sort(pixels.begin(), pixels.end());
+    std::uint32_t best = pixels.front();
+    std::size_t bestRun = 0;
+    for (std::size_t i = 0; i < pixels.size();) {
+        std::size_t j = i;
+        while (j < pixels.size() && pixels[j] == pixels[i]) ++j;
+        if (j - i > bestRun) {
+            best = pixels[i];
+            bestRun = j - i;
+        }
+        i = j;
+    }
+    return best;
+}
+
+std::vector<std::uint8_t> cellsToGlyphs(const std::vector<std::uint32_t>& pixels, std::uint32_t width,
+                                        std::uint32_t height) {
+    std::uint32_t paper = mostCommonColour(pixels);
+    std::size_t columns = width / 8;
+    std::size_t count = std::min<std::size_t>(columns * (height / 8), maxGlyphs);
+    std::vector<std::uint8_t> glyphs(count * glyphBytes, 0);
+    for (std::size_t cell = 0; cell < count; ++cell) {
+        std::size_t left = cell % columns * 8;
+        std::size_t top = cell / columns * 8;
+        for (std::size_t row = 0; row < 8; ++row) {
+            for (std::size_t column = 0; column < 8; ++column) {
+                if (pixels[(top + row) * width + left + column] != paper) {
+                    glyphs[cell * glyphBytes + row] |= static_cast<std::uint8_t>(0x80 >> column);
+                }
+            }
+        }
+    }
+    return glyphs;
+}
+
+}  // namespace
+
+bool hasPngSignature(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= pngMagic.size() && std::equal(pngMagic.begin(), pngMagic.end(), bytes.begin());
+}
+
+ReadResult readPngSheet(std::span<const std::uint8_t> bytes) {
+    if (!hasPngSignature(bytes)) return readError("The file is not a PNG picture.");
+    Context context(spng_ctx_new(0));
+    if (!context) return readError("The picture cannot be read.");
+    spng_set_crc_action(context.get(), SPNG_CRC_ERROR, SPNG_CRC_ERROR);
+    spng_set_chunk_limits(context.get(), ancillaryMemoryLimit, ancillaryMemoryLimit);
+    spng_set_png_buffer(context.get(), bytes.data(), bytes.size());
+    spng_ihdr header{};
+    if (spng_get_ihdr(context.get(), &header) != 0) return readError("The picture's header is damaged.");
+    if (header.width > largestSide || header.height > largestSide) {
+        return readError("The picture is " + sideText(header.width, header.height) +
+                         " pixels; at most 4096 x 4096 import.");
+    }
+    if (header.width % 8 != 0 || header.height % 8 != 0) {
+        return readError("The picture is " + sideText(header.width, header.height) +
+                         " pixels; its sides must be multiples of 8.");
+    }
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(header.width) * header.height);
+    if (spng_decode_image(context.get(), pixels.data(), pixels.size() * sizeof(std::uint32_t), SPNG_FMT_RGBA8,
+                          SPNG_DECODE_TRNS) != 0 ||
+        spng_decode_chunks(context.get()) != 0) {
+        // Decoding the image stops at its last byte; the chunks after it (the
+        // last checksum, IEND) are checked apart.
+        return readError("The picture is damaged.");
+    }
+    return ReadResult{cellsToGlyphs(pixels, header.width, header.height), {}, false};
+}
+
+WriteResult writePngSheet(const ExportInput& input) {
+    if (std::string problem = checkExportInput(input); !problem.empty()) return writeError(problem);
+    std::size_t count = glyphCount(input);
+    std::size_t columns = std::min(count, sheetColumns);
+    std::size_t rows = (count + sheetColumns - 1) / sheetColumns;
+    // One bit per pixel, set for ink: a row of the picture is the same row
+    // byte of each glyph in its row of cells.
+    std::vector<std::uint8_t> image(columns * rows * 8, 0);
+    for (std::size_t glyph = 0; glyph < count; ++glyph) {
+        for (std::size_t row = 0; row < 8; ++row) {
+            image[(glyph / sheetColumns * 8 + row) * columns + glyph % sheetColumns] =
+                input.glyphs[glyph * glyphBytes + row];
+        }
+    }
+    Context context(spng_ctx_new(SPNG_CTX_ENCODER));
+    if (!context) return writeError("The picture cannot be made.");
+    spng_set_option(context.get(), SPNG_ENCODE_TO_BUFFER, 1);
+    spng_ihdr header{static_cast<std::uint32_t>(columns * 8),
+                     static_cast<std::uint32_t>(rows * 8),
+                     1,
+                     SPNG_COLOR_TYPE_INDEXED,
+                     0,
+                     0,
+                     0};
+    spng_set_ihdr(context.get(), &header);
+    spng_plte palette{};
+    palette.n_entries = 2;
+    for (std::size_t i = 0; i < 2; ++i) {
+        std::uint32_t colour = i == 0 ? input.paper : input.ink;
+        palette.entries[i] =
+            spng_plte_entry{static_cast<std::uint8_t>(colour >> 16), static_cast<std::uint8_t>(colour >> 8),
+                            static_cast<std::uint8_t>(colour), 255};
+    }
+    spng_set_plte(context.get(), &palette);
+    if (spng_encode_image(context.get(), image.data(), image.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE) != 0) {
+        return writeError("The picture cannot be made.");
+    }
+    std::size_t length = 0;
+    int status = 0;
+    void* buffer = spng_get_png_buffer(context.get(), &length, &status);
+    if (buffer == nullptr) return writeError("The picture cannot be made.");
+    const auto* first = static_cast<const std::uint8_t*>(buffer);
+    WriteResult result{std::vector<std::uint8_t>(first, first + length), {}};
+    // The buffer is the caller's to free, with the C allocator.
+    std::free(buffer);
+    return result;
+}

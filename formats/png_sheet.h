@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "formats/glyph_data.h"
+
+bool hasPngSignature(std::span<const std::uint8_t> bytes);
+
+// Any picture whose sides are multiples of 8 and at most 4096: its 8 x 8 cells
+// left to right, then top to bottom, become glyphs (the first 256); the most
+// common colour is paper, every other colour ink. The size is checked from
+// the header before anything is decoded.
+ReadResult readPngSheet(std::span<const std::uint8_t> bytes);
+
+// A sheet of 16 columns of glyphs at one pixel per pixel (128 x 128 for 256
+// glyphs), as a picture with the two-colour palette paper, ink. Fewer than 16
+// glyphs make one row of just those; the cells after the last glyph of the
+// last row are paper.
+WriteResult writePngSheet(const ExportInput& input);

@@ -1,0 +1,102 @@
+#include "formats/source_code.h"
+
+#include <string>
+#include <string_view>
+
+#include "formats/glyph_numbers.h"
+
+namespace {
+
+struct DialectWords {
+    std::string_view comment;
+    std::string_view commentEnd;
+    std::string_view directive;
+    std::string_view hexPrefix;
+};
+
+DialectWords dialectWords(SourceDialect dialect) {
+    switch (dialect) {
+        case SourceDialect::C: return {"/* ", " */", "    ", "0x"};
+        case SourceDialect::Mos6502: return {"; ", "", "\t.byte ", "$"};
+        case SourceDialect::Acme: return {"; ", "", "\t!byte ", "$"};
+        case SourceDialect::Z80: return {"; ", "", "\tdefb ", "$"};
+        case SourceDialect::Nasm: return {"; ", "", "\tdb ", "0x"};
+    }
+    return {"; ", "", "\tdb ", "0x"};
+}
+
+// A name that C and every one of the assemblers take as a label: letters,
+// digits and '_', starting with a letter (so that it never reads as a number
+// and 64tass does not take it for a local label), and ending in "_glyphs" so
+// that no name can be a register or a mnemonic ("a.asm" would give "a").
+std::string labelName(std::string_view name) {
+    std::string label;
+    for (char c : name) {
+        bool allowed = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+        label.push_back(allowed ? c : '_');
+    }
+    bool startsWithLetter =
+        !label.empty() && ((label[0] >= 'a' && label[0] <= 'z') || (label[0] >= 'A' && label[0] <= 'Z'));
+    if (!startsWithLetter) label.insert(0, "font_");
+    return label + "_glyphs";
+}
+
+std::string hexByte(std::string_view prefix, std::uint8_t value) {
+    constexpr std::string_view digits = "0123456789abcdef";
+    std::string text(prefix);
+    text += digits[value >> 4];
+    text += digits[value & 0x0F];
+    return text;
+}
+
+std::string headerComment(const ExportInput& input, const DialectWords& words) {
+    std::size_t count = glyphCount(input);
+    std::string text(words.comment);
+    text += std::to_string(count) + (count == 1 ? " glyph" : " glyphs") + " of 8 x 8 pixels, 8 bytes each, codes " +
+            std::to_string(input.firstCode) + " to " + std::to_string(input.firstCode + static_cast<int>(count) - 1) +
+            " (first code " + std::to_string(input.firstCode) + ")";
+    text += words.commentEnd;
+    text += "\n";
+    return text;
+}
+
+std::string glyphLine(std::span<const std::uint8_t> rows, int code, bool last, const DialectWords& words, bool isC) {
+    std::string text(words.directive);
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        if (row > 0) text += isC ? ", " : ",";
+        text += hexByte(words.hexPrefix, rows[row]);
+    }
+    if (isC && !last) text += ",";
+    text += isC ? "  " : " ";
+    text += words.comment;
+    text += "code " + std::to_string(code);
+    text += words.commentEnd;
+    text += "\n";
+    return text;
+}
+
+}  // namespace
+
+WriteResult writeSource(const ExportInput& input, SourceDialect dialect) {
+    if (std::string problem = checkExportInput(input); !problem.empty()) return writeError(problem);
+    DialectWords words = dialectWords(dialect);
+    bool isC = dialect == SourceDialect::C;
+    std::string label = labelName(input.name);
+    std::string text = headerComment(input, words);
+    text += isC ? "const unsigned char " + label + "[] = {\n" : label + ":\n";
+    std::size_t count = glyphCount(input);
+    for (std::size_t i = 0; i < count; ++i) {
+        text += glyphLine(input.glyphs.subspan(i * glyphBytes, glyphBytes), input.firstCode + static_cast<int>(i),
+                          i + 1 == count, words, isC);
+    }
+    if (isC) text += "};\n";
+    return WriteResult{std::vector<std::uint8_t>(text.begin(), text.end()), {}};
+}
+
+ReadResult readSource(std::span<const std::uint8_t> bytes) {
+    std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    GlyphNumbers numbers = parseGlyphNumbers(text);
+    if (!numbers.ok()) return readError(numbers.error);
+    if (numbers.bytes.size() > maxGlyphs * glyphBytes) numbers.bytes.resize(maxGlyphs * glyphBytes);
+    return ReadResult{std::move(numbers.bytes), {}, false};
+}

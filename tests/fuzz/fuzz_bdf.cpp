@@ -1,0 +1,12 @@
+#include <cstddef>
+#include <cstdint>
+
+#include "formats/bdf.h"
+#include "fuzz_checks.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    ReadResult result = readBdf({data, size});
+    checkReadResult(result);
+    checkRoundTrip(result, writeBdf, readBdf);
+    return 0;
+}

@@ -1,0 +1,13 @@
+#include <cstddef>
+#include <cstdint>
+
+#include "formats/psf.h"
+#include "fuzz_checks.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    ReadResult result = readPsf({data, size});
+    checkReadResult(result);
+    checkRoundTrip(result, writePsf1, readPsf);
+    checkRoundTrip(result, writePsf2, readPsf);
+    return 0;
+}

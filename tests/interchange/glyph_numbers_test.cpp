@@ -1,0 +1,68 @@
+#include "formats/glyph_numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct NumbersCase {
+    std::string text;
+    std::vector<std::uint8_t> bytes;  // before the last glyph is filled up
+};
+
+class GlyphNumbersRead : public testing::TestWithParam<NumbersCase> {};
+
+TEST_P(GlyphNumbersRead, GivesTheNumbersInOrderAndFillsTheLastGlyph) {
+    GlyphNumbers numbers = parseGlyphNumbers(GetParam().text);
+    ASSERT_TRUE(numbers.ok()) << numbers.error;
+    std::vector<std::uint8_t> expected = GetParam().bytes;
+    expected.resize((expected.size() + 7) / 8 * 8, 0);
+    EXPECT_EQ(numbers.bytes, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notations, GlyphNumbersRead,
+    testing::Values(NumbersCase{"0x18 0X3c $ff 18h 0FFh &H18 &hA0 %00011000 24 0",
+                                {24, 60, 255, 24, 255, 24, 160, 24, 24, 0}},
+                    NumbersCase{"255,0,1", {255, 0, 1}}, NumbersCase{"  .byte $18,$3c ; code 65\n", {0x18, 0x3C}},
+                    NumbersCase{"\t!byte $01 ; 300 in a comment does not count\n", {1}},
+                    NumbersCase{"db 0x01 // 999\n0x02 /* 300\n 400 */ 0x03", {1, 2, 3}},
+                    NumbersCase{"#define SIZE 2048\n  # 512\nx = 1 # 7\n", {1, 7}},
+                    NumbersCase{"const unsigned char font8x8_glyphs[] = { 1, 2 };", {1, 2}},
+                    NumbersCase{"DATA 1,2 : REM\n", {1, 2}}, NumbersCase{"0x 0xg $ & %2 12x abc h18 18 ", {18}},
+                    NumbersCase{"00000000000000000000000000000001", {1}},
+                    NumbersCase{"1 2 3 4 5 6 7 8 9", {1, 2, 3, 4, 5, 6, 7, 8, 9}}, NumbersCase{"1;\n2", {1, 2}}));
+
+struct FailingCase {
+    std::string text;
+    std::string error;
+};
+
+class GlyphNumbersFail : public testing::TestWithParam<FailingCase> {};
+
+TEST_P(GlyphNumbersFail, NamesWhatIsWrong) {
+    GlyphNumbers numbers = parseGlyphNumbers(GetParam().text);
+    EXPECT_FALSE(numbers.ok());
+    EXPECT_TRUE(numbers.bytes.empty());
+    EXPECT_EQ(numbers.error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, GlyphNumbersFail,
+    testing::Values(FailingCase{"1, 2, 256", "The number 256 is over 255."},
+                    FailingCase{"$100", "The number $100 is over 255."},
+                    FailingCase{"0x1FF", "The number 0x1FF is over 255."},
+                    FailingCase{"%111111111", "The number %111111111 is over 255."},
+                    FailingCase{"99999999999999999999999", "The number 99999999999999999999 is over 255."},
+                    FailingCase{"", "There are no numbers in the text."},
+                    FailingCase{"; 1 2 3\n/* 4 */ words only", "There are no numbers in the text."}));
+
+TEST(GlyphNumbers, AnUnclosedCommentEndsTheText) {
+    GlyphNumbers numbers = parseGlyphNumbers("5 /* 6 7");
+    ASSERT_TRUE(numbers.ok());
+    EXPECT_EQ(numbers.bytes, (std::vector<std::uint8_t>{5, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+}  // namespace

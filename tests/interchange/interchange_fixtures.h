@@ -1,0 +1,87 @@
+#pragma once
+
+#include <zlib.h>
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Small files made in the tests: glyph patterns, pictures, packed data.
+namespace fixtures {
+
+using Bytes = std::vector<std::uint8_t>;
+
+inline Bytes bytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
+
+inline std::string textOf(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+// count glyphs whose every row differs from its neighbours and from the rows
+// of the other glyphs' same row, so that a shifted or swapped row shows.
+inline Bytes patternGlyphs(std::size_t count) {
+    Bytes glyphs(count * 8);
+    for (std::size_t i = 0; i < glyphs.size(); ++i) glyphs[i] = static_cast<std::uint8_t>(i * 37 + i / 8 + 1);
+    return glyphs;
+}
+
+inline Bytes builtInSet(std::string_view file) {
+    std::ifstream in(std::string(TESSERY_CHARSET_DATA_DIR) + "/" + std::string(file), std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void appendBigEndian32(Bytes& bytes, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+inline void appendChunk(Bytes& png, std::string_view type, const Bytes& data) {
+    appendBigEndian32(png, static_cast<std::uint32_t>(data.size()));
+    Bytes typed(type.begin(), type.end());
+    typed.insert(typed.end(), data.begin(), data.end());
+    png.insert(png.end(), typed.begin(), typed.end());
+    appendBigEndian32(png, static_cast<std::uint32_t>(crc32(0, typed.data(), static_cast<uInt>(typed.size()))));
+}
+
+// An 8-bit RGB picture of width x height pixels, each 0xRRGGBB, row by row.
+// With no pixels only the header is made real: the image data is empty.
+inline Bytes rgbPng(std::uint32_t width, std::uint32_t height, const std::vector<std::uint32_t>& pixels) {
+    Bytes png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes header;
+    appendBigEndian32(header, width);
+    appendBigEndian32(header, height);
+    header.insert(header.end(), {8, 2, 0, 0, 0});
+    appendChunk(png, "IHDR", header);
+    Bytes raw;
+    for (std::size_t y = 0; pixels.size() == std::size_t{width} * height && y < height; ++y) {
+        raw.push_back(0);
+        for (std::size_t x = 0; x < width; ++x) {
+            std::uint32_t colour = pixels[y * width + x];
+            raw.insert(raw.end(), {static_cast<std::uint8_t>(colour >> 16), static_cast<std::uint8_t>(colour >> 8),
+                                   static_cast<std::uint8_t>(colour)});
+        }
+    }
+    Bytes packed(compressBound(static_cast<uLong>(raw.size())));
+    uLongf packedSize = static_cast<uLongf>(packed.size());
+    compress(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()));
+    packed.resize(packedSize);
+    appendChunk(png, "IDAT", packed);
+    appendChunk(png, "IEND", {});
+    return png;
+}
+
+inline Bytes gzipOf(const Bytes& bytes) {
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    Bytes packed(deflateBound(&stream, static_cast<uLong>(bytes.size())) + 32);
+    stream.next_in = const_cast<Bytef*>(bytes.data());
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = packed.data();
+    stream.avail_out = static_cast<uInt>(packed.size());
+    deflate(&stream, Z_FINISH);
+    packed.resize(stream.total_out);
+    deflateEnd(&stream);
+    return packed;
+}
+
+}  // namespace fixtures

@@ -1,0 +1,70 @@
+// Runs the format library on files for the checks against other programs:
+//   interchange_tool export FORMAT GLYPHS.bin OUT [FIRST_CODE [INK PAPER]]
+//   interchange_tool import IN GLYPHS.bin
+// FORMAT is a name of the format table (prg, psf1, psf2, bdf, png, c, 6502,
+// acme, z80, nasm); INK and PAPER are RRGGBB in hex. An import whose glyphs
+// were cut says "cut" on standard error.
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "formats/format_table.h"
+
+namespace {
+
+std::optional<std::vector<std::uint8_t>> readAll(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return std::nullopt;
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+bool writeAll(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(file);
+}
+
+int fail(const std::string& text) {
+    std::cerr << "interchange_tool: " << text << "\n";
+    return 1;
+}
+
+int exportGlyphs(const std::vector<std::string>& arguments) {
+    std::optional<FormatId> format = formatNamed(arguments[2]);
+    if (!format) return fail("no format named " + arguments[2]);
+    std::optional<std::vector<std::uint8_t>> glyphs = readAll(arguments[3]);
+    if (!glyphs) return fail("cannot read " + arguments[3]);
+    ExportInput input;
+    input.glyphs = *glyphs;
+    if (arguments.size() > 5) input.firstCode = std::stoi(arguments[5]);
+    if (arguments.size() > 7) {
+        input.ink = static_cast<std::uint32_t>(std::stoul(arguments[6], nullptr, 16));
+        input.paper = static_cast<std::uint32_t>(std::stoul(arguments[7], nullptr, 16));
+    }
+    WriteResult written = formatOf(*format).write(input);
+    if (!written.ok()) return fail(written.error);
+    return writeAll(arguments[4], written.bytes) ? 0 : fail("cannot write " + arguments[4]);
+}
+
+int importGlyphsOf(const std::vector<std::string>& arguments) {
+    std::optional<std::vector<std::uint8_t>> content = readAll(arguments[2]);
+    if (!content) return fail("cannot read " + arguments[2]);
+    ReadResult read = importGlyphs(*content, arguments[2]);
+    if (!read.ok()) return fail(arguments[2] + ": " + read.error);
+    if (read.cutOutsideCell) std::cerr << "cut\n";
+    return writeAll(arguments[3], read.glyphs) ? 0 : fail("cannot write " + arguments[3]);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> arguments(argv, argv + argc);
+    if (arguments.size() >= 5 && arguments[1] == "export") return exportGlyphs(arguments);
+    if (arguments.size() == 4 && arguments[1] == "import") return importGlyphsOf(arguments);
+    return fail("usage: interchange_tool export FORMAT GLYPHS.bin OUT [FIRST_CODE [INK PAPER]] | import IN GLYPHS.bin");
+}
