@@ -13,6 +13,7 @@ enum class Failure {
     MapNotAvailable,
     RangeError,
     OutOfSize,
+    NoGlyphsToPaste,
 };
 
 // Failures whose text is, or ends with, a file name.

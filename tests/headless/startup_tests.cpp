@@ -104,7 +104,7 @@ TEST_F(ProgramTest, MenusHoldEveryCommandOnceWithTheSwapMarkAndShortcuts) {
     std::vector<int> all(seen.size());
     std::iota(all.begin(), all.end(), 0);
     EXPECT_EQ(seen, all);
-    EXPECT_EQ(seen.size(), 33u);
+    EXPECT_EQ(seen.size(), 37u);
 
     EXPECT_EQ(headless::menuItemCaption(command::open), "Open...\tCtrl+O");
     EXPECT_EQ(headless::menuItemCaption(command::invert), "Invert\tCtrl+I");
@@ -112,6 +112,20 @@ TEST_F(ProgramTest, MenusHoldEveryCommandOnceWithTheSwapMarkAndShortcuts) {
     EXPECT_FALSE(headless::itemChecked(command::dragModeCopy));
     EXPECT_EQ(headless::shortcutCommand(mainWindow, 'I'), command::invert);
     EXPECT_EQ(headless::shortcutCommand(mainWindow, 'O'), command::open);
+    EXPECT_EQ(headless::menuItemCaption(command::undo), "Undo\tCtrl+Z");
+    EXPECT_EQ(headless::menuItemCaption(command::redo), "Redo\tCtrl+Y");
+    EXPECT_EQ(headless::menuItemCaption(command::copy), "Copy\tCtrl+C");
+    EXPECT_EQ(headless::menuItemCaption(command::paste), "Paste\tCtrl+V");
+    EXPECT_EQ(headless::shortcutCommand(mainWindow, 'Z'), command::undo);
+    EXPECT_EQ(headless::shortcutCommand(mainWindow, 'Y'), command::redo);
+    EXPECT_EQ(headless::shiftShortcutCommand(mainWindow, 'Z'), command::redo);
+    EXPECT_EQ(headless::shortcutCommand(mainWindow, 'C'), command::copy);
+    EXPECT_EQ(headless::shortcutCommand(mainWindow, 'V'), command::paste);
+    // Nothing to undo or redo yet; copy and paste are always there.
+    EXPECT_FALSE(headless::itemEnabled(command::undo));
+    EXPECT_FALSE(headless::itemEnabled(command::redo));
+    EXPECT_TRUE(headless::itemEnabled(command::copy));
+    EXPECT_TRUE(headless::itemEnabled(command::paste));
     for (tk::CommandId command : {command::setBeginRange, command::setEndRange, command::copyRangeToCurrent}) {
         EXPECT_TRUE(headless::menuHasItem(rangePopup, command));
     }
