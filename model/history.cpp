@@ -1,6 +1,7 @@
 #include "model/history.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace model {
 
@@ -23,11 +24,18 @@ std::vector<GlyphFlip> glyphFlips(const GlyphSet& written, const GlyphBytes& bef
     return flips;
 }
 
+// Blocks of cells that compare equal are skipped whole, since a stroke on
+// the map changes a few of its 4,131 cells.
 std::vector<CellFlip> cellFlips(const MapCells& before, const MapCells& after) {
+    constexpr std::size_t block = 64;
     std::vector<CellFlip> flips;
-    for (std::size_t index = 0; index < before.size(); ++index) {
-        if (before[index] != after[index]) {
-            flips.push_back({static_cast<std::uint16_t>(index), before[index] ^ after[index]});
+    for (std::size_t first = 0; first < before.size(); first += block) {
+        const std::size_t last = std::min(first + block, before.size());
+        if (std::memcmp(&before[first], &after[first], (last - first) * sizeof(before[0])) == 0) continue;
+        for (std::size_t index = first; index < last; ++index) {
+            if (before[index] != after[index]) {
+                flips.push_back({static_cast<std::uint16_t>(index), before[index] ^ after[index]});
+            }
         }
     }
     flips.shrink_to_fit();
@@ -41,17 +49,22 @@ Changed apply(const Step& step, History& history, CharacterSet& set, ScreenMap& 
     Changed changed;
     for (const GlyphFlip& flip : step.glyphs) {
         for (int row = 0; row < glyphRows; ++row) {
-            glyphRow(set.glyphs, flip.code, row) ^= flip.rows[static_cast<std::size_t>(row)];
+            const std::uint8_t bits = flip.rows[static_cast<std::size_t>(row)];
+            glyphRow(set.glyphs, flip.code, row) ^= bits;
+            glyphRow(history.recordedSet.glyphs, flip.code, row) ^= bits;
         }
         changed.glyphs.set(flip.code);
     }
-    for (const CellFlip& flip : step.cells) map.cells[flip.index] ^= flip.code;
+    for (const CellFlip& flip : step.cells) {
+        map.cells[flip.index] ^= flip.code;
+        history.recordedCells[flip.index] ^= flip.code;
+    }
     set.ink ^= step.ink;
     set.paper ^= step.paper;
+    history.recordedSet.ink ^= step.ink;
+    history.recordedSet.paper ^= step.paper;
     changed.colours = step.ink != 0 || step.paper != 0;
     changed.mapCells = !step.cells.empty();
-    history.recordedSet = set;
-    history.recordedCells = map.cells;
     return changed;
 }
 
