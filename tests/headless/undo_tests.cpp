@@ -40,7 +40,8 @@ public:
         headless::reset();
         start();
         for (int code = 0; code < model::glyphCount; ++code) {
-            for (int row = 0; row < model::glyphRows; ++row) glyphRow(code, row) = static_cast<std::uint8_t>(code + row);
+            for (int row = 0; row < model::glyphRows; ++row)
+                glyphRow(code, row) = static_cast<std::uint8_t>(code + row);
         }
         // The set written here is the base that undo reaches.
         model::startHistory(state.history, state.set, state.map);
@@ -77,9 +78,18 @@ struct Action {
 // Every kind of action that makes one step.
 const std::vector<Action>& steppingActions() {
     static const std::vector<Action> all = {
-        {"editor stroke", [](UndoTest& t) { t.stroke(editorCanvas, {{2, 2}, {60, 2}, {127, 90}, {300, 300}}); }},
-        {"editor stroke of paper", [](UndoTest& t) { t.stroke(editorCanvas, {{2, 2}, {127, 127}}, tk::rightButton); }},
-        {"map stroke", [](UndoTest& t) { t.stroke(mapCanvas, {{0, 0}, {150, 100}, {900, 4}}); }},
+        {"editor stroke",
+         [](UndoTest& t) {
+             t.stroke(editorCanvas, {{2, 2}, {60, 2}, {127, 90}, {300, 300}});
+         }},
+        {"editor stroke of paper",
+         [](UndoTest& t) {
+             t.stroke(editorCanvas, {{2, 2}, {127, 127}}, tk::rightButton);
+         }},
+        {"map stroke",
+         [](UndoTest& t) {
+             t.stroke(mapCanvas, {{0, 0}, {150, 100}, {900, 4}});
+         }},
         {"invert", [](UndoTest& t) { t.choose(command::invert); }},
         {"shift of the range",
          [](UndoTest& t) {

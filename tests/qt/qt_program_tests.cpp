@@ -271,11 +271,12 @@ private slots:
     // commands, then in the data field, which keeps its own editing keys.
     void editShortcutsYieldToTheDataField() {
         QVERIFY(qttest::activate(mainWindow));
-        const QList<QKeyCombination> keys = {
-            QKeyCombination(Qt::ControlModifier, Qt::Key_Z), QKeyCombination(Qt::ControlModifier, Qt::Key_Y),
-            QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z),
-            QKeyCombination(Qt::ControlModifier, Qt::Key_C), QKeyCombination(Qt::ControlModifier, Qt::Key_V),
-            QKeyCombination(Qt::ControlModifier, Qt::Key_I)};
+        const QList<QKeyCombination> keys = {QKeyCombination(Qt::ControlModifier, Qt::Key_Z),
+                                             QKeyCombination(Qt::ControlModifier, Qt::Key_Y),
+                                             QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z),
+                                             QKeyCombination(Qt::ControlModifier, Qt::Key_C),
+                                             QKeyCombination(Qt::ControlModifier, Qt::Key_V),
+                                             QKeyCombination(Qt::ControlModifier, Qt::Key_I)};
         const std::pair<tk::WidgetId, QStringList> cases[] = {{gridCanvas, {"33", "34", "34", "35", "36", "6"}},
                                                               {dataField, {"6"}}};
         for (const auto& [focus, expected] : cases) {

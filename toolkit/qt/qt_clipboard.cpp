@@ -39,7 +39,8 @@ namespace tk {
 void setClipboard(const ClipboardForms& forms) {
     auto* data = new QMimeData();
     if (!forms.bytes.empty()) {
-        data->setData(tk::qt::fromUtf8(forms.type), QByteArray(forms.bytes.data(), static_cast<qsizetype>(forms.bytes.size())));
+        data->setData(tk::qt::fromUtf8(forms.type),
+                      QByteArray(forms.bytes.data(), static_cast<qsizetype>(forms.bytes.size())));
     }
     if (!forms.text.empty()) data->setText(tk::qt::fromUtf8(forms.text));
     if (forms.picture.width > 0 && forms.picture.height > 0) data->setImageData(imageOf(forms.picture));
