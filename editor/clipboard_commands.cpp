@@ -34,8 +34,9 @@ Raster glyphPicture(const model::CharacterSet& set, std::span<const std::uint8_t
     Raster picture(count * 8, 8, pixelOf(set.paper));
     const Pixel ink = pixelOf(set.ink);
     for (int glyph = 0; glyph < count; ++glyph) {
+        const std::span<const std::uint8_t> glyphBits = rows.subspan(model::glyphOffset(glyph), model::glyphRows);
         for (int row = 0; row < model::glyphRows; ++row) {
-            const std::uint8_t bits = rows[static_cast<std::size_t>(glyph * model::glyphRows + row)];
+            const std::uint8_t bits = glyphBits[static_cast<std::size_t>(row)];
             for (int column = 0; column < 8; ++column) {
                 if ((bits >> (7 - column) & 1) != 0) picture.row(row)[glyph * 8 + column] = ink;
             }

@@ -21,8 +21,9 @@ Raster pictureOf(const std::vector<std::uint8_t>& rows, int columns, Pixel ink, 
     Raster picture(8 * columns, 8 * ((cells + columns - 1) / columns), paper);
     for (int cell = 0; cell < cells; ++cell) {
         for (int y = 0; y < 8; ++y) {
+            const std::uint8_t bits = rows[static_cast<std::size_t>(cell) * 8 + static_cast<std::size_t>(y)];
             for (int x = 0; x < 8; ++x) {
-                if ((rows[static_cast<std::size_t>(8 * cell + y)] >> (7 - x) & 1) != 0) {
+                if ((bits >> (7 - x) & 1) != 0) {
                     picture.row(8 * (cell / columns) + y)[8 * (cell % columns) + x] = ink;
                 }
             }
