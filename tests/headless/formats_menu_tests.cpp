@@ -77,7 +77,8 @@ protected:
         choose(command::importGlyphs);
     }
 
-    void exportFile(const std::string& name, int filterIndex, std::optional<std::string> address = std::nullopt) {
+    void exportFile(const std::string& name, int filterIndex,
+                    const std::optional<std::string>& address = std::nullopt) {
         headless::answerFileDialog(name, filterIndex);
         if (address) headless::answerInputDialog(address);
         choose(command::exportGlyphs);
