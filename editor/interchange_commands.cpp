@@ -102,7 +102,7 @@ model::Changed importCommand(EditorState& state) {
         reportImportProblem(read.error, choice.name);
         return model::nothing();
     }
-    const model::Changed changed = model::placeGlyphs(state.set.glyphs, state.currentCode, read.glyphs);
+    const model::Changed changed = model::writeGlyphs(state.set.glyphs, state.currentCode, read.glyphs);
     if (read.cutOutsideCell) reportCutOutsideCell(choice.name);
     return changed;
 }
