@@ -44,5 +44,7 @@ inline constexpr tk::CommandId undo{33};
 inline constexpr tk::CommandId redo{34};
 inline constexpr tk::CommandId copy{35};
 inline constexpr tk::CommandId paste{36};
+inline constexpr tk::CommandId importGlyphs{37};
+inline constexpr tk::CommandId exportGlyphs{38};
 
 }  // namespace command

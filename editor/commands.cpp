@@ -7,6 +7,7 @@
 #include "editor/edit_commands.h"
 #include "editor/event_loop.h"
 #include "editor/file_commands.h"
+#include "editor/interchange_commands.h"
 #include "editor/undo_commands.h"
 
 namespace {
@@ -104,6 +105,10 @@ constexpr MenuEntry table[] = {
     separator(),
     item(c::copy, "Copy", copyCommand, 'C'),
     item(c::paste, "Paste", pasteCommand, 'V'),
+    end(),
+    begin("Formats"),
+    item(c::importGlyphs, "Import...", importCommand),
+    item(c::exportGlyphs, "Export...", exportCommand),
     end(),
 };
 

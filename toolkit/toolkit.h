@@ -212,6 +212,9 @@ struct FileChoice {
 FileChoice openFileDialog(std::string_view title, std::string_view startPath, std::string_view filters);
 FileChoice saveFileDialog(std::string_view title, std::string_view startPath, std::string_view filters);
 void messageBox(std::string_view title, std::string_view text);
+// A one-line text field under the label, holding text at first; the text as
+// confirmed, nullopt when cancelled.
+std::optional<std::string> inputDialog(std::string_view title, std::string_view label, std::string_view text);
 
 // ---- clipboard --------------------------------------------------------
 

@@ -99,12 +99,17 @@ TEST_F(ProgramTest, MenusHoldEveryCommandOnceWithTheSwapMarkAndShortcuts) {
         EXPECT_NE(entry.command.handler, nullptr);
     }
     EXPECT_EQ(depth, 0);
-    // Every number from 0 to the last one once: the menu bar holds every command.
+    // Every number once: the menu bar holds every command, 0 to 32, those of
+    // "Edit" and those of "Formats".
     std::sort(seen.begin(), seen.end());
-    std::vector<int> all(seen.size());
+    std::vector<int> all(33);
     std::iota(all.begin(), all.end(), 0);
+    for (tk::CommandId command :
+         {command::undo, command::redo, command::copy, command::paste, command::importGlyphs, command::exportGlyphs}) {
+        all.push_back(tk::numberOf(command));
+    }
     EXPECT_EQ(seen, all);
-    EXPECT_EQ(seen.size(), 37u);
+    EXPECT_EQ(seen.size(), 39u);
 
     EXPECT_EQ(headless::menuItemCaption(command::open), "Open...\tCtrl+O");
     EXPECT_EQ(headless::menuItemCaption(command::invert), "Invert\tCtrl+I");

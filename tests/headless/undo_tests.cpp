@@ -125,6 +125,12 @@ const std::vector<Action>& steppingActions() {
              t.run();
          }},
         {"fill map", [](UndoTest& t) { t.choose(command::fillMap); }},
+        {"import",
+         [](UndoTest& t) {
+             const std::string source = "const unsigned char a[] = {0xFF,0x81,0x81,0x81,0x81,0x81,0x81,0xFF};\n";
+             headless::answerFileDialog(t.folder.write("box.c", {source.begin(), source.end()}), 5);  // All files
+             t.choose(command::importGlyphs);
+         }},
         {"paste",
          [](UndoTest& t) {
              tk::setClipboard({{}, {}, "$FF,$81,$81,$FF", {}});

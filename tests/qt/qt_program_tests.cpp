@@ -188,6 +188,9 @@ private slots:
             "  -",
             "  Copy\tCtrl+C",
             "  Paste\tCtrl+V",
+            "Formats",
+            "  Import...",
+            "  Export...",
         };
         QCOMPARE(menuBarLines(), expected);
     }
@@ -208,6 +211,8 @@ private slots:
             {command::setIbmPc866, "IBM PC 866"},
             {command::setMicrosha, "Microsha(USSR)"},
             {command::setJupiterAce, "Jupiter Ace"},
+            {command::importGlyphs, "Import..."},
+            {command::exportGlyphs, "Export..."},
         };
         for (const auto& [command, caption] : items) {
             QTest::addRow("%d", tk::numberOf(command)) << tk::numberOf(command) << QString(caption);
@@ -235,7 +240,7 @@ private slots:
             QVERIFY2(tk::qt::menuAction(mainMenu, command) != nullptr,
                      qPrintable(QString::number(tk::numberOf(command))));
         }
-        QCOMPARE(tk::qt::menuAction(mainMenu, tk::CommandId{37}), nullptr);
+        QCOMPARE(tk::qt::menuAction(mainMenu, tk::CommandId{39}), nullptr);
     }
 
     void popupHoldsTheRangeCommands() {

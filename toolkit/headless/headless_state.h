@@ -78,6 +78,8 @@ struct State {
     std::deque<tk::FileChoice> fileAnswers;
     std::deque<tk::CommandId> popupAnswers;
     std::vector<DialogCall> dialogs;
+    std::deque<std::optional<std::string>> inputAnswers;
+    std::vector<InputDialogCall> inputDialogs;
     int popups = 0;
     std::set<std::pair<bool, int>> failingDrawings;  // (on an image, its number)
     std::set<tk::WindowId> failingWindows;
