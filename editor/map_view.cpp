@@ -29,6 +29,27 @@ void renderMap(Raster& canvas, const EditorState& state) {
     }
 }
 
+// Renders the visible cells that show one of the given glyphs.
+void renderMapCellsShowing(const EditorState& state, const model::GlyphSet& glyphs) {
+    const Pixel ink = pixelOf(state.set.ink);
+    const Pixel paper = pixelOf(state.set.paper);
+    // An empty box: only the canvas's size is read here.
+    const Raster* canvas = tk::drawingRaster(Box{});
+    const int columns = std::min(state.map.columns, canvas->width / mapCellSize);
+    const int rows = std::min(state.map.rows, canvas->height / mapCellSize);
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < columns; ++x) {
+            const int code = model::mapCell(state.map, x, y) & 0xFF;
+            if (!glyphs.test(static_cast<std::size_t>(code))) continue;
+            Raster& cell = *tk::drawingRaster(Box{mapCellSize * x, mapCellSize * y, mapCellSize, mapCellSize});
+            for (int r = 0; r < mapCellSize; ++r) {
+                writeGlyphRow<1>(cell.row(mapCellSize * y + r) + mapCellSize * x,
+                                 model::glyphRow(state.set.glyphs, code, r), ink, paper);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void openMapWindow(EditorState& state) {
@@ -43,17 +64,34 @@ void openMapWindow(EditorState& state) {
     state.mapWindowAvailable = true;
 }
 
-void drawMap(const EditorState& state) {
+void drawMap(EditorState& state) {
     if (!state.mapWindowAvailable) return;
+    state.shown.mapCurrent = false;
     if (!tk::startDrawingOnCanvas(mapCanvas)) {
         report(Failure::DrawCharMap);
         return;
     }
     renderMap(*tk::drawingRaster(), state);
     tk::endDrawing();
+    state.shown.mapCurrent = true;
 }
 
-void showResizedMap(const EditorState& state) {
+void drawMapGlyphs(EditorState& state, const model::GlyphSet& glyphs) {
+    if (!state.mapWindowAvailable) return;
+    if (!state.shown.mapCurrent) {
+        drawMap(state);
+        return;
+    }
+    if (!tk::startDrawingOnCanvas(mapCanvas)) {
+        report(Failure::DrawCharMap);
+        state.shown.mapCurrent = false;
+        return;
+    }
+    renderMapCellsShowing(state, glyphs);
+    tk::endDrawing();
+}
+
+void showResizedMap(EditorState& state) {
     if (!state.mapWindowAvailable) return;
     const int width = mapCellSize * state.map.columns;
     const int height = mapCellSize * state.map.rows;
