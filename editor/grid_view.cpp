@@ -16,6 +16,9 @@ constexpr int gridSize = 256;
 constexpr Colour cursorColour = rgb(0, 255, 127);
 constexpr Colour hoverColour = rgb(0, 255, 0);
 constexpr Colour dragColour = rgb(255, 0, 0);
+// Past this many glyphs a picture is rebuilt whole, row by row, which
+// costs less than cell by cell.
+constexpr std::size_t fewGlyphs = 32;
 
 // Every glyph pixel becomes a 2 x 2 block. The image is written row by row:
 // each glyph row of the sixteen cells of a grid row as spans of 16 pixels,
@@ -63,7 +66,7 @@ void rebuildGridImage(const EditorState& state) {
 // when the picture is not whole.
 void renderGridCells(const EditorState& state, const model::GlyphSet& glyphs) {
     Raster& image = *tk::drawingRaster();
-    if (glyphs.all() || image.width < gridSize || image.height < gridSize) {
+    if (glyphs.count() > fewGlyphs || image.width < gridSize || image.height < gridSize) {
         rebuildGridImage(state);
         return;
     }
@@ -113,7 +116,7 @@ void redrawGridGlyphs(EditorState& state, const model::GlyphSet& glyphs) {
         state.shown.gridCanvasCurrent = false;
         return;
     }
-    if (state.shown.gridCanvasCurrent) {
+    if (state.shown.gridCanvasCurrent && redrawn.count() <= fewGlyphs) {
         copyGridCells(redrawn);
         if (redrawn.test(state.currentCode)) drawGridCursor(state);
     } else {

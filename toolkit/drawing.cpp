@@ -26,9 +26,16 @@ Drawing& drawing() {
     return current;
 }
 
+// Past this many boxes one repaint of the whole canvas costs less.
+constexpr std::size_t mostDamageBoxes = 64;
+
 void noteDamage(Box box) {
     Drawing& open = drawing();
     if (open.canvas == noWidget || open.damage.whole || box.width <= 0 || box.height <= 0) return;
+    if (open.damage.boxes.size() == mostDamageBoxes) {
+        open.damage = backend::Damage{true, {}};
+        return;
+    }
     open.damage.boxes.push_back(box);
 }
 
