@@ -184,13 +184,15 @@ private slots:
 
     // The listing is changed in place; it must end as if set anew.
     void theListingEndsAsSetPlainTextLeavesIt() {
-        auto* field = static_cast<QTextEdit*>(tk::qt::widget(dataField));
         const char* listings[] = {"0,0,0,0,0,0,0,0", "0,0,32,0,0,0,0,0", "255,255,255,255,255,255,255,255", "1,2,3", "",
                                   "0,0,32,0,0,0,0,0"};
         for (const char* listing : listings) {
+            auto* field = static_cast<QTextEdit*>(tk::qt::widget(dataField));
             field->textCursor().insertText(QStringLiteral("typed"));
             field->moveCursor(QTextCursor::End);
             tk::setWidgetText(dataField, listing);
+            // A text set within a frame of the last waits; looking shows it.
+            field = static_cast<QTextEdit*>(tk::qt::widget(dataField));
             settle();
             QCOMPARE(field->toPlainText(), QString::fromUtf8(listing));
             QCOMPARE(field->textCursor().position(), 0);

@@ -1,6 +1,7 @@
 // The simple widgets of the Qt backend: sliders, check box, push button,
 // label and text field, with the events a user raises on them.
 
+#include <QBackingStore>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -18,10 +19,29 @@ constexpr tk::WidgetId check{4};
 constexpr tk::WidgetId slider{5};
 constexpr tk::WidgetId label{7};
 constexpr tk::WidgetId button{9};
+constexpr tk::WidgetId twin{11};  // the field's size, given texts directly
 
 template <typename W>
 W* get(tk::WidgetId widget) {
     return qobject_cast<W*>(tk::qt::widget(widget));
+}
+
+// What the window's backing store holds where the widget is.
+QImage shownPixels(const QWidget* widget) {
+    QBackingStore* store = widget->window()->backingStore();
+    if (store == nullptr || store->paintDevice()->devType() != QInternal::Image) return {};
+    const auto* image = static_cast<const QImage*>(store->paintDevice());
+    const QPoint corner = widget->mapTo(widget->window(), QPoint(0, 0));
+    return image->copy(QRect(corner, widget->size())).convertToFormat(QImage::Format_RGB32);
+}
+
+QString listing(int step) {
+    QString rows;
+    for (int row = 0; row < 8; ++row) {
+        const int byte = (step * 37 + row * 11) & 0xFF;
+        rows += QStringLiteral("%1 %2\n").arg(byte, 8, 2, QLatin1Char('0')).arg(byte, 2, 16, QLatin1Char('0'));
+    }
+    return rows.toUpper();
 }
 
 }  // namespace
@@ -159,6 +179,40 @@ private slots:
         QCOMPARE(edit->toPlainText(), line);
         QCOMPARE(edit->document()->blockCount(), 1);
         QVERIFY(edit->horizontalScrollBar()->maximum() > 0);
+    }
+
+    // Texts set faster than the screen refreshes are shown at the frame's
+    // end: what stays on screen is the newest, as if given directly.
+    void aBurstOfTextsEndsShowingTheNewest() {
+        QVERIFY(tk::createTextField(twin, {262, 200, 128, 40}));
+        QTextEdit* edit = get<QTextEdit>(field);
+        QTextEdit* direct = get<QTextEdit>(twin);
+        tk::setFocus(button);  // no text cursor blinking in either field
+        for (const int steps : {1, 2, 40}) {
+            for (int step = 0; step < steps; ++step) tk::setWidgetText(field, listing(step).toStdString());
+            direct->setPlainText(listing(steps - 1));
+            QTest::qWait(100);
+            QCOMPARE(edit->toPlainText(), listing(steps - 1));
+            QCOMPARE(shownPixels(edit), shownPixels(direct));
+            QVERIFY(!shownPixels(edit).isNull());
+        }
+    }
+
+    void theNewestTextIsSeenRightAfterItIsSet_data() {
+        QTest::addColumn<bool>("byFocus");
+        QTest::newRow("read through the toolkit's widget") << false;
+        QTest::newRow("the focus moving to the field") << true;
+    }
+
+    void theNewestTextIsSeenRightAfterItIsSet() {
+        QFETCH(bool, byFocus);
+        QTextEdit* edit = get<QTextEdit>(field);
+        for (int step = 0; step < 5; ++step) {
+            tk::setWidgetText(field, listing(step).toStdString());
+            if (byFocus) edit->setFocus();
+            QCOMPARE((byFocus ? edit : get<QTextEdit>(field))->toPlainText(), listing(step));
+            edit->clearFocus();
+        }
     }
 
     void focusGoesWhereTold() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "toolkit/qt/qt_text.h"
+#include "toolkit/qt/qt_widgets.h"
 #include "toolkit/toolkit.h"
 
 namespace tk::qt {
@@ -51,6 +52,7 @@ FileChoice runFileDialog(QFileDialog::AcceptMode mode, std::string_view title, s
     dialog.setNameFilters(names);
     if (!names.isEmpty()) dialog.selectNameFilter(names.first());
     startAt(dialog, startPath);
+    showPendingTexts();
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     const qsizetype index = names.indexOf(dialog.selectedNameFilter());
     return {toUtf8(dialog.selectedFiles().first()), index < 0 ? 0 : static_cast<int>(index)};
@@ -72,6 +74,7 @@ FileChoice saveFileDialog(std::string_view title, std::string_view startPath, st
 void messageBox(std::string_view title, std::string_view text) {
     QMessageBox box(QMessageBox::NoIcon, qt::fromUtf8(title), qt::fromUtf8(text), QMessageBox::Ok,
                     QApplication::activeWindow());
+    qt::showPendingTexts();
     box.exec();
 }
 
@@ -81,6 +84,7 @@ std::optional<std::string> inputDialog(std::string_view title, std::string_view 
     dialog.setLabelText(qt::fromUtf8(label));
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setTextValue(qt::fromUtf8(text));
+    qt::showPendingTexts();
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return qt::toUtf8(dialog.textValue());
 }

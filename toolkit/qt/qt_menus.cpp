@@ -18,6 +18,7 @@
 #include "toolkit/qt/qt_access.h"
 #include "toolkit/qt/qt_events.h"
 #include "toolkit/qt/qt_text.h"
+#include "toolkit/qt/qt_widgets.h"
 #include "toolkit/qt/qt_windows.h"
 
 namespace tk::qt {
@@ -181,7 +182,10 @@ bool menuEnabled(MenuId menu, CommandId command) {
 }
 
 void showPopupMenu(MenuId menu) {
-    if (QMenu* popup = qt::popupMenu(menu)) popup->exec(QCursor::pos());
+    if (QMenu* popup = qt::popupMenu(menu)) {
+        qt::showPendingTexts();
+        popup->exec(QCursor::pos());
+    }
 }
 
 namespace {

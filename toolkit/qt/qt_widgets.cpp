@@ -6,9 +6,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextEdit>
 #include <algorithm>
 #include <map>
 
@@ -17,6 +14,7 @@
 #include "toolkit/qt/qt_canvas.h"
 #include "toolkit/qt/qt_events.h"
 #include "toolkit/qt/qt_text.h"
+#include "toolkit/qt/qt_text_field.h"
 #include "toolkit/qt/qt_windows.h"
 
 namespace tk::qt {
@@ -63,47 +61,7 @@ void add(WidgetId widget, Kind kind, QWidget* created, Box outer) {
     widgets()[widget] = {kind, created};
 }
 
-// Ends as setPlainText does: the text, default formats, the cursor at the
-// start, no undo history. Building a new document and laying it out costs
-// as much as the rest of a painting move together, and a redraw of the
-// editor sets the row listing each time: a field that already shows the
-// text is left alone, and otherwise only the characters that differ are
-// replaced in the document it has.
-void replaceFieldText(QTextEdit& field, const QString& text) {
-    const QString old = field.toPlainText();
-    if (old == text) return;
-    qsizetype prefix = 0;
-    while (prefix < old.size() && prefix < text.size() && old[prefix] == text[prefix]) ++prefix;
-    qsizetype suffix = 0;
-    while (suffix < old.size() - prefix && suffix < text.size() - prefix &&
-           old[old.size() - 1 - suffix] == text[text.size() - 1 - suffix]) {
-        ++suffix;
-    }
-    QTextDocument* document = field.document();
-    document->setUndoRedoEnabled(false);
-    QTextCursor edit(document);
-    edit.setPosition(static_cast<int>(prefix));
-    edit.setPosition(static_cast<int>(old.size() - suffix), QTextCursor::KeepAnchor);
-    edit.insertText(text.mid(prefix, text.size() - prefix - suffix));
-    document->setUndoRedoEnabled(true);
-    if (field.textCursor().position() != 0 || field.textCursor().hasSelection())
-        field.setTextCursor(QTextCursor(document));
-}
-
 void raiseWidgetEvent(WidgetId widget) { queueEvent(widgetEvent(widget, CanvasEvent::Other)); }
-
-QTextEdit* newTextField(QWidget* parent) {
-    auto* field = new QTextEdit(parent);
-    field->setAcceptRichText(false);
-    field->setLineWrapMode(QTextEdit::NoWrap);
-    field->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QTextOption option = field->document()->defaultTextOption();
-    option.setAlignment(Qt::AlignRight);
-    field->document()->setDefaultTextOption(option);
-    return field;
-}
 
 }  // namespace
 
@@ -122,12 +80,23 @@ bool anyCanvasHoldsPointer() {
     });
 }
 
+void showPendingTexts() {
+    for (auto& [number, entry] : widgets()) {
+        if (entry.kind == Kind::TextField && entry.widget != nullptr)
+            static_cast<TextField*>(entry.widget.data())->showPendingText();
+    }
+}
+
 void releaseWidgets() {
     for (auto& [number, entry] : widgets()) delete entry.widget.data();
     widgets().clear();
 }
 
-QWidget* widget(WidgetId widget) { return findAnyWidget(widget); }
+// Whoever looks at a widget from our side sees the newest text.
+QWidget* widget(WidgetId widget) {
+    if (auto* field = as<TextField>(widget, Kind::TextField)) field->showPendingText();
+    return findAnyWidget(widget);
+}
 
 }  // namespace tk::qt
 
@@ -184,7 +153,7 @@ bool createPushButton(WidgetId widget, Box outer, std::string_view text) {
 bool createTextField(WidgetId widget, Box outer) {
     QWidget* parent = qt::newParent();
     if (parent == nullptr) return false;
-    qt::add(widget, Kind::TextField, qt::newTextField(parent), outer);
+    qt::add(widget, Kind::TextField, new qt::TextField(parent), outer);
     return true;
 }
 
@@ -193,8 +162,7 @@ void setWidgetText(WidgetId widget, std::string_view text) {
     if (auto* label = qt::as<QLabel>(widget, Kind::Label)) label->setText(shown);
     if (auto* button = qt::as<QAbstractButton>(widget, Kind::PushButton)) button->setText(shown);
     if (auto* box = qt::as<QAbstractButton>(widget, Kind::CheckBox)) box->setText(shown);
-    auto* field = qt::as<QTextEdit>(widget, Kind::TextField);
-    if (field != nullptr) qt::replaceFieldText(*field, shown);
+    if (auto* field = qt::as<qt::TextField>(widget, Kind::TextField)) field->setTextSoon(shown);
 }
 
 void setTooltip(WidgetId widget, std::string_view text) {
