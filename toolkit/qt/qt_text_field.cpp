@@ -16,7 +16,9 @@ constexpr qint64 frameMs = 16;
 // as much as the rest of a painting move together, and a redraw of the
 // editor sets the row listing each time: a field that already shows the
 // text is left alone, and otherwise only the characters that differ are
-// replaced in the document it has.
+// replaced in the document it has. Nothing listens to the field's own
+// signals, so they stay quiet; the document's still reach its layout and
+// the repaint.
 void replaceFieldText(QTextEdit& field, const QString& text) {
     const QString old = field.toPlainText();
     if (old == text) return;
@@ -27,6 +29,7 @@ void replaceFieldText(QTextEdit& field, const QString& text) {
            old[old.size() - 1 - suffix] == text[text.size() - 1 - suffix]) {
         ++suffix;
     }
+    const QSignalBlocker quiet(&field);
     QTextDocument* document = field.document();
     document->setUndoRedoEnabled(false);
     QTextCursor edit(document);
