@@ -61,6 +61,44 @@ std::vector<std::uint8_t> cellsToGlyphs(const std::vector<std::uint32_t>& pixels
     return glyphs;
 }
 
+// A one-bit picture of widthBytes bytes a row with every pixel repeated
+// scale times across and down.
+std::vector<std::uint8_t> scaledBits(const std::vector<std::uint8_t>& image, std::size_t widthBytes, std::size_t height,
+                                     std::size_t scale) {
+    std::size_t outWidth = widthBytes * scale;
+    std::vector<std::uint8_t> scaled(outWidth * height * scale, 0);
+    for (std::size_t y = 0; y < height * scale; ++y) {
+        const std::uint8_t* in = &image[y / scale * widthBytes];
+        std::uint8_t* out = &scaled[y * outWidth];
+        for (std::size_t x = 0; x < widthBytes * 8 * scale; ++x) {
+            std::size_t from = x / scale;
+            if ((in[from / 8] & (0x80 >> (from % 8))) != 0) out[x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+        }
+    }
+    return scaled;
+}
+
+// Encodes the rows of the image, each filtered as the encoder chooses.
+WriteResult encodePng(spng_ihdr header, spng_plte* palette, std::vector<std::uint8_t>& image) {
+    Context context(spng_ctx_new(SPNG_CTX_ENCODER));
+    if (!context) return writeError("The picture cannot be made.");
+    spng_set_option(context.get(), SPNG_ENCODE_TO_BUFFER, 1);
+    spng_set_ihdr(context.get(), &header);
+    if (palette != nullptr) spng_set_plte(context.get(), palette);
+    if (spng_encode_image(context.get(), image.data(), image.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE) != 0) {
+        return writeError("The picture cannot be made.");
+    }
+    std::size_t length = 0;
+    int status = 0;
+    void* buffer = spng_get_png_buffer(context.get(), &length, &status);
+    if (buffer == nullptr) return writeError("The picture cannot be made.");
+    const auto* first = static_cast<const std::uint8_t*>(buffer);
+    WriteResult result{std::vector<std::uint8_t>(first, first + length), {}};
+    // The buffer is the caller's to free, with the C allocator.
+    std::free(buffer);
+    return result;
+}
+
 }  // namespace
 
 bool hasPngSignature(std::span<const std::uint8_t> bytes) {
@@ -97,6 +135,9 @@ ReadResult readPngSheet(std::span<const std::uint8_t> bytes) {
 
 WriteResult writePngSheet(const ExportInput& input) {
     if (std::string problem = checkExportInput(input); !problem.empty()) return writeError(problem);
+    if (input.scale < 1 || input.scale > largestSheetScale) {
+        return writeError("The scale must be from 1 to " + std::to_string(largestSheetScale) + ".");
+    }
     std::size_t count = glyphCount(input);
     std::size_t columns = std::min(count, sheetColumns);
     std::size_t rows = (count + sheetColumns - 1) / sheetColumns;
@@ -109,17 +150,15 @@ WriteResult writePngSheet(const ExportInput& input) {
                 input.glyphs[glyph * glyphBytes + row];
         }
     }
-    Context context(spng_ctx_new(SPNG_CTX_ENCODER));
-    if (!context) return writeError("The picture cannot be made.");
-    spng_set_option(context.get(), SPNG_ENCODE_TO_BUFFER, 1);
-    spng_ihdr header{static_cast<std::uint32_t>(columns * 8),
-                     static_cast<std::uint32_t>(rows * 8),
+    auto scale = static_cast<std::size_t>(input.scale);
+    if (scale > 1) image = scaledBits(image, columns, rows * 8, scale);
+    spng_ihdr header{static_cast<std::uint32_t>(columns * 8 * scale),
+                     static_cast<std::uint32_t>(rows * 8 * scale),
                      1,
                      SPNG_COLOR_TYPE_INDEXED,
                      0,
                      0,
                      0};
-    spng_set_ihdr(context.get(), &header);
     spng_plte palette{};
     palette.n_entries = 2;
     for (std::size_t i = 0; i < 2; ++i) {
@@ -128,17 +167,21 @@ WriteResult writePngSheet(const ExportInput& input) {
             spng_plte_entry{static_cast<std::uint8_t>(colour >> 16), static_cast<std::uint8_t>(colour >> 8),
                             static_cast<std::uint8_t>(colour), 255};
     }
-    spng_set_plte(context.get(), &palette);
-    if (spng_encode_image(context.get(), image.data(), image.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE) != 0) {
+    return encodePng(header, &palette, image);
+}
+
+WriteResult writePngPicture(std::span<const std::uint32_t> pixels, std::uint32_t width, std::uint32_t height) {
+    constexpr std::uint32_t largestPictureSide = 65536;
+    if (width == 0 || height == 0 || width > largestPictureSide || height > largestPictureSide ||
+        pixels.size() != std::size_t{width} * height) {
         return writeError("The picture cannot be made.");
     }
-    std::size_t length = 0;
-    int status = 0;
-    void* buffer = spng_get_png_buffer(context.get(), &length, &status);
-    if (buffer == nullptr) return writeError("The picture cannot be made.");
-    const auto* first = static_cast<const std::uint8_t*>(buffer);
-    WriteResult result{std::vector<std::uint8_t>(first, first + length), {}};
-    // The buffer is the caller's to free, with the C allocator.
-    std::free(buffer);
-    return result;
+    std::vector<std::uint8_t> image;
+    image.reserve(pixels.size() * 3);
+    for (std::uint32_t pixel : pixels) {
+        image.insert(image.end(), {static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
+                                   static_cast<std::uint8_t>(pixel)});
+    }
+    spng_ihdr header{width, height, 8, SPNG_COLOR_TYPE_TRUECOLOR, 0, 0, 0};
+    return encodePng(header, nullptr, image);
 }
