@@ -45,7 +45,8 @@ model::GlyphRange rangeOr(const std::string& text, model::GlyphRange fallback) {
 }
 
 ExitStatus writeGlyphs(const model::CharacterSet& set, model::GlyphRange range, const std::string& output,
-                       const OutputOptions& options, const std::string& inputFormat, std::string_view inputName) {
+                       const OutputOptions& options, const std::string& inputFormat, std::string_view inputName,
+                       bool sweepFolder) {
     std::optional<FileFormat> format =
         outputFormat(output == "-" ? std::string_view() : output, namedFormat(options.to));
     if (!format && output == "-") format = fileFormatNamed(inputFormat);
@@ -58,7 +59,7 @@ ExitStatus writeGlyphs(const model::CharacterSet& set, model::GlyphRange range, 
         reportOutput(output, exported.error);
         return ExitStatus::BadOutput;
     }
-    if (std::string problem = writeOutput(output, exported.bytes); !problem.empty()) {
+    if (std::string problem = writeOutput(output, exported.bytes, sweepFolder); !problem.empty()) {
         reportOutput(output, problem);
         return ExitStatus::BadOutput;
     }

@@ -21,6 +21,7 @@ model::GlyphRange rangeOr(const std::string& text, model::GlyphRange fallback);
 // Writes the range of the set to the output in the format --to names, else
 // the one the output's name chooses, else the input's. Reports what fails:
 // a format that cannot be told is a usage error, a write that fails an output
-// error.
+// error. sweepFolder as for writeOutput.
 ExitStatus writeGlyphs(const model::CharacterSet& set, model::GlyphRange range, const std::string& output,
-                       const OutputOptions& options, const std::string& inputFormat, std::string_view inputName);
+                       const OutputOptions& options, const std::string& inputFormat, std::string_view inputName,
+                       bool sweepFolder = true);

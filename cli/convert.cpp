@@ -8,11 +8,12 @@
 
 namespace {
 
-ExitStatus convertOne(const std::string& input, const std::string& output, const ConvertOptions& options) {
+ExitStatus convertOne(const std::string& input, const std::string& output, const ConvertOptions& options,
+                      bool sweepFolder = true) {
     const std::optional<LoadedSet> loaded = loadInput(input, options.out.from, options.at);
     if (!loaded) return ExitStatus::BadInput;
     return writeGlyphs(loaded->set, rangeOr(options.out.range, loaded->filled), output, options.out, loaded->format,
-                       input);
+                       input, sweepFolder);
 }
 
 bool isFolder(const std::string& name) {
@@ -39,9 +40,11 @@ ExitStatus convertIntoFolder(const ConvertOptions& options) {
             return ExitStatus::Usage;
         }
     }
+    // Once for the folder rather than once for each of its new files.
+    sweepSaveLeftovers(options.outDir);
     ExitStatus status = ExitStatus::Done;
     for (const std::string& input : options.inputs) {
-        status = graver(status, convertOne(input, nameInFolder(options.outDir, input, format), options));
+        status = graver(status, convertOne(input, nameInFolder(options.outDir, input, format), options, false));
     }
     return status;
 }

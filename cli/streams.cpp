@@ -75,15 +75,17 @@ InputFile readInput(const std::string& name) {
     return input;
 }
 
-std::string writeOutput(const std::string& name, std::span<const std::uint8_t> bytes) {
+std::string writeOutput(const std::string& name, std::span<const std::uint8_t> bytes, bool sweepFolder) {
     if (name == "-") return writeStandardOutput(bytes);
-    switch (files::writeWholeFile(name, bytes)) {
+    switch (files::writeWholeFile(name, bytes, sweepFolder ? files::Leftovers::Remove : files::Leftovers::Keep)) {
         case files::WriteResult::Written: return {};
         case files::WriteResult::CannotCreate: return "cannot be created or replaced";
         case files::WriteResult::WriteFailed: break;
     }
     return "could not be written in full; an old file of that name is as it was";
 }
+
+void sweepSaveLeftovers(const std::string& folder) { files::removeSaveLeftovers(folder); }
 
 void reportInput(std::string_view name, std::string_view problem) { report(name, "standard input", problem); }
 

@@ -20,8 +20,11 @@ struct InputFile {
 InputFile readInput(const std::string& name);
 
 // Writes the bytes with the atomic save, or to standard output for "-";
-// empty when written, else what went wrong.
-std::string writeOutput(const std::string& name, std::span<const std::uint8_t> bytes);
+// empty when written, else what went wrong. A batch into one folder removes
+// the leftovers of killed saves there once, before its first output, and
+// then writes with sweepFolder false.
+std::string writeOutput(const std::string& name, std::span<const std::uint8_t> bytes, bool sweepFolder = true);
+void sweepSaveLeftovers(const std::string& folder);
 
 // "tessery-cli: NAME: PROBLEM" on standard error, with "standard input" or
 // "standard output" for "-".
