@@ -27,6 +27,7 @@ namespace fs = std::filesystem;
 // start to its exit, or -1 when it failed.
 double runMilliseconds(const std::vector<std::string>& command) {
     std::vector<char*> arguments;
+    arguments.reserve(command.size() + 1);
     for (const std::string& argument : command) arguments.push_back(const_cast<char*>(argument.c_str()));
     arguments.push_back(nullptr);
     const auto start = std::chrono::steady_clock::now();
