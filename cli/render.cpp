@@ -33,7 +33,8 @@ Picture scaled(const Picture& picture, int scale) {
     Picture out{picture.width * scale, picture.height * scale, {}};
     out.pixels.reserve(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
     for (int y = 0; y < out.height; ++y) {
-        const std::uint32_t* in = &picture.pixels[static_cast<std::size_t>(y / scale) * static_cast<std::size_t>(picture.width)];
+        const std::uint32_t* in =
+            &picture.pixels[static_cast<std::size_t>(y / scale) * static_cast<std::size_t>(picture.width)];
         for (int x = 0; x < out.width; ++x) out.pixels.push_back(in[x / scale]);
     }
     return out;
