@@ -10,11 +10,18 @@ std::optional<FileFormat> namedFormat(const std::string& name) {
     return name.empty() ? std::nullopt : fileFormatNamed(name);
 }
 
+// As the editor's export asks it: the address of code 0, so that the file
+// loads at it plus 8 bytes for each code before the first written; nullopt
+// when that lies past 65535.
+std::optional<std::uint16_t> fileLoadAddress(const std::string& text, int firstCode) {
+    const int first = parseLoadAddress(text).value_or(0x3000) + model::glyphRows * firstCode;
+    return first > 0xFFFF ? std::nullopt : std::optional<std::uint16_t>(static_cast<std::uint16_t>(first));
+}
+
 ExportSettings settingsOf(const OutputOptions& options, const std::string& output, std::string_view inputName) {
     ExportSettings settings;
     if (!options.ink.empty()) settings.ink = parseColour(options.ink);
     if (!options.paper.empty()) settings.paper = parseColour(options.paper);
-    settings.loadAddress = parseLoadAddress(options.loadAddress).value_or(0x3000);
     settings.scale = options.scale;
     // Labels and font names come from the file's name, as "font.s" gives
     // "font_glyphs".
@@ -54,7 +61,15 @@ ExitStatus writeGlyphs(const model::CharacterSet& set, model::GlyphRange range, 
         reportOutput(output, "its name tells no format; name one with --to (" + fileFormatNames() + ")");
         return ExitStatus::Usage;
     }
-    const ExportResult exported = exportGlyphs(set, range, *format, settingsOf(options, output, inputName));
+    ExportSettings settings = settingsOf(options, output, inputName);
+    const std::optional<std::uint16_t> loadAddress = fileLoadAddress(options.loadAddress, range.first);
+    if (!loadAddress) {
+        reportOutput(output, "--load-address " + options.loadAddress + " is no address for these glyphs: code " +
+                                 std::to_string(range.first) + " would lie past 65535 ($FFFF)");
+        return ExitStatus::Usage;
+    }
+    settings.loadAddress = *loadAddress;
+    const ExportResult exported = exportGlyphs(set, range, *format, settings);
     if (!exported.ok()) {
         reportOutput(output, exported.error);
         return ExitStatus::BadOutput;

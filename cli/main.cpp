@@ -34,7 +34,7 @@ void addFormatOptions(CLI::App& command, OutputOptions& out) {
 void addExportOptions(CLI::App& command, OutputOptions& out) {
     command.add_option("--range", out.range, "The codes written, A-B (0-255); else the codes the input fills")
         ->check(rangeText);
-    command.add_option("--load-address", out.loadAddress, "A program file's load address ($3000, 0x3000, 12288)")
+    command.add_option("--load-address", out.loadAddress, "A program file's address of code 0 ($3000, 0x3000, 12288)")
         ->check(checkedBy(loadAddressProblem, "ADDR"));
     command.add_option("--ink", out.ink, "A PNG picture's ink colour; else the set's")->check(colourText);
     command.add_option("--paper", out.paper, "A PNG picture's paper colour; else the set's")->check(colourText);

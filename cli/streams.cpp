@@ -9,12 +9,12 @@
 #include <cstring>
 
 #include "formats/files.h"
+#include "formats/import_file.h"
 
 namespace {
 
-// Far above the largest file of any format (a source listing of 256 glyphs
-// takes some 20 KiB), far below what would strain memory.
-constexpr std::size_t largestInput = 64 * 1024 * 1024;
+// What the editor imports at most.
+constexpr auto largestInput = static_cast<std::size_t>(formats::maxImportBytes);
 
 std::string systemError(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
@@ -29,7 +29,7 @@ bool readAll(int fd, std::vector<std::uint8_t>& bytes, std::string& error) {
         }
         if (got == 0) return true;
         if (bytes.size() + static_cast<std::size_t>(got) > largestInput) {
-            error = "is larger than 64 MiB, too large for a character set";
+            error = "is larger than 16 MiB, more than any font file holds";
             return false;
         }
         bytes.insert(bytes.end(), chunk, chunk + got);

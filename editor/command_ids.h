@@ -41,4 +41,7 @@ inline constexpr tk::CommandId setZx80{30};
 inline constexpr tk::CommandId setMicrosha{31};
 inline constexpr tk::CommandId setJupiterAce{32};
 
+inline constexpr tk::CommandId importGlyphs{37};
+inline constexpr tk::CommandId exportGlyphs{38};
+
 }  // namespace command

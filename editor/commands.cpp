@@ -6,6 +6,7 @@
 #include "editor/edit_commands.h"
 #include "editor/event_loop.h"
 #include "editor/file_commands.h"
+#include "editor/interchange_commands.h"
 
 namespace {
 
@@ -95,6 +96,10 @@ constexpr MenuEntry table[] = {
     item(c::shiftRight, "Char shift right", transform<GlyphTransform::ShiftRight>),
     item(c::shiftUp, "Char shift up", transform<GlyphTransform::ShiftUp>),
     item(c::shiftDown, "Char shift down", transform<GlyphTransform::ShiftDown>),
+    end(),
+    begin("Formats"),
+    item(c::importGlyphs, "Import...", importCommand),
+    item(c::exportGlyphs, "Export...", exportCommand),
     end(),
 };
 

@@ -36,6 +36,25 @@ FixedMessage fileMessage(FileFailure failure) {
     return {"tessery", ""};
 }
 
+std::string_view importProblem(formats::ImportRead failure) {
+    switch (failure) {
+        case formats::ImportRead::Read: break;
+        case formats::ImportRead::NoFile: return "The file does not exist.";
+        case formats::ImportRead::Folder: return "The name is that of a folder.";
+        case formats::ImportRead::Empty: return "The file is empty.";
+        case formats::ImportRead::TooLarge: return "The file is larger than 16 MiB, more than any font to import.";
+        case formats::ImportRead::CannotOpen: return "The file cannot be opened.";
+        case formats::ImportRead::ReadFailed: return "The file cannot be read.";
+    }
+    return "";
+}
+
+void showProblem(std::string_view title, std::string_view problem, std::string_view name) {
+    tk::messageBox(title, std::string(problem) + "\n" + std::string(name));
+}
+
+constexpr std::string_view loadAddressTitle = "Load address";
+
 }  // namespace
 
 void report(Failure failure) {
@@ -46,4 +65,24 @@ void report(Failure failure) {
 void report(FileFailure failure, std::string_view name) {
     const FixedMessage message = fileMessage(failure);
     tk::messageBox(message.title, std::string(message.text) + std::string(name));
+}
+
+void report(formats::ImportRead failure, std::string_view name) { showProblem("Import", importProblem(failure), name); }
+
+void reportImportProblem(std::string_view problem, std::string_view name) { showProblem("Import", problem, name); }
+
+void reportCutOutsideCell(std::string_view name) {
+    showProblem("Import", "Pixels outside the 8 x 8 cell were cut off.", name);
+}
+
+void reportExportProblem(std::string_view problem, std::string_view name) { showProblem("Export", problem, name); }
+
+void reportBadLoadAddress(std::string_view typed) {
+    tk::messageBox(loadAddressTitle, "\"" + std::string(typed) +
+                                         "\" is no address: type $ and hex, 0x and hex, or decimal, from 0 to 65535.");
+}
+
+void reportLoadAddressOverflow(std::string_view typed, int firstCode) {
+    tk::messageBox(loadAddressTitle, "\"" + std::string(typed) + "\" is no address for these glyphs: code " +
+                                         std::to_string(firstCode) + " would lie past 65535 ($FFFF).");
 }

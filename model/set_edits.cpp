@@ -65,4 +65,11 @@ Changed paintPixel(GlyphBytes& glyphs, int code, int column, int row, bool ink) 
     return oneGlyph(code);
 }
 
+Changed writeGlyphs(GlyphBytes& glyphs, int code, std::span<const std::uint8_t> rows) {
+    const int count = std::min(static_cast<int>(rows.size()) / glyphRows, glyphCount - code);
+    std::copy_n(rows.begin(), static_cast<std::ptrdiff_t>(count) * glyphRows,
+                glyphs.begin() + static_cast<std::ptrdiff_t>(glyphOffset(code)));
+    return glyphRange(code, code + count - 1);
+}
+
 }  // namespace model

@@ -2,6 +2,9 @@
 
 // Edits of whole glyphs and single pixels across the set.
 
+#include <cstdint>
+#include <span>
+
 #include "model/changed.h"
 #include "model/character_set.h"
 #include "model/range.h"
@@ -23,5 +26,8 @@ Changed copyGlyph(GlyphBytes& glyphs, int source, int target);
 // Sets (ink) or clears (paper) one pixel; a column or row outside 0..7 is
 // left alone.
 Changed paintPixel(GlyphBytes& glyphs, int code, int column, int row, bool ink);
+// Writes the whole glyphs of the rows from the code on, as far as the set
+// reaches; a last glyph of fewer than eight rows is left out.
+Changed writeGlyphs(GlyphBytes& glyphs, int code, std::span<const std::uint8_t> rows);
 
 }  // namespace model

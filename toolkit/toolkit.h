@@ -8,6 +8,7 @@
 // the Qt backend that users run and a headless backend that tests drive.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -204,6 +205,9 @@ struct FileChoice {
 FileChoice openFileDialog(std::string_view title, std::string_view startPath, std::string_view filters);
 FileChoice saveFileDialog(std::string_view title, std::string_view startPath, std::string_view filters);
 void messageBox(std::string_view title, std::string_view text);
+// A one-line text field under the label, holding text at first; the text as
+// confirmed, nullopt when cancelled.
+std::optional<std::string> inputDialog(std::string_view title, std::string_view label, std::string_view text);
 
 // ---- images and drawing -----------------------------------------------
 

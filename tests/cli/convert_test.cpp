@@ -88,6 +88,23 @@ TEST(Convert, LoadsAtTheCodeAndWritesTheRangeAsked) {
     EXPECT_EQ(readBytes(folder.file("short.out")), (Bytes{0x18, 0x3C, 0, 0, 0, 0, 0, 0}));
 }
 
+TEST(Convert, TheLoadAddressIsThatOfCodeZeroAsTheEditorAsksIt) {
+    TempFolder folder;
+    folder.write("one.fnt", countingBytes(8));
+    CliRun run = runCli(folder, {"convert", "one.fnt", "--at", "2", "--load-address", "$C000", "-o", "one.prg"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    Bytes expected{0x10, 0xC0};
+    const Bytes glyph = countingBytes(8);
+    expected.insert(expected.end(), glyph.begin(), glyph.end());
+    EXPECT_EQ(readBytes(folder.file("one.prg")), expected);
+    run = runCli(folder, {"convert", "one.fnt", "--at", "1", "--load-address", "65530", "-o", "late.prg"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err,
+              "tessery-cli: late.prg: --load-address 65530 is no address for these glyphs: code 1 would lie past "
+              "65535 ($FFFF)\n");
+    EXPECT_FALSE(exists(folder.file("late.prg")));
+}
+
 TEST(Convert, ManyInputsGoOnPastABadOne) {
     TempFolder folder;
     std::filesystem::create_directory(folder.file("out"));

@@ -5,6 +5,7 @@
 // TESSERY_RANDOM_SEED=N replays that one seed.
 
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <set>
 
@@ -53,6 +54,9 @@ bool knownMessage(const Message& message) {
     if (message.title == "No file" || message.title == "Read error") return true;
     if (message.title == "Save file") return message.text.rfind("File Error:", 0) == 0;
     if (message.title == "Open File") return message.text.rfind("unable to open:", 0) == 0;
+    // What is wrong with a file to import or the glyphs to export, then the name.
+    if (message.title == "Import" || message.title == "Export") return message.text.find('\n') != std::string::npos;
+    if (message.title == "Load address") return message.text.rfind('"', 0) == 0;
     return false;
 }
 
@@ -187,6 +191,10 @@ private:
             case 0: break;  // cancel
             case 1: headless::answerFileDialog(fileName(), pick(3)); break;
             default: headless::answerFileDialog(folder_.file("no/such/folder/x"), pick(2)); break;
+        }
+        if (command == command::exportGlyphs) {
+            const std::optional<std::string> addresses[] = {std::nullopt, "$3000", "0x10000", "$FF00"};
+            headless::answerInputDialog(addresses[pick(4)]);
         }
         headless::chooseMenu(command);
         return "menu " + std::to_string(tk::numberOf(command));

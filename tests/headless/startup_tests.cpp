@@ -99,12 +99,14 @@ TEST_F(ProgramTest, MenusHoldEveryCommandOnceWithTheSwapMarkAndShortcuts) {
         EXPECT_NE(entry.command.handler, nullptr);
     }
     EXPECT_EQ(depth, 0);
-    // Every number from 0 to the last one once: the menu bar holds every command.
+    // Every number once: the menu bar holds every command, 0 to 32 and then
+    // those of "Formats".
     std::sort(seen.begin(), seen.end());
-    std::vector<int> all(seen.size());
+    std::vector<int> all(33);
     std::iota(all.begin(), all.end(), 0);
+    all.insert(all.end(), {tk::numberOf(command::importGlyphs), tk::numberOf(command::exportGlyphs)});
     EXPECT_EQ(seen, all);
-    EXPECT_EQ(seen.size(), 33u);
+    EXPECT_EQ(seen.size(), 35u);
 
     EXPECT_EQ(headless::menuItemCaption(command::open), "Open...\tCtrl+O");
     EXPECT_EQ(headless::menuItemCaption(command::invert), "Invert\tCtrl+I");

@@ -1,9 +1,10 @@
-// The modal file dialogs and the message box of the Qt backend, answered
-// from a timer while they run their own loop.
+// The modal file and input dialogs and the message box of the Qt backend,
+// answered from a timer while they run their own loop.
 
 #include <QAbstractButton>
 #include <QFile>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -201,6 +202,44 @@ private slots:
         QCOMPARE(seen.title, QStringLiteral("tessery"));
         QCOMPARE(seen.text, QStringLiteral("draw image char error!"));
         QCOMPARE(seen.buttons, 1);
+    }
+
+    void inputDialog_data() {
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<QString>("typed");  // null: the text is left as it is
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("accepted as it was") << true << QString() << "$3000";
+        QTest::newRow("accepted with a new text") << true << QString("0xC000") << "0xC000";
+        QTest::newRow("accepted empty") << true << QString("") << "";
+        QTest::newRow("cancelled") << false << QString("49152") << "";
+    }
+
+    void inputDialog() {
+        QFETCH(bool, accept);
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        Observed seen;
+        QString label;
+        QInputDialog::InputMode mode = QInputDialog::IntInput;
+        Answerer answerer([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QInputDialog*>(modal);
+            if (dialog == nullptr) return false;
+            seen.title = dialog->windowTitle();
+            seen.text = dialog->textValue();
+            label = dialog->labelText();
+            mode = dialog->inputMode();
+            if (!typed.isNull()) dialog->setTextValue(typed);
+            accept ? dialog->accept() : dialog->reject();
+            return true;
+        });
+        const std::optional<std::string> answer = tk::inputDialog("Load address", "Address of code 0:", "$3000");
+        QCOMPARE(answerer.unexpected, 0);
+        QCOMPARE(seen.title, QStringLiteral("Load address"));
+        QCOMPARE(label, QStringLiteral("Address of code 0:"));
+        QCOMPARE(seen.text, QStringLiteral("$3000"));
+        QCOMPARE(mode, QInputDialog::TextInput);
+        QCOMPARE(answer.has_value(), accept);
+        if (accept) QCOMPARE(QString::fromStdString(*answer), expected);
     }
 
     void eventsDuringADialogWaitInOrder() {

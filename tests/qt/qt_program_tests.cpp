@@ -171,6 +171,9 @@ private slots:
             "  Char shift right",
             "  Char shift up",
             "  Char shift down",
+            "Formats",
+            "  Import...",
+            "  Export...",
         };
         QCOMPARE(menuBarLines(), expected);
     }
@@ -191,6 +194,8 @@ private slots:
             {command::setIbmPc866, "IBM PC 866"},
             {command::setMicrosha, "Microsha(USSR)"},
             {command::setJupiterAce, "Jupiter Ace"},
+            {command::importGlyphs, "Import..."},
+            {command::exportGlyphs, "Export..."},
         };
         for (const auto& [command, caption] : items) {
             QTest::addRow("%d", tk::numberOf(command)) << tk::numberOf(command) << QString(caption);

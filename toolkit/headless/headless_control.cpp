@@ -115,12 +115,16 @@ void answerFileDialog(const std::string& name, int filterIndex) { state().fileAn
 
 void answerPopupMenu(tk::CommandId command) { state().popupAnswers.push_back(command); }
 
+void answerInputDialog(std::optional<std::string> text) { state().inputAnswers.push_back(std::move(text)); }
+
 void clearDialogAnswers() {
     state().fileAnswers.clear();
     state().popupAnswers.clear();
+    state().inputAnswers.clear();
 }
 
 const std::vector<DialogCall>& dialogCalls() { return state().dialogs; }
+const std::vector<InputDialogCall>& inputDialogCalls() { return state().inputDialogs; }
 int popupMenuCount() { return state().popups; }
 
 namespace {

@@ -4,6 +4,7 @@
 // input and dialog answers, failures on demand, and read access to what the
 // program showed. Input goes through the same canvas rules as on screen.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,14 @@ struct DialogCall {
     std::string filters;
 };
 const std::vector<DialogCall>& dialogCalls();
+// Input dialogs take their answers in order too; nullopt cancels one.
+void answerInputDialog(std::optional<std::string> text);
+struct InputDialogCall {
+    std::string title;
+    std::string label;
+    std::string text;  // what the field held at first
+};
+const std::vector<InputDialogCall>& inputDialogCalls();
 int popupMenuCount();
 
 // ---- failures on demand ----

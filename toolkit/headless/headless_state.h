@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -74,6 +75,8 @@ struct State {
     std::deque<tk::FileChoice> fileAnswers;
     std::deque<tk::CommandId> popupAnswers;
     std::vector<DialogCall> dialogs;
+    std::deque<std::optional<std::string>> inputAnswers;
+    std::vector<InputDialogCall> inputDialogs;
     int popups = 0;
     std::set<std::pair<bool, int>> failingDrawings;  // (on an image, its number)
     std::set<tk::WindowId> failingWindows;

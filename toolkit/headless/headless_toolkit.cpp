@@ -284,6 +284,15 @@ void messageBox(std::string_view title, std::string_view text) {
     state().messages.push_back({std::string(title), std::string(text)});
 }
 
+std::optional<std::string> inputDialog(std::string_view title, std::string_view label, std::string_view text) {
+    auto& s = state();
+    s.inputDialogs.push_back({std::string(title), std::string(label), std::string(text)});
+    if (s.inputAnswers.empty()) return std::nullopt;
+    std::optional<std::string> answer = std::move(s.inputAnswers.front());
+    s.inputAnswers.pop_front();
+    return answer;
+}
+
 namespace backend {
 
 Raster* canvasRaster(WidgetId widget) {

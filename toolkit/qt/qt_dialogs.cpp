@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QStringList>
 #include <vector>
@@ -72,6 +73,16 @@ void messageBox(std::string_view title, std::string_view text) {
     QMessageBox box(QMessageBox::NoIcon, qt::fromUtf8(title), qt::fromUtf8(text), QMessageBox::Ok,
                     QApplication::activeWindow());
     box.exec();
+}
+
+std::optional<std::string> inputDialog(std::string_view title, std::string_view label, std::string_view text) {
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(qt::fromUtf8(title));
+    dialog.setLabelText(qt::fromUtf8(label));
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setTextValue(qt::fromUtf8(text));
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return qt::toUtf8(dialog.textValue());
 }
 
 }  // namespace tk

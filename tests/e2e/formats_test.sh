@@ -1,0 +1,194 @@
+#!/usr/bin/env bash
+# The real editor under Xvfb, driven through the "Formats" menu and its
+# dialogs as a user does: a console font of console-setup imported from the
+# current glyph on (the grid's pixels show it), the set exported as C and
+# compiled with gcc (its bytes are the set's), and as a C64 program through
+# the load address dialog.
+set -euo pipefail
+binary=$1
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/xvfb_session.sh"
+work=$(mktemp -d)
+program=
+trap '[ -n "$program" ] && kill "$program" 2>/dev/null; stop_xvfb; rm -rf "$work"' EXIT
+
+fail() {
+    echo "formats test: $*" >&2
+    exit 1
+}
+pixels() { python3 "$here/screen_pixels.py" "$@"; }
+
+# An 8 x 8 font of console-setup: a PSF1 of 256 glyphs of 8 bytes with a
+# Unicode table, packed with gzip.
+font=/usr/share/consolefonts/Lat15-VGA8.psf.gz
+[ -f "$font" ] || fail "$font is missing (scripts/setup.sh installs console-setup-linux)"
+first=32
+# The set after the import at glyph 32: 32 empty glyphs, then the font's
+# first 224 glyphs.
+python3 - "$font" "$first" "$work/expected.bin" <<'PY'
+import gzip, sys
+data = gzip.open(sys.argv[1]).read()
+assert data[:2] == b"\x36\x04" and data[3] == 8, "not an 8 x 8 PSF1 font"
+first = int(sys.argv[2])
+glyphs = data[4:4 + 2048]
+open(sys.argv[3], "wb").write(bytes(8 * first) + glyphs[:2048 - 8 * first])
+PY
+
+# The grid's pixels for a set: glyph n at 16*(n%16), 16*(n//16), each pixel
+# 2 x 2, white ink on black paper, the cursor (pixels with dx+dy odd) on
+# the current glyph.
+grid_pixels() {
+    python3 - "$@" <<'PY'
+import sys
+x0, y0, path, cursor = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3], int(sys.argv[4])
+buffer = open(path, "rb").read()
+out = []
+for n in range(256):
+    for dy in range(16):
+        for dx in range(16):
+            if n == cursor and (dx + dy) % 2 == 1:
+                c = (0, 255, 127)
+            elif buffer[8 * n + dy // 2] >> (7 - dx // 2) & 1:
+                c = (255, 255, 255)
+            else:
+                c = (0, 0, 0)
+            out.append(f"{x0 + 16 * (n % 16) + dx} {y0 + 16 * (n // 16) + dy} {c[0]} {c[1]} {c[2]}")
+print("\n".join(out))
+PY
+}
+
+check_grid() {
+    grid_pixels "$gx" "$gy" "$1" "$2" >"$work/want.txt"
+    local result
+    for _ in $(seq 30); do
+        grab_screen "$work/screen.rgb"
+        result=$(pixels expect "$work/screen.rgb" <"$work/want.txt") && return 0
+        sleep 0.1
+    done
+    fail "grid after the import: $result"
+}
+
+# Without a window manager nobody gives the main window the focus, and it
+# falls back to the root window when a dialog closes.
+focus_main_window() { xdotool windowfocus --sync "$window"; }
+
+# The visible top-level windows of the program (main window, menus, dialogs).
+visible_windows() { xdotool search --onlyvisible --class '^tessery$' 2>/dev/null | sort || true; }
+
+# formats_item INDEX: opens the last menu of the menu bar ("Formats") with a
+# click on its title and chooses its item INDEX (0 "Import...", 1
+# "Export...") with the arrow keys.
+formats_item() {
+    local before opened=
+    focus_main_window
+    before=$(visible_windows)
+    xdotool mousemove --sync "$formats_x" $((wy + menu_bar / 2)) click 1
+    for _ in $(seq 50); do
+        opened=$(comm -13 <(echo "$before") <(visible_windows))
+        [ -n "$opened" ] && break
+        sleep 0.1
+    done
+    [ -n "$opened" ] || fail "the Formats menu did not open"
+    for _ in $(seq 0 "$1"); do xdotool key Down; done
+    xdotool key Return
+    # Away from the title, so that the next move to it is one that --sync
+    # can see happen.
+    xdotool mousemove --sync $((gx + 128)) $((gy + 300))
+}
+
+# dialog CAPTION [TEXT]: waits for the dialog and its focus, replaces what
+# its field holds with TEXT (when given), presses Enter and waits until it
+# closes.
+dialog() {
+    local id
+    id=$(wait_for_window "$1") || fail "no dialog '$1'"
+    for _ in $(seq 50); do
+        [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$id" ] && break
+        sleep 0.1
+    done
+    if [ $# -gt 1 ]; then
+        xdotool key ctrl+a
+        xdotool type --delay 10 "$2"
+    fi
+    xdotool key Return
+    for _ in $(seq 50); do
+        [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true)" ] && return 0
+        sleep 0.1
+    done
+    fail "dialog '$1' did not close"
+}
+
+wait_for_file() {
+    for _ in $(seq 50); do
+        [ -s "$1" ] && return 0
+        sleep 0.1
+    done
+    fail "no file $1; the folder holds: $(ls "$(dirname "$1")")"
+}
+
+start_xvfb
+"$binary" &
+program=$!
+window=$(wait_for_window "tessery v2 0.9a")
+for _ in $(seq 50); do
+    read -r wx wy ww wh < <(client_geometry "$window")
+    grab_screen "$work/screen.rgb"
+    found=$(pixels find-cursor "$work/screen.rgb" 2>/dev/null) || found=
+    if [ -n "$found" ]; then
+        read -r gx gy <<<"$found"
+        [ $((gy - 2 - wy)) -gt 8 ] && break
+    fi
+    sleep 0.1
+done
+read -r gx gy <<<"${found:?no grid cursor on the screen}"
+menu_bar=$((gy - 2 - wy))
+mapfile -t titles < <(pixels text-columns "$work/screen.rgb" "$wx" "$wy" "$ww" $((menu_bar - 2)))
+[ "${#titles[@]}" -ge 3 ] || fail "menu bar titles at x ${titles[*]}, expected at least three"
+formats_x=${titles[-1]}
+
+# 1. Glyph 32 current (a click on its cell), then "Formats" > "Import..."
+# with the console font: the grid shows its glyphs from code 32 on.
+xdotool mousemove --sync $((gx + 8)) $((gy + 32 + 8)) click 1
+formats_item 0
+dialog "Import" "$font"
+check_grid "$work/expected.bin" "$first"
+
+# 2. "Formats" > "Export..." as C: gcc compiles the file into a program that
+# writes the array's bytes, which are the set's.
+mkdir "$work/out"
+formats_item 1
+dialog "Export" "$work/out/set.c"
+wait_for_file "$work/out/set.c"
+array=$(sed -n 's/^const unsigned char \([A-Za-z_0-9]*\)\[\].*/\1/p' "$work/out/set.c")
+[ -n "$array" ] || fail "no array in the C export: $(head -n 5 "$work/out/set.c")"
+cat >"$work/dump.c" <<C
+#include <stdio.h>
+#include "set.c"
+int main(void) { return fwrite($array, 1, sizeof $array, stdout) == sizeof $array ? 0 : 1; }
+C
+gcc -std=c99 -Wall -Werror -I"$work/out" -o "$work/dump" "$work/dump.c" || fail "gcc did not compile the export"
+"$work/dump" >"$work/dumped.bin"
+cmp "$work/dumped.bin" "$work/expected.bin" || fail "the compiled array's bytes differ from the set's"
+
+# 3. Export as a C64 program: the load address dialog holds "$3000", taken
+# with Enter; the file loads there and holds the set.
+formats_item 1
+dialog "Export" "$work/out/set.prg"
+dialog "Load address"
+wait_for_file "$work/out/set.prg"
+[ "$(od -An -tx1 -N 2 "$work/out/set.prg" | tr -d ' \n')" = "0030" ] || fail "the program does not load at \$3000"
+cmp <(tail -c +3 "$work/out/set.prg") "$work/expected.bin" || fail "the program's glyphs differ from the set's"
+[ "$(ls "$work/out" | sort | tr '\n' ' ')" = "set.c set.prg " ] || fail "the exports wrote: $(ls "$work/out")"
+
+focus_main_window
+xdotool keydown Escape
+sleep 0.3
+xdotool keyup Escape
+for _ in $(seq 50); do
+    kill -0 "$program" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$program" 2>/dev/null && fail "still running after Escape"
+wait "$program" || fail "exit code $? after Escape"
+program=
+echo "formats test passed"
