@@ -48,8 +48,9 @@ std::uint32_t rrggbb(model::Colour colour) {
 
 // The address the file loads at, so that code 0 of the set lies at the
 // typed address and every exported glyph where it belongs; nullopt after a
-// cancel or a message.
-std::optional<std::uint16_t> askLoadAddress(int firstCode) {
+// cancel or a message. The last exported byte must lie at or below $FFFF:
+// a machine's loader would wrap the rest round to address 0.
+std::optional<std::uint16_t> askLoadAddress(model::GlyphRange range) {
     const std::optional<std::string> typed = tk::inputDialog("Load address", loadAddressLabel, firstLoadAddress);
     if (!typed) return std::nullopt;
     const std::optional<std::uint16_t> address = parseLoadAddress(*typed);
@@ -57,9 +58,10 @@ std::optional<std::uint16_t> askLoadAddress(int firstCode) {
         reportBadLoadAddress(*typed);
         return std::nullopt;
     }
-    const int first = *address + static_cast<int>(glyphBytes) * firstCode;
-    if (first > highestAddress) {
-        reportLoadAddressOverflow(*typed, firstCode);
+    const int first = *address + static_cast<int>(glyphBytes) * range.first;
+    const int last = *address + static_cast<int>(glyphBytes) * (range.last + 1) - 1;
+    if (last > highestAddress) {
+        reportLoadAddressOverflow(*typed, range.last);
         return std::nullopt;
     }
     return static_cast<std::uint16_t>(first);
@@ -116,7 +118,7 @@ model::Changed exportCommand(EditorState& state) {
     const ExportChoice choice = chooseExportFormat(picked.name, picked.filterIndex);
     std::uint16_t loadAddress = 0;
     if (choice.format == FormatId::C64Program) {
-        const std::optional<std::uint16_t> asked = askLoadAddress(range.first);
+        const std::optional<std::uint16_t> asked = askLoadAddress(range);
         if (!asked) return model::nothing();
         loadAddress = *asked;
     }

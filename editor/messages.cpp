@@ -82,7 +82,7 @@ void reportBadLoadAddress(std::string_view typed) {
                                          "\" is no address: type $ and hex, 0x and hex, or decimal, from 0 to 65535.");
 }
 
-void reportLoadAddressOverflow(std::string_view typed, int firstCode) {
+void reportLoadAddressOverflow(std::string_view typed, int lastCode) {
     tk::messageBox(loadAddressTitle, "\"" + std::string(typed) + "\" is no address for these glyphs: code " +
-                                         std::to_string(firstCode) + " would lie past 65535 ($FFFF).");
+                                         std::to_string(lastCode) + " would lie past 65535 ($FFFF).");
 }

@@ -38,5 +38,5 @@ void reportCutOutsideCell(std::string_view name);
 void reportExportProblem(std::string_view problem, std::string_view name);
 // A load address that is no number from 0 to 65535.
 void reportBadLoadAddress(std::string_view typed);
-// A load address that puts the first exported glyph past the end of memory.
-void reportLoadAddressOverflow(std::string_view typed, int firstCode);
+// A load address that puts the last exported glyph past the end of memory.
+void reportLoadAddressOverflow(std::string_view typed, int lastCode);

@@ -455,9 +455,9 @@ TEST_P(LoadAddressTest, TakesDollarHexOrDecimalUpTo65535) {
         return;
     }
     const std::string text =
-        c.overflow ? "\"" + c.typed + "\" is no address for these glyphs: code " + std::to_string(c.firstCode) +
-                         " would lie past 65535 ($FFFF)."
-                   : "\"" + c.typed + "\" is no address: type $ and hex, 0x and hex, or decimal, from 0 to 65535.";
+        c.overflow
+            ? "\"" + c.typed + "\" is no address for these glyphs: code " + "255" + " would lie past 65535 ($FFFF)."
+            : "\"" + c.typed + "\" is no address: type $ and hex, 0x and hex, or decimal, from 0 to 65535.";
     EXPECT_EQ(headless::messages(), (std::vector<Message>{{"Load address", text}}));
     EXPECT_FALSE(std::filesystem::exists(name));
 }
@@ -465,13 +465,15 @@ TEST_P(LoadAddressTest, TakesDollarHexOrDecimalUpTo65535) {
 INSTANTIATE_TEST_SUITE_P(
     Typed, LoadAddressTest,
     testing::Values(AddressCase{"$3000", 0, 0x3000}, AddressCase{"0xc000", 0, 0xC000}, AddressCase{"2049", 0, 0x0801},
-                    AddressCase{" $0800 ", 1, 0x0808}, AddressCase{"0", 0, 0x0000}, AddressCase{"65535", 0, 0xFFFF},
-                    AddressCase{"$FF7F", 16, 0xFFFF}, AddressCase{"$FF80", 16, std::nullopt, true},
-                    AddressCase{"$FFFF", 255, std::nullopt, true}, AddressCase{"65536", 0, std::nullopt},
-                    AddressCase{"$10000", 0, std::nullopt}, AddressCase{"-1", 0, std::nullopt},
-                    AddressCase{"", 0, std::nullopt}, AddressCase{"$", 0, std::nullopt},
-                    AddressCase{"0x", 0, std::nullopt}, AddressCase{"3000h", 0, std::nullopt},
-                    AddressCase{"12a", 0, std::nullopt}, AddressCase{"$3000 1", 0, std::nullopt}),
+                    AddressCase{" $0800 ", 1, 0x0808}, AddressCase{"0", 0, 0x0000}, AddressCase{"$F800", 0, 0xF800},
+                    AddressCase{"$F801", 0, std::nullopt, true}, AddressCase{"$F000", 16, 0xF080},
+                    AddressCase{"$F801", 16, std::nullopt, true}, AddressCase{"65535", 255, std::nullopt, true},
+                    AddressCase{"$F80F", 255, std::nullopt, true}, AddressCase{"$F800", 255, 0xFFF8},
+                    AddressCase{"65536", 0, std::nullopt}, AddressCase{"$10000", 0, std::nullopt},
+                    AddressCase{"-1", 0, std::nullopt}, AddressCase{"", 0, std::nullopt},
+                    AddressCase{"$", 0, std::nullopt}, AddressCase{"0x", 0, std::nullopt},
+                    AddressCase{"3000h", 0, std::nullopt}, AddressCase{"12a", 0, std::nullopt},
+                    AddressCase{"$3000 1", 0, std::nullopt}),
     [](const testing::TestParamInfo<AddressCase>& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(ExportTest, CancellingTheLoadAddressWritesNothing) {
