@@ -12,10 +12,11 @@ std::optional<FileFormat> namedFormat(const std::string& name) {
 
 // As the editor's export asks it: the address of code 0, so that the file
 // loads at it plus 8 bytes for each code before the first written; nullopt
-// when that lies past 65535.
-std::optional<std::uint16_t> fileLoadAddress(const std::string& text, int firstCode) {
-    const int first = parseLoadAddress(text).value_or(0x3000) + model::glyphRows * firstCode;
-    return first > 0xFFFF ? std::nullopt : std::optional<std::uint16_t>(static_cast<std::uint16_t>(first));
+// when the last byte would lie past 65535, where a loader wraps round.
+std::optional<std::uint16_t> fileLoadAddress(const std::string& text, model::GlyphRange range) {
+    const int codeZero = parseLoadAddress(text).value_or(0x3000);
+    if (codeZero + model::glyphRows * (range.last + 1) - 1 > 0xFFFF) return std::nullopt;
+    return static_cast<std::uint16_t>(codeZero + model::glyphRows * range.first);
 }
 
 ExportSettings settingsOf(const OutputOptions& options, const std::string& output, std::string_view inputName) {
@@ -62,13 +63,15 @@ ExitStatus writeGlyphs(const model::CharacterSet& set, model::GlyphRange range, 
         return ExitStatus::Usage;
     }
     ExportSettings settings = settingsOf(options, output, inputName);
-    const std::optional<std::uint16_t> loadAddress = fileLoadAddress(options.loadAddress, range.first);
-    if (!loadAddress) {
-        reportOutput(output, "--load-address " + options.loadAddress + " is no address for these glyphs: code " +
-                                 std::to_string(range.first) + " would lie past 65535 ($FFFF)");
-        return ExitStatus::Usage;
+    if (format->library == FormatId::C64Program) {
+        const std::optional<std::uint16_t> loadAddress = fileLoadAddress(options.loadAddress, range);
+        if (!loadAddress) {
+            reportOutput(output, "--load-address " + options.loadAddress + " is no address for these glyphs: code " +
+                                     std::to_string(range.last) + " would lie past 65535 ($FFFF)");
+            return ExitStatus::Usage;
+        }
+        settings.loadAddress = *loadAddress;
     }
-    settings.loadAddress = *loadAddress;
     const ExportResult exported = exportGlyphs(set, range, *format, settings);
     if (!exported.ok()) {
         reportOutput(output, exported.error);

@@ -97,12 +97,18 @@ TEST(Convert, TheLoadAddressIsThatOfCodeZeroAsTheEditorAsksIt) {
     const Bytes glyph = countingBytes(8);
     expected.insert(expected.end(), glyph.begin(), glyph.end());
     EXPECT_EQ(readBytes(folder.file("one.prg")), expected);
-    run = runCli(folder, {"convert", "one.fnt", "--at", "1", "--load-address", "65530", "-o", "late.prg"});
+    // The last byte of code 1 would lie at 65536; at 65535 it fits.
+    run = runCli(folder, {"convert", "one.fnt", "--at", "1", "--load-address", "65521", "-o", "late.prg"});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err,
-              "tessery-cli: late.prg: --load-address 65530 is no address for these glyphs: code 1 would lie past "
+              "tessery-cli: late.prg: --load-address 65521 is no address for these glyphs: code 1 would lie past "
               "65535 ($FFFF)\n");
     EXPECT_FALSE(exists(folder.file("late.prg")));
+    run = runCli(folder, {"convert", "one.fnt", "--at", "1", "--load-address", "65520", "-o", "last.prg"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(readBytes(folder.file("last.prg"))[1], 0xFF);
+    // Only a program file has a load address.
+    EXPECT_EQ(runCli(folder, {"convert", "one.fnt", "--at", "1", "--load-address", "65521", "-o", "a.psf"}).status, 0);
 }
 
 TEST(Convert, ManyInputsGoOnPastABadOne) {
