@@ -40,7 +40,10 @@ inline constexpr tk::CommandId setZxSpectrum{29};
 inline constexpr tk::CommandId setZx80{30};
 inline constexpr tk::CommandId setMicrosha{31};
 inline constexpr tk::CommandId setJupiterAce{32};
-
+inline constexpr tk::CommandId undo{33};
+inline constexpr tk::CommandId redo{34};
+inline constexpr tk::CommandId copy{35};
+inline constexpr tk::CommandId paste{36};
 inline constexpr tk::CommandId importGlyphs{37};
 inline constexpr tk::CommandId exportGlyphs{38};
 

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "editor/clipboard_commands.h"
 #include "editor/command_ids.h"
 #include "editor/edit_commands.h"
 #include "editor/event_loop.h"
 #include "editor/file_commands.h"
 #include "editor/interchange_commands.h"
+#include "editor/undo_commands.h"
 
 namespace {
 
@@ -97,17 +99,28 @@ constexpr MenuEntry table[] = {
     item(c::shiftUp, "Char shift up", transform<GlyphTransform::ShiftUp>),
     item(c::shiftDown, "Char shift down", transform<GlyphTransform::ShiftDown>),
     end(),
+    begin("Edit"),
+    item(c::undo, "Undo", undoCommand, 'Z'),
+    item(c::redo, "Redo", redoCommand, 'Y'),
+    separator(),
+    item(c::copy, "Copy", copyCommand, 'C'),
+    item(c::paste, "Paste", pasteCommand, 'V'),
+    end(),
     begin("Formats"),
     item(c::importGlyphs, "Import...", importCommand),
     item(c::exportGlyphs, "Export...", exportCommand),
     end(),
 };
 
+constexpr ShiftShortcut shiftKeys[] = {{'Z', c::redo}};
+
 constexpr tk::CommandId popup[] = {c::setBeginRange, c::setEndRange, c::copyRangeToCurrent};
 
 }  // namespace
 
 std::span<const MenuEntry> commandTable() { return table; }
+
+std::span<const ShiftShortcut> shiftShortcuts() { return shiftKeys; }
 
 std::span<const tk::CommandId> rangePopupCommands() { return popup; }
 

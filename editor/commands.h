@@ -35,6 +35,12 @@ struct MenuEntry {
 // The menu bar in display order; Begin and End bracket a title's menu or a
 // sub-menu.
 std::span<const MenuEntry> commandTable();
+// Shortcuts of Ctrl + Shift + letter, beside the Ctrl + letter of the table.
+struct ShiftShortcut {
+    char letter = 0;
+    tk::CommandId command = tk::noCommand;
+};
+std::span<const ShiftShortcut> shiftShortcuts();
 // The commands of the grid's pop-up menu, in order.
 std::span<const tk::CommandId> rangePopupCommands();
 // The command of that number, nullptr when there is none.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "model/character_set.h"
+#include "model/history.h"
 #include "model/screen_map.h"
 #include "toolkit/toolkit.h"
 
@@ -34,6 +35,7 @@ struct EditorState {
     std::string baseTitle = "tessery v2 0.9a";
     std::string lastDirectory;
     bool mapWindowAvailable = false;
+    model::History history;
 };
 
 // Sets every field to its start value; lastDirectory becomes the current

@@ -28,6 +28,10 @@ model::Changed handleWidgetEvent(EditorState& state, tk::WidgetId widget, tk::Ca
     return model::nothing();
 }
 
+void showUndoState(const EditorState& state) {
+    setUndoItems(model::canUndo(state.history), model::canRedo(state.history));
+}
+
 StrokePhase strokePhase(bool openBefore, bool openAfter) {
     if (openAfter) return StrokePhase::Open;
     return openBefore ? StrokePhase::Ended : StrokePhase::None;
@@ -35,7 +39,15 @@ StrokePhase strokePhase(bool openBefore, bool openAfter) {
 
 }  // namespace
 
-void afterHandler(EditorState& state, const model::Changed& changed, StrokePhase) { redrawChanged(state, changed); }
+// A stroke's changes are noted as they come and become one step at its end;
+// undo and redo keep the history's record in step, so what they wrote makes
+// no new step.
+void afterHandler(EditorState& state, const model::Changed& changed, StrokePhase stroke) {
+    model::noteChange(state.history, changed);
+    if (stroke != StrokePhase::Open) model::recordStep(state.history, state.set, state.map);
+    redrawChanged(state, changed);
+    showUndoState(state);
+}
 
 void dispatchEvent(EditorState& state, const tk::Event& event) {
     switch (event.kind) {
@@ -67,6 +79,8 @@ void buildEditor(EditorState& state, int argc, char** argv) {
     buildMenus();
     tk::acceptFileDrop(gridCanvas);
     state.map = model::startingMap();
+    model::startHistory(state.history, state.set, state.map);
+    showUndoState(state);
     openMapWindow(state);
     tk::setFocus(gridCanvas);
 }

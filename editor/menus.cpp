@@ -24,6 +24,9 @@ void addShortcuts() {
             tk::addShortcut(mainWindow, entry.command.shortcut, entry.command.id);
         }
     }
+    for (const ShiftShortcut& shortcut : shiftShortcuts()) {
+        tk::addShiftShortcut(mainWindow, shortcut.letter, shortcut.command);
+    }
 }
 
 void addPopupItems() {
@@ -43,6 +46,11 @@ void buildMenus() {
         report(Failure::CreateMenu);
     }
     if (tk::createMenu(rangePopup, tk::noWindow)) addPopupItems();
+}
+
+void setUndoItems(bool canUndo, bool canRedo) {
+    tk::setMenuEnabled(mainMenu, command::undo, canUndo);
+    tk::setMenuEnabled(mainMenu, command::redo, canRedo);
 }
 
 void setDragModeChecks(bool swap) {

@@ -5,3 +5,5 @@
 void buildMenus();
 // Moves the drag-mode check mark between its two commands.
 void setDragModeChecks(bool swap);
+// Greys Undo and Redo while there is nothing to undo or redo.
+void setUndoItems(bool canUndo, bool canRedo);

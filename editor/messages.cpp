@@ -21,6 +21,7 @@ FixedMessage fixedMessage(Failure failure) {
         case Failure::MapNotAvailable: return {"Tessery", "Character Map not available"};
         case Failure::RangeError: return {"Tessery", "Range Error!"};
         case Failure::OutOfSize: return {"Save File", "out of size"};
+        case Failure::NoGlyphsToPaste: return {"Paste", "The clipboard holds no glyphs."};
     }
     return {"tessery", ""};
 }

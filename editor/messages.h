@@ -15,6 +15,7 @@ enum class Failure {
     MapNotAvailable,
     RangeError,
     OutOfSize,
+    NoGlyphsToPaste,
 };
 
 // Failures whose text is, or ends with, a file name.

@@ -25,7 +25,8 @@ std::string sideText(std::uint32_t width, std::uint32_t height) {
 }
 
 // The colour that covers most pixels; of equally common ones the lowest.
-std::uint32_t mostCommonColour(std::vector<std::uint32_t> pixels) {
+std::uint32_t mostCommonColour(std::span<const std::uint32_t> picture) {
+    std::vector<std::uint32_t> pixels(picture.begin(), picture.end());
     std::sort(pixels.begin(), pixels.end());
     std::uint32_t best = pixels.front();
     std::size_t bestRun = 0;
@@ -41,7 +42,7 @@ std::uint32_t mostCommonColour(std::vector<std::uint32_t> pixels) {
     return best;
 }
 
-std::vector<std::uint8_t> cellsToGlyphs(const std::vector<std::uint32_t>& pixels, std::uint32_t width,
+std::vector<std::uint8_t> cellsToGlyphs(std::span<const std::uint32_t> pixels, std::uint32_t width,
                                         std::uint32_t height) {
     std::uint32_t paper = mostCommonColour(pixels);
     std::size_t columns = width / 8;
@@ -131,6 +132,14 @@ ReadResult readPngSheet(std::span<const std::uint8_t> bytes) {
         return readError("The picture is damaged.");
     }
     return ReadResult{cellsToGlyphs(pixels, header.width, header.height), {}, false};
+}
+
+ReadResult readPictureCells(std::span<const std::uint32_t> pixels, std::uint32_t width, std::uint32_t height) {
+    if (width == 0 || height == 0 || width % 8 != 0 || height % 8 != 0 ||
+        pixels.size() != static_cast<std::size_t>(width) * height) {
+        return readError("The picture's sides must be multiples of 8.");
+    }
+    return ReadResult{cellsToGlyphs(pixels, width, height), {}, false};
 }
 
 WriteResult writePngSheet(const ExportInput& input) {

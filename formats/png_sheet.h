@@ -12,6 +12,9 @@ bool hasPngSignature(std::span<const std::uint8_t> bytes);
 // common colour is paper, every other colour ink. The size is checked from
 // the header before anything is decoded.
 ReadResult readPngSheet(std::span<const std::uint8_t> bytes);
+// The same cells from a picture already decoded: one 32-bit colour value per
+// pixel, rows top to bottom. A side of 0 or not a multiple of 8 fails.
+ReadResult readPictureCells(std::span<const std::uint32_t> pixels, std::uint32_t width, std::uint32_t height);
 
 // A sheet of 16 columns of glyphs at one pixel per pixel (128 x 128 for 256
 // glyphs), as a picture with the two-colour palette paper, ink. Fewer than 16

@@ -186,10 +186,17 @@ void addMenuItem(MenuId menu, CommandId command, std::string_view caption);
 void addMenuSeparator(MenuId menu);
 void setMenuChecked(MenuId menu, CommandId command, bool checked);
 bool menuChecked(MenuId menu, CommandId command);
+// A disabled item is shown greyed and cannot be chosen; items start enabled.
+void setMenuEnabled(MenuId menu, CommandId command, bool enabled);
+bool menuEnabled(MenuId menu, CommandId command);
 // Modal: shows a pop-up menu at the pointer; a choice raises its MenuEvent.
 void showPopupMenu(MenuId menu);
 // Ctrl + letter raises the command while the window is the active window.
+// While a text field has the keyboard focus, the keys of its own text
+// editing (Ctrl + Z, Y, Shift + Z, X, C, V and A) stay with the field.
 void addShortcut(WindowId window, char letter, CommandId command);
+// Ctrl + Shift + letter, likewise.
+void addShiftShortcut(WindowId window, char letter, CommandId command);
 
 // ---- dialogs and message boxes ----------------------------------------
 
@@ -208,6 +215,24 @@ void messageBox(std::string_view title, std::string_view text);
 // A one-line text field under the label, holding text at first; the text as
 // confirmed, nullopt when cancelled.
 std::optional<std::string> inputDialog(std::string_view title, std::string_view label, std::string_view text);
+
+// ---- clipboard --------------------------------------------------------
+
+// What the system clipboard is given at once; an empty form is left out.
+struct ClipboardForms {
+    std::string type;   // a MIME type of the program's own, for bytes
+    std::string bytes;  // exactly as given
+    std::string text;   // UTF-8
+    Raster picture;     // offered as a picture in the common image types
+};
+
+// Replaces what the clipboard holds.
+void setClipboard(const ClipboardForms& forms);
+// One form of what the clipboard holds now, from this program or another;
+// nullopt when it holds no such form.
+std::optional<std::string> clipboardBytes(std::string_view type);
+std::optional<std::string> clipboardText();
+std::optional<Raster> clipboardPicture();
 
 // ---- images and drawing -----------------------------------------------
 

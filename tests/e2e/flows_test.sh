@@ -310,7 +310,7 @@ focus_main_window
 menu_bar=$((gy - 2 - wy))
 [ "$menu_bar" -gt 8 ] || fail "no menu bar above the grid (window top $wy, grid $gy)"
 mapfile -t titles < <(pixels text-columns "$work/screen.rgb" "$wx" "$wy" "$ww" $((menu_bar - 2)))
-[ "${#titles[@]}" -eq 3 ] || fail "menu bar titles at x ${titles[*]}, expected three"
+[ "${#titles[@]}" -eq 4 ] || fail "menu bar titles at x ${titles[*]}, expected four"
 
 # 2. A stroke with the left button across columns 1 to 6 of row 3, then the
 # right button over columns 3 and 4: row 3 becomes 0110 0110.

@@ -2,7 +2,9 @@
 // the editor's invariants checked after every event. The number of events
 // is TESSERY_RANDOM_EVENTS (default a few thousand per seed) and the seeds
 // TESSERY_RANDOM_SEEDS (default 4); a failure prints its seed, and
-// TESSERY_RANDOM_SEED=N replays that one seed.
+// TESSERY_RANDOM_SEED=N replays that one seed. Every few hundred events the
+// run undoes all the way back to the state after start-up and redoes all the
+// way forward again.
 
 #include <cstdlib>
 #include <optional>
@@ -12,6 +14,7 @@
 #include "editor/commands.h"
 #include "editor/handles.h"
 #include "editor/map_view.h"
+#include "model/history.h"
 #include "program_harness.h"
 #include "temp_folder.h"
 
@@ -48,8 +51,8 @@ Colour expectedMapPixel(const EditorState& state, int x, int y) {
 }
 
 bool knownMessage(const Message& message) {
-    static const std::set<std::pair<std::string, std::string>> fixed = {{"Tessery", "Range Error!"},
-                                                                        {"Save File", "out of size"}};
+    static const std::set<std::pair<std::string, std::string>> fixed = {
+        {"Tessery", "Range Error!"}, {"Save File", "out of size"}, {"Paste", "The clipboard holds no glyphs."}};
     if (fixed.count({message.title, message.text}) != 0) return true;
     if (message.title == "No file" || message.title == "Read error") return true;
     if (message.title == "Save file") return message.text.rfind("File Error:", 0) == 0;
@@ -58,6 +61,26 @@ bool knownMessage(const Message& message) {
     if (message.title == "Import" || message.title == "Export") return message.text.find('\n') != std::string::npos;
     if (message.title == "Load address") return message.text.rfind('"', 0) == 0;
     return false;
+}
+
+// What undo and redo put back: glyphs, colours and map cells.
+struct Content {
+    model::CharacterSet set;
+    model::MapCells cells{};
+};
+
+Content contentOf(const EditorState& state) { return {state.set, state.map.cells}; }
+
+// Empty when equal, else where the two differ first.
+std::string difference(const Content& expected, const Content& seen) {
+    if (expected.set.ink != seen.set.ink || expected.set.paper != seen.set.paper) return "the colours differ";
+    for (std::size_t i = 0; i < expected.set.glyphs.size(); ++i) {
+        if (expected.set.glyphs[i] != seen.set.glyphs[i]) return "glyph " + std::to_string(i / 8) + " differs";
+    }
+    for (std::size_t i = 0; i < expected.cells.size(); ++i) {
+        if (expected.cells[i] != seen.cells[i]) return "map cell " + std::to_string(i) + " differs";
+    }
+    return {};
 }
 
 class RandomRun {
@@ -242,35 +265,62 @@ protected:
         }
         return {};
     }
+
+    // Chooses the command while its item is enabled; false if that never ends.
+    bool chooseWhileEnabled(tk::CommandId command) {
+        for (std::size_t i = 0; i <= model::historyLimit && headless::itemEnabled(command); ++i) choose(command);
+        return !headless::itemEnabled(command);
+    }
+
+    // Undoes all the way back to the start, then redoes all the way forward.
+    std::string brokenRoundTrip(const Content& start) {
+        const Content before = contentOf(state);
+        // Once the oldest steps fell away the start is out of reach.
+        const bool startInReach = state.history.steps.size() < model::historyLimit;
+        if (!chooseWhileEnabled(command::undo)) return "undo stays enabled";
+        if (std::string broken = brokenInvariant(); !broken.empty()) return "after undoing all: " + broken;
+        if (startInReach) {
+            if (std::string differs = difference(start, contentOf(state)); !differs.empty()) {
+                return "after undoing all, " + differs + " from the start";
+            }
+        }
+        if (!chooseWhileEnabled(command::redo)) return "redo stays enabled";
+        if (std::string broken = brokenInvariant(); !broken.empty()) return "after redoing all: " + broken;
+        if (std::string differs = difference(before, contentOf(state)); !differs.empty()) {
+            return "after redoing all, " + differs + " from before the undos";
+        }
+        return {};
+    }
 };
 
 TEST_F(RandomEventsTest, InvariantsHoldAfterEveryEvent) {
     const long events = setting("TESSERY_RANDOM_EVENTS", 1500);
     const long seeds = setting("TESSERY_RANDOM_SEEDS", 4);
     const long only = setting("TESSERY_RANDOM_SEED", -1);
+    constexpr long roundTripEvery = 300;
     for (long seed = only >= 0 ? only : 1; seed <= (only >= 0 ? only : seeds); ++seed) {
         TempFolder folder;
         folder.write("font.fnt", countingBytes(300));
-        headless::reset();
-        ended = false;
-        start();
-        // Draw the map once so that its canvas holds a picture to compare.
-        headless::chooseMenu(command::mapAtari40x24);
-        run();
+        const auto restart = [&] {
+            headless::reset();
+            ended = false;
+            start();
+            // Draw the map once so that its canvas holds a picture to compare.
+            headless::chooseMenu(command::mapAtari40x24);
+            run();
+            return contentOf(state);
+        };
+        Content start = restart();
         RandomRun random(static_cast<unsigned>(seed), folder);
         for (long i = 0; i < events; ++i) {
             const std::string what = random.queueOne();
             run();
             if (ended) {
                 ASSERT_EQ(exitCode, 0) << "seed " << seed << " event " << i << ": " << what;
-                headless::reset();
-                ended = false;
-                start();
-                headless::chooseMenu(command::mapAtari40x24);
-                run();
+                start = restart();
                 continue;
             }
-            const std::string broken = brokenInvariant();
+            const std::string broken = (i + 1) % roundTripEvery == 0 ? brokenRoundTrip(start) : brokenInvariant();
             ASSERT_TRUE(broken.empty()) << "seed " << seed << " (replay with TESSERY_RANDOM_SEED=" << seed
                                         << "), event " << i << " (" << what << "): " << broken;
         }

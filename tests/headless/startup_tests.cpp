@@ -99,14 +99,17 @@ TEST_F(ProgramTest, MenusHoldEveryCommandOnceWithTheSwapMarkAndShortcuts) {
         EXPECT_NE(entry.command.handler, nullptr);
     }
     EXPECT_EQ(depth, 0);
-    // Every number once: the menu bar holds every command, 0 to 32 and then
-    // those of "Formats".
+    // Every number once: the menu bar holds every command, 0 to 32, those of
+    // "Edit" and those of "Formats".
     std::sort(seen.begin(), seen.end());
     std::vector<int> all(33);
     std::iota(all.begin(), all.end(), 0);
-    all.insert(all.end(), {tk::numberOf(command::importGlyphs), tk::numberOf(command::exportGlyphs)});
+    for (tk::CommandId command :
+         {command::undo, command::redo, command::copy, command::paste, command::importGlyphs, command::exportGlyphs}) {
+        all.push_back(tk::numberOf(command));
+    }
     EXPECT_EQ(seen, all);
-    EXPECT_EQ(seen.size(), 35u);
+    EXPECT_EQ(seen.size(), 39u);
 
     EXPECT_EQ(headless::menuItemCaption(command::open), "Open...\tCtrl+O");
     EXPECT_EQ(headless::menuItemCaption(command::invert), "Invert\tCtrl+I");
@@ -114,6 +117,20 @@ TEST_F(ProgramTest, MenusHoldEveryCommandOnceWithTheSwapMarkAndShortcuts) {
     EXPECT_FALSE(headless::itemChecked(command::dragModeCopy));
     EXPECT_EQ(headless::shortcutCommand(mainWindow, 'I'), command::invert);
     EXPECT_EQ(headless::shortcutCommand(mainWindow, 'O'), command::open);
+    EXPECT_EQ(headless::menuItemCaption(command::undo), "Undo\tCtrl+Z");
+    EXPECT_EQ(headless::menuItemCaption(command::redo), "Redo\tCtrl+Y");
+    EXPECT_EQ(headless::menuItemCaption(command::copy), "Copy\tCtrl+C");
+    EXPECT_EQ(headless::menuItemCaption(command::paste), "Paste\tCtrl+V");
+    EXPECT_EQ(headless::shortcutCommand(mainWindow, 'Z'), command::undo);
+    EXPECT_EQ(headless::shortcutCommand(mainWindow, 'Y'), command::redo);
+    EXPECT_EQ(headless::shiftShortcutCommand(mainWindow, 'Z'), command::redo);
+    EXPECT_EQ(headless::shortcutCommand(mainWindow, 'C'), command::copy);
+    EXPECT_EQ(headless::shortcutCommand(mainWindow, 'V'), command::paste);
+    // Nothing to undo or redo yet; copy and paste are always there.
+    EXPECT_FALSE(headless::itemEnabled(command::undo));
+    EXPECT_FALSE(headless::itemEnabled(command::redo));
+    EXPECT_TRUE(headless::itemEnabled(command::copy));
+    EXPECT_TRUE(headless::itemEnabled(command::paste));
     for (tk::CommandId command : {command::setBeginRange, command::setEndRange, command::copyRangeToCurrent}) {
         EXPECT_TRUE(headless::menuHasItem(rangePopup, command));
     }

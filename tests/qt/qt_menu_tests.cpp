@@ -125,6 +125,31 @@ private slots:
         QVERIFY(tk::menuChecked(mainMenu, tk::CommandId{18}));
     }
 
+    void disabledItemsAreGreyedAndCannotBeChosen() {
+        QAction* quit = tk::qt::menuAction(mainMenu, tk::CommandId{1});
+        QVERIFY(tk::menuEnabled(mainMenu, tk::CommandId{1}));
+        tk::setMenuEnabled(mainMenu, tk::CommandId{1}, false);
+        QVERIFY(!quit->isEnabled());
+        QVERIFY(!tk::menuEnabled(mainMenu, tk::CommandId{1}));
+        quit->trigger();
+        QCOMPARE(qttest::describeQueued(), QStringList());
+        tk::setMenuEnabled(mainMenu, tk::CommandId{1}, true);
+        quit->trigger();
+        QCOMPARE(qttest::describeQueued(), QStringList{"Menu 1"});
+        QVERIFY(!tk::menuEnabled(mainMenu, tk::CommandId{99}));
+    }
+
+    void shiftShortcutIsApartFromThePlainOne() {
+        tk::addShortcut(tk::WindowId{0}, 'Z', tk::CommandId{33});
+        tk::addShiftShortcut(tk::WindowId{0}, 'Z', tk::CommandId{34});
+        QVERIFY(qttest::activate(tk::WindowId{0}));
+        QWindow* window = qttest::handleOf(tk::WindowId{0});
+        QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(window, Qt::Key_Z, Qt::ShiftModifier);
+        QCOMPARE(qttest::describeQueued(), (QStringList{"Menu 33", "Menu 34"}));
+    }
+
     void popupChoice_data() {
         QTest::addColumn<QList<Qt::Key>>("keys");
         QTest::addColumn<QStringList>("expected");

@@ -3,9 +3,11 @@
 // and the widget places.
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QWidget>
+#include <tuple>
 
 #include "editor/command_ids.h"
 #include "editor/commands.h"
@@ -21,7 +23,8 @@ namespace {
 
 EditorState state;
 
-// One line per entry: sub-menus indented, "-" for a separator, "[x]" for a check mark.
+// One line per entry: sub-menus indented, "-" for a separator, "[x]" for a
+// check mark, "[greyed]" for a disabled item.
 void describeMenu(const QMenu* menu, int depth, QStringList& lines) {
     for (const QAction* action : menu->actions()) {
         const QString indent(2 * depth, QLatin1Char(' '));
@@ -31,7 +34,8 @@ void describeMenu(const QMenu* menu, int depth, QStringList& lines) {
             lines << indent + action->text();
             describeMenu(action->menu(), depth + 1, lines);
         } else {
-            lines << indent + action->text() + (action->isChecked() ? " [x]" : "");
+            lines << indent + action->text() + (action->isChecked() ? " [x]" : "") +
+                         (action->isEnabled() ? "" : " [greyed]");
         }
     }
 }
@@ -43,6 +47,12 @@ QStringList menuBarLines() {
         describeMenu(title->menu(), 1, lines);
     }
     return lines;
+}
+
+// A fresh history, shown in the menu after a command that changes nothing.
+void forgetHistory() {
+    model::startHistory(state.history, state.set, state.map);
+    dispatchMenuCommand(state, command::setBeginRange);
 }
 
 }  // namespace
@@ -124,6 +134,7 @@ private slots:
     }
 
     void menuTreeAsTheUserSeesIt() {
+        forgetHistory();
         const QStringList expected = {
             "File",
             "  Open...\tCtrl+O",
@@ -171,6 +182,12 @@ private slots:
             "  Char shift right",
             "  Char shift up",
             "  Char shift down",
+            "Edit",
+            "  Undo\tCtrl+Z [greyed]",
+            "  Redo\tCtrl+Y [greyed]",
+            "  -",
+            "  Copy\tCtrl+C",
+            "  Paste\tCtrl+V",
             "Formats",
             "  Import...",
             "  Export...",
@@ -223,7 +240,7 @@ private slots:
             QVERIFY2(tk::qt::menuAction(mainMenu, command) != nullptr,
                      qPrintable(QString::number(tk::numberOf(command))));
         }
-        QCOMPARE(tk::qt::menuAction(mainMenu, tk::CommandId{33}), nullptr);
+        QCOMPARE(tk::qt::menuAction(mainMenu, tk::CommandId{39}), nullptr);
     }
 
     void popupHoldsTheRangeCommands() {
@@ -253,6 +270,53 @@ private slots:
             if (seen.event.kind == tk::EventKind::Menu) commands << QString::number(qttest::handleNumber(seen.event));
         }
         QCOMPARE(commands, (QStringList{"6", "0"}));
+    }
+
+    // Each key twice: on the grid, where the window's shortcuts raise their
+    // commands, then in the data field, which keeps its own editing keys.
+    void editShortcutsYieldToTheDataField() {
+        QVERIFY(qttest::activate(mainWindow));
+        const QList<QKeyCombination> keys = {QKeyCombination(Qt::ControlModifier, Qt::Key_Z),
+                                             QKeyCombination(Qt::ControlModifier, Qt::Key_Y),
+                                             QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z),
+                                             QKeyCombination(Qt::ControlModifier, Qt::Key_C),
+                                             QKeyCombination(Qt::ControlModifier, Qt::Key_V),
+                                             QKeyCombination(Qt::ControlModifier, Qt::Key_I)};
+        const std::pair<tk::WidgetId, QStringList> cases[] = {{gridCanvas, {"33", "34", "34", "35", "36", "6"}},
+                                                              {dataField, {"6"}}};
+        for (const auto& [focus, expected] : cases) {
+            tk::setFocus(focus);
+            QTRY_COMPARE(QApplication::focusWidget(), tk::qt::widget(focus));
+            qttest::takeQueued();
+            for (const QKeyCombination key : keys) {
+                QTest::keyClick(tk::qt::widget(focus), key.key(), key.keyboardModifiers());
+            }
+            QStringList commands;
+            for (const auto& seen : qttest::takeQueued()) {
+                if (seen.event.kind == tk::EventKind::Menu) {
+                    commands << QString::number(qttest::handleNumber(seen.event));
+                }
+            }
+            QCOMPARE(commands, expected);
+        }
+        tk::setFocus(gridCanvas);
+    }
+
+    void undoAndRedoAreGreyedWhenThereIsNothingToTakeBack() {
+        QAction* undo = tk::qt::menuAction(mainMenu, command::undo);
+        QAction* redo = tk::qt::menuAction(mainMenu, command::redo);
+        forgetHistory();
+        QVERIFY(!undo->isEnabled());
+        QVERIFY(!redo->isEnabled());
+        const std::tuple<tk::CommandId, bool, bool> steps[] = {{command::invert, true, false},
+                                                               {command::undo, false, true},
+                                                               {command::redo, true, false},
+                                                               {command::undo, false, true}};
+        for (const auto& [command, canUndo, canRedo] : steps) {
+            dispatchMenuCommand(state, command);
+            QCOMPARE(undo->isEnabled(), canUndo);
+            QCOMPARE(redo->isEnabled(), canRedo);
+        }
     }
 
     void widgetsSitAtTheirPlaces() {

@@ -4,6 +4,7 @@
 #include "toolkit/headless/headless_control.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "toolkit/headless/headless_state.h"
 
@@ -23,6 +24,20 @@ void queueCanvasEvents(tk::WidgetId canvas, const tk::CanvasEvents& events) {
     for (int i = 0; i < events.count; ++i) {
         queue(tk::widgetEvent(canvas, events.events[i].type), events.events[i]);
     }
+}
+
+// A text field with the focus keeps the keys of its own text editing, as on screen.
+bool fieldKeepsKey(char letter, bool shift) {
+    const auto* focused = findWidget(state().focus);
+    if (focused == nullptr || focused->kind != Kind::TextField) return false;
+    constexpr std::string_view editingLetters = "ZYXCVA";
+    return shift ? letter == 'Z' : editingLetters.find(letter) != std::string_view::npos;
+}
+
+void queueShortcut(const std::map<std::pair<tk::WindowId, char>, tk::CommandId>& shortcuts, char letter, bool shift) {
+    const auto found = shortcuts.find({state().activeWindow, letter});
+    if (found == shortcuts.end() || fieldKeepsKey(letter, shift)) return;
+    queue(tk::menuEvent(found->second));
 }
 
 detail::Widget* canvasWidget(tk::WidgetId canvas) {
@@ -85,15 +100,14 @@ void clickButton(tk::WidgetId widget) {
 }
 
 void chooseMenu(tk::CommandId command) {
-    if (state().items.count(command) == 0) return;
+    const auto found = state().items.find(command);
+    if (found == state().items.end() || !found->second.enabled) return;
     queue(tk::menuEvent(command));
 }
 
-void pressShortcut(char letter) {
-    const auto found = state().shortcuts.find({state().activeWindow, letter});
-    if (found == state().shortcuts.end()) return;
-    queue(tk::menuEvent(found->second));
-}
+void pressShortcut(char letter) { queueShortcut(state().shortcuts, letter, false); }
+
+void pressShiftShortcut(char letter) { queueShortcut(state().shiftShortcuts, letter, true); }
 
 void closeWindow(tk::WindowId window) { queue(tk::closeEvent(window)); }
 
@@ -249,9 +263,19 @@ bool itemChecked(tk::CommandId command) {
     return found != state().items.end() && found->second.checked;
 }
 
+bool itemEnabled(tk::CommandId command) {
+    const auto found = state().items.find(command);
+    return found != state().items.end() && found->second.enabled;
+}
+
 tk::CommandId shortcutCommand(tk::WindowId window, char letter) {
     const auto found = state().shortcuts.find({window, letter});
     return found == state().shortcuts.end() ? tk::noCommand : found->second;
+}
+
+tk::CommandId shiftShortcutCommand(tk::WindowId window, char letter) {
+    const auto found = state().shiftShortcuts.find({window, letter});
+    return found == state().shiftShortcuts.end() ? tk::noCommand : found->second;
 }
 
 }  // namespace headless

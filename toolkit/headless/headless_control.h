@@ -43,6 +43,7 @@ void moveSlider(tk::WidgetId slider, int position);
 void clickButton(tk::WidgetId widget);   // a push button or check box (toggles it)
 void chooseMenu(tk::CommandId command);  // raised only if a menu holds the item
 void pressShortcut(char letter);         // Ctrl + letter in the active window
+void pressShiftShortcut(char letter);    // Ctrl + Shift + letter in the active window
 void closeWindow(tk::WindowId window);
 void dropFiles(tk::WidgetId widget, const std::string& namesJoinedByLineFeeds);
 void setActiveWindow(tk::WindowId window);
@@ -110,6 +111,8 @@ bool menuExists(tk::MenuId menu);
 bool menuHasItem(tk::MenuId menu, tk::CommandId command);
 std::string menuItemCaption(tk::CommandId command);
 bool itemChecked(tk::CommandId command);
+bool itemEnabled(tk::CommandId command);
 tk::CommandId shortcutCommand(tk::WindowId window, char letter);  // tk::noCommand when none
+tk::CommandId shiftShortcutCommand(tk::WindowId window, char letter);
 
 }  // namespace headless

@@ -46,6 +46,7 @@ struct MenuItem {
     tk::MenuId menu{};
     std::string caption;
     bool checked = false;
+    bool enabled = true;
 };
 
 struct QueuedEvent {
@@ -68,6 +69,8 @@ struct State {
     std::map<tk::CommandId, MenuItem> items;                   // by command
     std::set<std::pair<tk::MenuId, tk::CommandId>> menuItems;  // (menu, command)
     std::map<std::pair<tk::WindowId, char>, tk::CommandId> shortcuts;
+    std::map<std::pair<tk::WindowId, char>, tk::CommandId> shiftShortcuts;
+    std::optional<tk::ClipboardForms> clipboard;  // kept in memory, like a system clipboard of one program
     std::deque<QueuedEvent> queue;
     QueuedEvent current;
     bool escapeDown = false;

@@ -55,6 +55,7 @@ void releaseAll() {
     s.items.clear();
     s.menuItems.clear();
     s.shortcuts.clear();
+    s.shiftShortcuts.clear();
     s.queue.clear();
     s.menuBars.clear();
     s.lastWindow = noWindow;
@@ -247,6 +248,18 @@ bool menuChecked(MenuId menu, CommandId command) {
     return found != state().items.end() && found->second.checked;
 }
 
+void setMenuEnabled(MenuId menu, CommandId command, bool enabled) {
+    if (!menuExists(menu)) return;
+    const auto found = state().items.find(command);
+    if (found != state().items.end()) found->second.enabled = enabled;
+}
+
+bool menuEnabled(MenuId menu, CommandId command) {
+    if (!menuExists(menu)) return false;
+    const auto found = state().items.find(command);
+    return found != state().items.end() && found->second.enabled;
+}
+
 void showPopupMenu(MenuId menu) {
     auto& s = state();
     if (!menuExists(menu)) return;
@@ -258,6 +271,30 @@ void showPopupMenu(MenuId menu) {
 }
 
 void addShortcut(WindowId window, char letter, CommandId command) { state().shortcuts[{window, letter}] = command; }
+
+void addShiftShortcut(WindowId window, char letter, CommandId command) {
+    state().shiftShortcuts[{window, letter}] = command;
+}
+
+void setClipboard(const ClipboardForms& forms) { state().clipboard = forms; }
+
+std::optional<std::string> clipboardBytes(std::string_view type) {
+    const auto& held = state().clipboard;
+    if (!held || held->bytes.empty() || held->type != type) return std::nullopt;
+    return held->bytes;
+}
+
+std::optional<std::string> clipboardText() {
+    const auto& held = state().clipboard;
+    if (!held || held->text.empty()) return std::nullopt;
+    return held->text;
+}
+
+std::optional<Raster> clipboardPicture() {
+    const auto& held = state().clipboard;
+    if (!held || held->picture.width == 0 || held->picture.height == 0) return std::nullopt;
+    return held->picture;
+}
 
 namespace {
 

@@ -171,17 +171,41 @@ bool menuChecked(MenuId menu, CommandId command) {
     return item != nullptr && item->isChecked();
 }
 
+void setMenuEnabled(MenuId menu, CommandId command, bool enabled) {
+    if (QAction* item = qt::findItem(menu, command)) item->setEnabled(enabled);
+}
+
+bool menuEnabled(MenuId menu, CommandId command) {
+    const QAction* item = qt::findItem(menu, command);
+    return item != nullptr && item->isEnabled();
+}
+
 void showPopupMenu(MenuId menu) {
     if (QMenu* popup = qt::popupMenu(menu)) popup->exec(QCursor::pos());
 }
 
-void addShortcut(WindowId window, char letter, CommandId command) {
+namespace {
+
+// A text edit claims the keys of its own text editing through Qt's shortcut
+// override, so that a window shortcut on the same keys waits while it has
+// the focus.
+void addWindowShortcut(WindowId window, Qt::KeyboardModifiers modifiers, char letter, CommandId command) {
     qt::TopWindow* owner = qt::findWindow(window);
     if (owner == nullptr) return;
     const int key = std::toupper(static_cast<unsigned char>(letter));
-    auto* shortcut = new QShortcut(QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key(key))), owner);
+    auto* shortcut = new QShortcut(QKeySequence(QKeyCombination(modifiers, Qt::Key(key))), owner);
     shortcut->setContext(Qt::WindowShortcut);
     QObject::connect(shortcut, &QShortcut::activated, shortcut, [command] { qt::queueCommand(command); });
+}
+
+}  // namespace
+
+void addShortcut(WindowId window, char letter, CommandId command) {
+    addWindowShortcut(window, Qt::ControlModifier, letter, command);
+}
+
+void addShiftShortcut(WindowId window, char letter, CommandId command) {
+    addWindowShortcut(window, Qt::ControlModifier | Qt::ShiftModifier, letter, command);
 }
 
 }  // namespace tk

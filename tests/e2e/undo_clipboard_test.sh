@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# The real editor under Xvfb: a paint stroke undone by one Ctrl+Z and redone
+# by Ctrl+Y, a built-in set undone with its colours, a copy read back with
+# xclip (bytes, text and picture), pasted in a second running editor, and
+# text that xclip put on the clipboard pasted there.
+set -euo pipefail
+binary=$1
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/xvfb_session.sh"
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    stop_xvfb
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "$1" >&2
+    exit 1
+}
+
+pixels() { python3 "$here/screen_pixels.py" "$@"; }
+
+# wait_rows EXPECTED: grabs the screen until the editor shows these eight
+# rows ("#" ink, "." paper, joined by spaces) or three seconds pass.
+wait_rows() {
+    local rows
+    for _ in $(seq 30); do
+        grab_screen "$work/screen.rgb"
+        rows=$(pixels editor-rows "$work/screen.rgb" "$ex" "$ey" | tr '\n' ' ' | sed 's/ $//')
+        [ "$rows" = "$1" ] && return 0
+        sleep 0.1
+    done
+    fail "$2: the editor shows $rows, expected $1"
+}
+
+# wait_pixel X Y "R G B" WHAT
+wait_pixel() {
+    local got
+    for _ in $(seq 30); do
+        grab_screen "$work/screen.rgb"
+        got=$(pixels pixel "$work/screen.rgb" "$1" "$2")
+        [ "$got" = "$3" ] && return 0
+        sleep 0.1
+    done
+    fail "$4: pixel ($1, $2) is $got, expected $3"
+}
+
+# The other visible main window than the one given.
+second_window() {
+    local id
+    for _ in $(seq 100); do
+        id=$(xdotool search --onlyvisible --name '^tessery v2 0.9a$' 2>/dev/null | grep -vx "$1" | head -n 1 || true)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+blank="........"
+blank_glyph="$blank $blank $blank $blank $blank $blank $blank $blank"
+top_row="######## $blank $blank $blank $blank $blank $blank $blank"
+
+start_xvfb
+"$binary" &
+pids+=($!)
+first=$(wait_for_window "tessery v2 0.9a")
+for _ in $(seq 50); do
+    grab_screen "$work/screen.rgb"
+    if found=$(pixels find-cursor "$work/screen.rgb" 2>/dev/null); then break; fi
+    sleep 0.1
+done
+read -r gx gy <<<"${found:?no grid cursor on the screen}"
+ex=$((gx - 2 + 262))
+ey=$((gy - 2))
+xdotool windowfocus --sync "$first"
+
+# 1. One stroke along row 0 of glyph 0 in many moves; one Ctrl+Z takes it
+# all back, Ctrl+Y brings it back.
+xdotool mousemove --sync $((ex + 2)) $((ey + 8)) mousedown 1
+for x in $(seq 10 12 126); do
+    xdotool mousemove --sync $((ex + x)) $((ey + 8))
+    sleep 0.02
+done
+xdotool mouseup 1
+wait_rows "$top_row" "after the stroke"
+xdotool key ctrl+z
+wait_rows "$blank_glyph" "after one Ctrl+Z"
+xdotool key ctrl+y
+wait_rows "$top_row" "after Ctrl+Y"
+echo "a stroke of 11 moves undone by one Ctrl+Z and redone by Ctrl+Y"
+
+# 2. "Char" > "Charset" > "C64 CAPS" by the keyboard: its glyphs and its
+# blue paper; Ctrl+Z puts back the glyphs and the black paper.
+xdotool key alt
+sleep 0.2
+for key in Right Down Down Right Down Down Down Down Down; do
+    xdotool key "$key"
+    sleep 0.05
+done
+xdotool key Return
+paper_x=$((gx + 16 + 1))
+paper_y=$((gy + 15))
+wait_pixel "$paper_x" "$paper_y" "46 44 155" "grid paper after C64 CAPS"
+xdotool windowfocus --sync "$first"
+xdotool key ctrl+z
+wait_pixel "$paper_x" "$paper_y" "0 0 0" "grid paper after undoing C64 CAPS"
+wait_rows "$top_row" "after undoing C64 CAPS"
+echo "a built-in set undone with its colours"
+
+# 3. Ctrl+C: three forms, read back with xclip.
+xdotool key ctrl+c
+targets=
+for _ in $(seq 30); do
+    targets=$(xclip -selection clipboard -o -t TARGETS 2>/dev/null || true)
+    grep -qx 'application/x-tessery-glyphs' <<<"$targets" && break
+    sleep 0.1
+done
+for target in application/x-tessery-glyphs UTF8_STRING image/png; do
+    grep -qx "$target" <<<"$targets" || fail "the clipboard offers no $target: $(echo $targets)"
+done
+bytes=$(xclip -selection clipboard -o -t application/x-tessery-glyphs | od -An -tx1 | tr -d ' \n')
+[ "$bytes" = ff00000000000000 ] || fail "own type holds $bytes"
+text=$(xclip -selection clipboard -o -t UTF8_STRING)
+[ "$text" = "0xFF,0x00,0x00,0x00,0x00,0x00,0x00,0x00" ] || fail "text is '$text'"
+xclip -selection clipboard -o -t image/png >"$work/copied.png"
+[ "$(identify -format '%w %h' "$work/copied.png")" = "8 8" ] || fail "picture is $(identify "$work/copied.png")"
+picture=$(convert "$work/copied.png" -depth 8 rgb:- | od -An -tx1 -v | tr -d ' \n')
+expected=$(printf 'ff%.0s' $(seq 24); printf '00%.0s' $(seq 168))
+[ "$picture" = "$expected" ] || fail "picture pixels: $picture"
+echo "the copy reads back with xclip as bytes, text and an 8 x 8 picture"
+
+# 4. A second editor, shown over the first: its glyph 0 is blank, and
+# Ctrl+V writes the first editor's copy into its glyph 1.
+"$binary" &
+pids+=($!)
+second=$(second_window "$first") || fail "the second editor shows no window"
+xdotool windowfocus --sync "$second"
+wait_rows "$blank_glyph" "glyph 0 of the second editor"
+xdotool mousemove --sync $((gx + 16 + 4)) $((gy + 4)) click 1
+wait_rows "$blank_glyph" "glyph 1 of the second editor"
+xdotool key ctrl+v
+wait_rows "$top_row" "glyph 1 of the second editor after Ctrl+V"
+echo "a copy from one editor pasted in another"
+
+# 5. Text put on the clipboard by xclip, pasted into glyph 2.
+printf '.byte $18,$24,$42,$42,$7E,$42,$42,$00 ; A\n' | xclip -selection clipboard -i -quiet >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 30); do
+    [ "$(xclip -selection clipboard -o 2>/dev/null || true)" = '.byte $18,$24,$42,$42,$7E,$42,$42,$00 ; A' ] && break
+    sleep 0.1
+done
+xdotool mousemove --sync $((gx + 32 + 4)) $((gy + 4)) click 1
+xdotool key ctrl+v
+wait_rows "...##... ..#..#.. .#....#. .#....#. .######. .#....#. .#....#. ........" "glyph 2 after pasting xclip's text"
+echo "text from xclip pasted"
+echo "undo and clipboard test passed"

@@ -1,0 +1,182 @@
+// Copy and paste through the headless clipboard: the three forms that copy
+// offers, and paste from each form, with the number rules and the picture
+// rules, clipped at glyph 255 and undone as one step.
+
+#include <string>
+#include <vector>
+
+#include "editor/clipboard_commands.h"
+#include "model/history.h"
+#include "program_harness.h"
+
+using headless::Message;
+
+namespace {
+
+tk::ClipboardForms textOnly(std::string text) { return {{}, {}, std::move(text), {}}; }
+
+// A picture of cells side by side: the glyph rows' set bits in ink, the rest paper.
+Raster pictureOf(const std::vector<std::uint8_t>& rows, int columns, Pixel ink, Pixel paper) {
+    const int cells = static_cast<int>(rows.size()) / 8;
+    Raster picture(8 * columns, 8 * ((cells + columns - 1) / columns), paper);
+    for (int cell = 0; cell < cells; ++cell) {
+        for (int y = 0; y < 8; ++y) {
+            const std::uint8_t bits = rows[static_cast<std::size_t>(cell) * 8 + static_cast<std::size_t>(y)];
+            for (int x = 0; x < 8; ++x) {
+                if ((bits >> (7 - x) & 1) != 0) {
+                    picture.row(8 * (cell / columns) + y)[8 * (cell % columns) + x] = ink;
+                }
+            }
+        }
+    }
+    return picture;
+}
+
+}  // namespace
+
+class ClipboardTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        headless::reset();
+        start();
+        for (int i = 0; i < model::setBytes; ++i) state.set.glyphs[static_cast<std::size_t>(i)] = 0x55;
+        model::startHistory(state.history, state.set, state.map);
+    }
+
+    std::vector<std::uint8_t> glyph(int code) {
+        const auto first = state.set.glyphs.begin() + 8 * code;
+        return {first, first + 8};
+    }
+};
+
+TEST_F(ClipboardTest, CopyOffersTheBytesTextAndAPictureOfTheCurrentGlyph) {
+    const std::uint8_t letter[8] = {0x18, 0x24, 0x42, 0x42, 0x7E, 0x42, 0x42, 0x00};
+    std::copy(std::begin(letter), std::end(letter), state.set.glyphs.begin() + 8 * 65);
+    state.set.ink = model::rgb(10, 20, 30);
+    state.set.paper = model::rgb(200, 100, 0);
+    selectCode(65);
+    choose(command::copy);
+    EXPECT_EQ(tk::clipboardBytes(glyphsClipboardType), std::string(std::begin(letter), std::end(letter)));
+    EXPECT_EQ(tk::clipboardText(), "0x18,0x24,0x42,0x42,0x7E,0x42,0x42,0x00\n");
+    const std::optional<Raster> picture = tk::clipboardPicture();
+    ASSERT_TRUE(picture);
+    ASSERT_EQ(picture->width, 8);
+    ASSERT_EQ(picture->height, 8);
+    const Raster expected =
+        pictureOf({std::begin(letter), std::end(letter)}, 1, pixelOf(state.set.ink), pixelOf(state.set.paper));
+    EXPECT_EQ(picture->pixels, expected.pixels);
+    EXPECT_TRUE(state.history.steps.empty());
+}
+
+TEST_F(ClipboardTest, CopyTakesTheTickedRangeLowToHigh) {
+    for (int code = 10; code <= 12; ++code) glyphRow(code, 0) = static_cast<std::uint8_t>(code);
+    headless::moveSlider(rangeBeginSlider, 12);
+    headless::moveSlider(rangeEndSlider, 10);
+    headless::clickButton(rangeCheck);
+    selectCode(200);
+    choose(command::copy);
+    const std::optional<std::string> bytes = tk::clipboardBytes(glyphsClipboardType);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(bytes->size(), 24u);
+    EXPECT_EQ((*bytes)[0], 10);
+    EXPECT_EQ((*bytes)[16], 12);
+    EXPECT_EQ(tk::clipboardText(),
+              "0x0A,0x55,0x55,0x55,0x55,0x55,0x55,0x55\n"
+              "0x0B,0x55,0x55,0x55,0x55,0x55,0x55,0x55\n"
+              "0x0C,0x55,0x55,0x55,0x55,0x55,0x55,0x55\n");
+    EXPECT_EQ(tk::clipboardPicture()->width, 24);
+}
+
+TEST_F(ClipboardTest, PasteReadsEachForm) {
+    const std::vector<std::uint8_t> two = {1, 2, 3, 4, 5, 6, 7, 8, 0x18, 0x24, 0x42, 0x42, 0x7E, 0x42, 0x42, 0};
+    const std::string twoBytes(two.begin(), two.end());
+    const Raster picture = pictureOf(two, 2, pixelOf(model::rgb(1, 1, 1)), pixelOf(model::rgb(9, 9, 9)));
+    struct Case {
+        const char* name;
+        tk::ClipboardForms forms;
+        std::vector<std::uint8_t> first;
+        std::vector<std::uint8_t> second;
+    };
+    const std::vector<std::uint8_t> unchanged(8, 0x55);
+    const std::vector<Case> cases = {
+        {"own type before text and picture",
+         {std::string(glyphsClipboardType), twoBytes, "9,9,9,9,9,9,9,9", picture},
+         {1, 2, 3, 4, 5, 6, 7, 8},
+         {0x18, 0x24, 0x42, 0x42, 0x7E, 0x42, 0x42, 0}},
+        {"C text", textOnly("0x01,0x02,0x03,0x04,0x05,0x06,0x07,0x08\n"), {1, 2, 3, 4, 5, 6, 7, 8}, unchanged},
+        {"assembler line",
+         textOnly(".byte $18,$24,$42,$42,$7E,$42,$42,$00"),
+         {0x18, 0x24, 0x42, 0x42, 0x7E, 0x42, 0x42, 0},
+         unchanged},
+        {"BASIC DATA line with a short last glyph",
+         textOnly("DATA 24,36,66,66,126,66,66,0,255,&H81,%11"),
+         {24, 36, 66, 66, 126, 66, 66, 0},
+         {255, 0x81, 3, 0, 0, 0, 0, 0}},
+        {"other notations", textOnly("18h &H24 %01000010"), {0x18, 0x24, 0x42, 0, 0, 0, 0, 0}, unchanged},
+        {"picture", {{}, {}, {}, picture}, {1, 2, 3, 4, 5, 6, 7, 8}, {0x18, 0x24, 0x42, 0x42, 0x7E, 0x42, 0x42, 0}},
+        {"text without numbers falls to the picture",
+         {{}, {}, "hello", picture},
+         {1, 2, 3, 4, 5, 6, 7, 8},
+         {0x18, 0x24, 0x42, 0x42, 0x7E, 0x42, 0x42, 0}},
+        {"own bytes not whole glyphs fall to the text",
+         {std::string(glyphsClipboardType), "abc", "7", {}},
+         {7, 0, 0, 0, 0, 0, 0, 0},
+         unchanged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        selectCode(40);
+        tk::setClipboard(c.forms);
+        choose(command::paste);
+        EXPECT_TRUE(headless::messages().empty());
+        EXPECT_EQ(glyph(39), unchanged);
+        EXPECT_EQ(glyph(40), c.first);
+        EXPECT_EQ(glyph(41), c.second);
+        EXPECT_EQ(glyph(42), unchanged);
+        EXPECT_EQ(state.history.steps.size(), 1u);
+    }
+}
+
+TEST_F(ClipboardTest, NothingUsableShowsOneMessageAndChangesNothing) {
+    const std::vector<std::pair<const char*, tk::ClipboardForms>> cases = {
+        {"empty", {}},
+        {"words only", textOnly("no numbers here")},
+        {"a number over 255", textOnly("0x18,256")},
+        {"picture of 12 x 8", {{}, {}, {}, Raster(12, 8, 0xFF000000u)}},
+        {"another program's type", {"application/x-other", "12345678", {}, {}}},
+    };
+    for (const auto& [name, forms] : cases) {
+        SCOPED_TRACE(name);
+        SetUp();
+        const model::GlyphBytes before = state.set.glyphs;
+        tk::setClipboard(forms);
+        choose(command::paste);
+        EXPECT_EQ(headless::messages(), (std::vector<Message>{{"Paste", "The clipboard holds no glyphs."}}));
+        EXPECT_EQ(state.set.glyphs, before);
+        EXPECT_TRUE(state.history.steps.empty());
+    }
+}
+
+TEST_F(ClipboardTest, PasteStopsAtGlyph255AndUndoesAsOneStep) {
+    std::string text;
+    for (int i = 0; i < 5 * 8; ++i) text += std::to_string(i) + ",";
+    tk::setClipboard(textOnly(text));
+    selectCode(253);
+    const model::GlyphBytes before = state.set.glyphs;
+    choose(command::paste);
+    EXPECT_EQ(glyph(253), (std::vector<std::uint8_t>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(glyph(255), (std::vector<std::uint8_t>{16, 17, 18, 19, 20, 21, 22, 23}));
+    EXPECT_EQ(glyph(252), std::vector<std::uint8_t>(8, 0x55));
+    choose(command::undo);
+    EXPECT_EQ(state.set.glyphs, before);
+}
+
+TEST_F(ClipboardTest, ACopyPastesBackElsewhere) {
+    for (int row = 0; row < 8; ++row) glyphRow(3, row) = static_cast<std::uint8_t>(1 << row);
+    selectCode(3);
+    choose(command::copy);
+    selectCode(99);
+    choose(command::paste);
+    EXPECT_EQ(glyph(99), glyph(3));
+}
