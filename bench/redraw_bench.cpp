@@ -13,6 +13,7 @@
 #include "editor/event_loop.h"
 #include "editor/handles.h"
 #include "editor/redraw.h"
+#include "model/line.h"
 #include "toolkit/headless/headless_control.h"
 
 namespace {
@@ -125,6 +126,62 @@ void BM_editorStroke1000Moves(benchmark::State& bench) {
 // Each move over the 80 x 50 map redraws the map.
 void BM_mapStroke1000Moves(benchmark::State& bench) { stroke(bench, mapCanvas, 640, 400, 640 * 400 * sizeof(Pixel)); }
 
+// Seconds per refreshAll of the started program, in this run.
+double refreshAllSeconds(EditorState& state) {
+    constexpr int rounds = 2000;
+    const auto start = Clock::now();
+    for (int i = 0; i < rounds; ++i) {
+        refreshAll(state);
+        benchmark::ClobberMemory();
+    }
+    return std::chrono::duration<double>(Clock::now() - start).count() / rounds;
+}
+
+// The editor's cells in a snake, one cell to the next per move, so that
+// every move of a left-button stroke sets exactly one pixel that was clear.
+model::Point snakePoint(int step) {
+    const int row = (step / 8) % 8;
+    const int column = row % 2 == 0 ? step % 8 : 7 - step % 8;
+    return {16 * column + 5, 16 * row + 5};
+}
+
+// Clears the current glyph and presses on the first cell.
+void startSnake(EditorState& state) {
+    dispatchMenuCommand(state, command::clearCharacter);
+    headless::pressButton(editorCanvas, tk::leftButton, snakePoint(0).x, snakePoint(0).y);
+    dispatchEvent(state, tk::waitEvent());
+}
+
+// One painting move (one new pixel of the current glyph), beside one full
+// refreshAll in the same run: the counter x_refreshAll.
+void BM_paintingMove(benchmark::State& bench) {
+    EditorState& state = startedProgram(command::mapPc80x50);
+    const double baseline = refreshAllSeconds(state);
+    startSnake(state);
+    Clock::duration spent{};
+    int step = 0;
+    for (auto _ : bench) {
+        bench.PauseTiming();
+        if (++step == 64) {
+            headless::releaseButton(editorCanvas, tk::leftButton, 0, 0);
+            dispatchEvent(state, tk::waitEvent());
+            startSnake(state);
+            step = 1;
+        }
+        headless::movePointer(editorCanvas, snakePoint(step).x, snakePoint(step).y);
+        bench.ResumeTiming();
+        const auto start = Clock::now();
+        dispatchEvent(state, tk::waitEvent());
+        benchmark::ClobberMemory();
+        spent += Clock::now() - start;
+    }
+    const double perMove = std::chrono::duration<double>(spent).count() / static_cast<double>(bench.iterations());
+    bench.counters["x_refreshAll"] = perMove / baseline;
+    bench.counters["refreshAll_us"] = baseline * 1e6;
+    headless::releaseButton(editorCanvas, tk::leftButton, 0, 0);
+    runQueuedEvents(state);
+}
+
 // Seconds per plain loop over the 2,048 bytes plus one refreshAll: the
 // baseline of the whole-set commands.
 double loopAndRefreshSeconds(EditorState& state) {
@@ -138,9 +195,11 @@ double loopAndRefreshSeconds(EditorState& state) {
     return std::chrono::duration<double>(Clock::now() - start).count() / rounds;
 }
 
-// Times a menu command through the dispatch, beside the plain loop.
+// Times a menu command through the dispatch, beside the plain loop and
+// beside a memset of the pixel bytes that a whole-set change redraws.
 void timeCommand(benchmark::State& bench, EditorState& state, tk::CommandId command) {
     const double baseline = loopAndRefreshSeconds(state);
+    const double memsetBaseline = memsetSeconds(refreshPixelBytes(state));
     Clock::duration spent{};
     for (auto _ : bench) {
         const auto start = Clock::now();
@@ -149,6 +208,7 @@ void timeCommand(benchmark::State& bench, EditorState& state, tk::CommandId comm
         spent += Clock::now() - start;
     }
     reportAgainstLoopAndRefresh(bench, spent, baseline);
+    reportRatio(bench, spent, memsetBaseline, bench.iterations());
 }
 
 // A command on the whole set, with the range ticked from 0 to 255.
@@ -170,6 +230,7 @@ void BM_builtInSet(benchmark::State& bench) { wholeSetCommand(bench, command::se
 void BM_insertAndDeleteAtZero(benchmark::State& bench) {
     EditorState& state = startedProgram(command::mapPc80x50);
     const double baseline = loopAndRefreshSeconds(state);
+    const double memsetBaseline = memsetSeconds(refreshPixelBytes(state));
     Clock::duration spent{};
     bool insert = true;
     for (auto _ : bench) {
@@ -182,6 +243,7 @@ void BM_insertAndDeleteAtZero(benchmark::State& bench) {
         spent += Clock::now() - start;
     }
     reportAgainstLoopAndRefresh(bench, spent, baseline);
+    reportRatio(bench, spent, memsetBaseline, bench.iterations());
 }
 
 // Copies glyphs 1..255 onto 0..254 with the range sliders.
@@ -204,6 +266,7 @@ BENCHMARK(BM_insertAndDeleteAtZero)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_copyRangeToCurrent)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_refreshAll_map40x24)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_refreshAll_map80x50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_paintingMove)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_editorStroke1000Moves)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_mapStroke1000Moves)->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -23,6 +24,20 @@ struct Stroke {
     int lastY = 0;
 };
 
+// What the pictures on screen were last drawn from, so that a change of a
+// few glyphs redraws only what differs and still ends with the pixels of a
+// full redraw. A picture whose drawing failed, or that shows something drawn
+// on top, is not current and is drawn in full next time.
+struct ShownPictures {
+    bool gridImageCurrent = false;   // gridImage holds every glyph of the set
+    bool gridCanvasCurrent = false;  // gridCanvas shows gridImage and the cursor, nothing else
+    bool editorCurrent = false;      // editorCanvas shows editorRows in editorInk and editorPaper
+    std::array<std::uint8_t, model::glyphRows> editorRows{};
+    model::Colour editorInk = 0;
+    model::Colour editorPaper = 0;
+    bool mapCurrent = false;  // mapCanvas shows the visible map with the current set
+};
+
 // The one record of a run: the model and what belongs to the screen.
 struct EditorState {
     model::CharacterSet set;
@@ -36,6 +51,7 @@ struct EditorState {
     std::string lastDirectory;
     bool mapWindowAvailable = false;
     model::History history;
+    ShownPictures shown;
 };
 
 // Sets every field to its start value; lastDirectory becomes the current

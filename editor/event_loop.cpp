@@ -15,7 +15,7 @@
 
 namespace {
 
-void createGridImage(const EditorState& state) {
+void createGridImage(EditorState& state) {
     tk::createImage(gridImage, 256, 256);
     redrawGrid(state);
 }

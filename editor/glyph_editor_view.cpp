@@ -40,9 +40,39 @@ void drawGridLines(Raster& canvas) {
     }
 }
 
+std::array<std::uint8_t, model::glyphRows> currentRows(const EditorState& state) {
+    std::array<std::uint8_t, model::glyphRows> rows{};
+    for (int k = 0; k < model::glyphRows; ++k) rows[k] = model::glyphRow(state.set.glyphs, state.currentCode, k);
+    return rows;
+}
+
+void noteShown(EditorState& state) {
+    state.shown.editorCurrent = true;
+    state.shown.editorRows = currentRows(state);
+    state.shown.editorInk = state.set.ink;
+    state.shown.editorPaper = state.set.paper;
+}
+
+// Repaints the inside of every square whose pixel differs from what the
+// canvas shows. A square's left column and top row lie under the dotted
+// lines and its right column and bottom row are paper, so only the 14 x 14
+// inside depends on the pixel.
+void redrawChangedSquares(const EditorState& state) {
+    const std::array<std::uint8_t, model::glyphRows> rows = currentRows(state);
+    for (int k = 0; k < model::glyphRows; ++k) {
+        const unsigned differing = rows[k] ^ state.shown.editorRows[k];
+        for (int l = 0; l < 8; ++l) {
+            if ((differing & (0x80u >> l)) == 0) continue;
+            const Box inside{16 * l + 1, 16 * k + 1, 14, 14};
+            const model::Colour colour = (rows[k] & (0x80u >> l)) ? state.set.ink : state.set.paper;
+            fillBox(*tk::drawingRaster(inside), inside, pixelOf(colour));
+        }
+    }
+}
+
 }  // namespace
 
-void redrawEditor(const EditorState& state) {
+void redrawEditor(EditorState& state) {
     if (!tk::startDrawingOnCanvas(editorCanvas)) {
         report(Failure::DrawCharacter);
         return;
@@ -53,6 +83,23 @@ void redrawEditor(const EditorState& state) {
     tk::setWidgetText(dataField, rowListing(state.set.glyphs, state.currentCode));
     drawGridLines(canvas);
     tk::endDrawing();
+    noteShown(state);
+}
+
+void redrawEditorChanges(EditorState& state) {
+    const ShownPictures& shown = state.shown;
+    if (!shown.editorCurrent || shown.editorInk != state.set.ink || shown.editorPaper != state.set.paper) {
+        redrawEditor(state);
+        return;
+    }
+    if (!tk::startDrawingOnCanvas(editorCanvas)) {
+        report(Failure::DrawCharacter);
+        return;
+    }
+    redrawChangedSquares(state);
+    tk::setWidgetText(dataField, rowListing(state.set.glyphs, state.currentCode));
+    tk::endDrawing();
+    noteShown(state);
 }
 
 model::Changed handleEditorEvent(EditorState& state, tk::CanvasEvent event) {

@@ -6,7 +6,10 @@
 
 // Draws the current glyph sixteen times enlarged with its dotted grid lines
 // and lists its row bytes.
-void redrawEditor(const EditorState& state);
+void redrawEditor(EditorState& state);
+// The same, repainting only the squares whose pixel differs from what the
+// canvas shows; the listing is set again as by redrawEditor.
+void redrawEditorChanges(EditorState& state);
 // Handles one event of the editor canvas: a stroke with the left button
 // sets pixels of the current glyph, with the right button alone clears them.
 model::Changed handleEditorEvent(EditorState& state, tk::CanvasEvent event);

@@ -16,6 +16,9 @@ constexpr int gridSize = 256;
 constexpr Colour cursorColour = rgb(0, 255, 127);
 constexpr Colour hoverColour = rgb(0, 255, 0);
 constexpr Colour dragColour = rgb(255, 0, 0);
+// Past this many glyphs a picture is rebuilt whole, row by row, which
+// costs less than cell by cell.
+constexpr std::size_t fewGlyphs = 32;
 
 // Every glyph pixel becomes a 2 x 2 block. The image is written row by row:
 // each glyph row of the sixteen cells of a grid row as spans of 16 pixels,
@@ -35,12 +38,51 @@ void renderGlyphs(Raster& image, const EditorState& state) {
     }
 }
 
+Box cellBox(int code) {
+    return Box{gridCellSize * (code % 16), gridCellSize * (code / 16), gridCellSize, gridCellSize};
+}
+
+void renderGlyphCell(Raster& image, const EditorState& state, int code) {
+    const Pixel ink = pixelOf(state.set.ink);
+    const Pixel paper = pixelOf(state.set.paper);
+    const Box cell = cellBox(code);
+    for (int k = 0; k < 8; ++k) {
+        Pixel* upper = image.row(cell.top + 2 * k) + cell.left;
+        writeGlyphRow<2>(upper, model::glyphRow(state.set.glyphs, code, k), ink, paper);
+        std::copy(upper, upper + gridCellSize, image.row(cell.top + 2 * k + 1) + cell.left);
+    }
+}
+
 void rebuildGridImage(const EditorState& state) {
     Raster& image = *tk::drawingRaster();
     if (image.width >= gridSize && image.height >= gridSize) {
         renderGlyphs(image, state);
     } else {
         fillBox(image, Box{0, 0, gridSize, gridSize}, pixelOf(state.set.paper));
+    }
+}
+
+// Renders the given glyphs into the open drawing on gridImage; every glyph
+// when the picture is not whole.
+void renderGridCells(const EditorState& state, const model::GlyphSet& glyphs) {
+    Raster& image = *tk::drawingRaster();
+    if (glyphs.count() > fewGlyphs || image.width < gridSize || image.height < gridSize) {
+        rebuildGridImage(state);
+        return;
+    }
+    for (int code = 0; code < model::glyphCount; ++code) {
+        if (glyphs.test(static_cast<std::size_t>(code))) renderGlyphCell(image, state, code);
+    }
+}
+
+// Copies the given cells of gridImage to the open drawing on the canvas.
+void copyGridCells(const model::GlyphSet& glyphs) {
+    const Raster* image = tk::imageRaster(gridImage);
+    if (image == nullptr) return;
+    for (int code = 0; code < model::glyphCount; ++code) {
+        if (!glyphs.test(static_cast<std::size_t>(code))) continue;
+        const Box cell = cellBox(code);
+        drawRasterPart(*tk::drawingRaster(cell), *image, cell);
     }
 }
 
@@ -53,28 +95,44 @@ void outlineCellUnder(int x, int y, Colour colour) {
 
 }  // namespace
 
-void redrawGrid(const EditorState& state) {
+void redrawGrid(EditorState& state) {
+    state.shown.gridImageCurrent = false;
+    state.shown.gridCanvasCurrent = false;
+    redrawGridGlyphs(state, model::GlyphSet().set());
+}
+
+void redrawGridGlyphs(EditorState& state, const model::GlyphSet& glyphs) {
+    const model::GlyphSet redrawn = state.shown.gridImageCurrent ? glyphs : model::GlyphSet().set();
     if (tk::startDrawingOnImage(gridImage)) {
-        rebuildGridImage(state);
+        renderGridCells(state, redrawn);
         tk::endDrawing();
+        state.shown.gridImageCurrent = true;
     } else {
         report(Failure::DrawImageChar);
+        state.shown.gridImageCurrent = false;
     }
     if (!tk::startDrawingOnCanvas(gridCanvas)) {
         report(Failure::DrawCursor);
+        state.shown.gridCanvasCurrent = false;
         return;
     }
-    tk::drawImage(gridImage, 0, 0);
-    drawGridCursor(state);
+    if (state.shown.gridCanvasCurrent && redrawn.count() <= fewGlyphs) {
+        copyGridCells(redrawn);
+        if (redrawn.test(state.currentCode)) drawGridCursor(state);
+    } else {
+        tk::drawImage(gridImage, 0, 0);
+        drawGridCursor(state);
+    }
     tk::endDrawing();
+    state.shown.gridCanvasCurrent = true;
 }
 
 void drawGridCursor(const EditorState& state) {
-    Raster* canvas = tk::drawingRaster();
-    if (canvas == nullptr) return;
-    const Pixel pixel = pixelOf(cursorColour);
     const int left = gridCellSize * state.cursorColumn;
     const int top = gridCellSize * state.cursorRow;
+    Raster* canvas = tk::drawingRaster(Box{left, top, gridCellSize, gridCellSize});
+    if (canvas == nullptr) return;
+    const Pixel pixel = pixelOf(cursorColour);
     for (int dy = 0; dy < gridCellSize; ++dy) {
         for (int dx = (dy + 1) % 2; dx < gridCellSize; dx += 2) fillBox(*canvas, Box{left + dx, top + dy, 1, 1}, pixel);
     }
@@ -100,19 +158,21 @@ void selectUnderPointer(EditorState& state, int x, int y) {
     moveCursor(state, 0, 0);
 }
 
-void drawHoverFeedback(const EditorState& state, int x, int y) {
+void drawHoverFeedback(EditorState& state, int x, int y) {
     if (!tk::startDrawingOnCanvas(gridCanvas)) return;
+    state.shown.gridCanvasCurrent = false;
     tk::drawImage(gridImage, 0, 0);
     drawGridCursor(state);
     outlineCellUnder(x, y, hoverColour);
     tk::endDrawing();
 }
 
-void drawDragFeedback(const EditorState& state, int x, int y) {
+void drawDragFeedback(EditorState& state, int x, int y) {
     const Box source{gridCellSize * (state.drag.source % 16), gridCellSize * (state.drag.source / 16), gridCellSize,
                      gridCellSize};
     const bool cut = tk::cutImage(dragImage, gridImage, source);
     if (tk::startDrawingOnCanvas(gridCanvas)) {
+        state.shown.gridCanvasCurrent = false;
         tk::drawImage(gridImage, 0, 0);
         drawGridCursor(state);
         if (cut) tk::drawImage(dragImage, x, y);

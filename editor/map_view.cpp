@@ -1,14 +1,18 @@
 #include "editor/map_view.h"
 
 #include <algorithm>
+#include <array>
 
 #include "editor/cell_geometry.h"
 #include "editor/handles.h"
 #include "editor/messages.h"
+#include "editor/row_patterns.h"
 #include "editor/stroke.h"
 #include "model/map_picture.h"
 
 namespace {
+
+constexpr std::size_t fewGlyphs = 32;
 
 // Writes each glyph row of each cell as one span of eight pixels, clipped
 // to the canvas.
@@ -18,6 +22,34 @@ void renderMap(Raster& canvas, const EditorState& state) {
     const int rows = std::min(state.map.rows, canvas.height / mapCellSize);
     model::drawMapCells(state.set.glyphs, patterns, state.map, columns, rows,
                         model::PixelTarget{canvas.pixels.data(), static_cast<std::size_t>(canvas.width)});
+}
+
+void renderMapCell(Raster& canvas, const EditorState& state, int x, int y, int code) {
+    const Pixel ink = pixelOf(state.set.ink);
+    const Pixel paper = pixelOf(state.set.paper);
+    for (int r = 0; r < mapCellSize; ++r) {
+        writeGlyphRow<1>(canvas.row(mapCellSize * y + r) + mapCellSize * x, model::glyphRow(state.set.glyphs, code, r),
+                         ink, paper);
+    }
+}
+
+// Renders the visible cells that show one of the given glyphs, looking
+// through the cells column by column, as the map holds them.
+void renderMapCellsShowing(const EditorState& state, const model::GlyphSet& glyphs) {
+    std::array<bool, model::glyphCount> showing{};
+    for (int code = 0; code < model::glyphCount; ++code) showing[code] = glyphs.test(static_cast<std::size_t>(code));
+    // An empty box: only the canvas's size is read here.
+    const Raster* canvas = tk::drawingRaster(Box{});
+    const int columns = std::min(state.map.columns, canvas->width / mapCellSize);
+    const int rows = std::min(state.map.rows, canvas->height / mapCellSize);
+    for (int x = 0; x < columns; ++x) {
+        for (int y = 0; y < rows; ++y) {
+            const int code = model::mapCell(state.map, x, y) & 0xFF;
+            if (!showing[static_cast<std::size_t>(code)]) continue;
+            Raster& written = *tk::drawingRaster(Box{mapCellSize * x, mapCellSize * y, mapCellSize, mapCellSize});
+            renderMapCell(written, state, x, y, code);
+        }
+    }
 }
 
 }  // namespace
@@ -34,17 +66,35 @@ void openMapWindow(EditorState& state) {
     state.mapWindowAvailable = true;
 }
 
-void drawMap(const EditorState& state) {
+void drawMap(EditorState& state) {
     if (!state.mapWindowAvailable) return;
+    state.shown.mapCurrent = false;
     if (!tk::startDrawingOnCanvas(mapCanvas)) {
         report(Failure::DrawCharMap);
         return;
     }
     renderMap(*tk::drawingRaster(), state);
     tk::endDrawing();
+    state.shown.mapCurrent = true;
 }
 
-void showResizedMap(const EditorState& state) {
+void drawMapGlyphs(EditorState& state, const model::GlyphSet& glyphs) {
+    if (!state.mapWindowAvailable) return;
+    // Many glyphs show in most cells: the whole map costs less then.
+    if (!state.shown.mapCurrent || glyphs.count() > fewGlyphs) {
+        drawMap(state);
+        return;
+    }
+    if (!tk::startDrawingOnCanvas(mapCanvas)) {
+        report(Failure::DrawCharMap);
+        state.shown.mapCurrent = false;
+        return;
+    }
+    renderMapCellsShowing(state, glyphs);
+    tk::endDrawing();
+}
+
+void showResizedMap(EditorState& state) {
     if (!state.mapWindowAvailable) return;
     const int width = mapCellSize * state.map.columns;
     const int height = mapCellSize * state.map.rows;

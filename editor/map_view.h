@@ -9,10 +9,12 @@
 void openMapWindow(EditorState& state);
 // Draws the visible map with the current set, one screen pixel per glyph
 // pixel; does nothing while the map window is unavailable.
-void drawMap(const EditorState& state);
+void drawMap(EditorState& state);
+// The same after a change of the given glyphs only: the cells that show them.
+void drawMapGlyphs(EditorState& state, const model::GlyphSet& glyphs);
 // Fits the map window and its canvas to the map's size, draws the map and
 // shows the window.
-void showResizedMap(const EditorState& state);
+void showResizedMap(EditorState& state);
 void hideMapWindow();
 // Handles one event of the map canvas: a left-button stroke paints cells
 // with the current code.

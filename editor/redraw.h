@@ -9,5 +9,8 @@
 void refreshAll(EditorState& state);
 
 // Redraws what a change leaves out of date: every view after a change of
-// glyphs or colours, the map window after a change of its cells or size.
+// the whole set or the colours; after a change of some glyphs the cells of
+// the grid and the map that show them and the editor's changed squares,
+// with the same pixels and failure messages as refreshAll; the map window
+// after a change of its cells or size.
 void redrawChanged(EditorState& state, const model::Changed& changed);

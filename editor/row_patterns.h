@@ -8,6 +8,16 @@
 // For every byte value, the pixels of one glyph row in ink and paper, each
 // glyph pixel repeated Scale times. Built once per redraw, it turns drawing
 // a glyph row into one copy of 8 x Scale pixels.
+// Writes the pixels of one glyph row, each glyph pixel Scale times: for a
+// few glyphs, where building every pattern would cost more than the rows.
+template <int Scale>
+void writeGlyphRow(Pixel* out, std::uint8_t value, Pixel ink, Pixel paper) {
+    for (int l = 0; l < 8; ++l) {
+        const Pixel pixel = (value & (0x80 >> l)) ? ink : paper;
+        for (int s = 0; s < Scale; ++s) *out++ = pixel;
+    }
+}
+
 template <int Scale>
 class RowPatterns {
 public:

@@ -3,15 +3,23 @@
 // What the drawing and image code shared by both backends needs from the
 // backend in use. Only the backends include this.
 
+#include <vector>
+
 #include "toolkit/raster.h"
 #include "toolkit/toolkit.h"
 
 namespace tk::backend {
 
+// What a drawing on a canvas wrote: the whole raster, or these boxes of it.
+struct Damage {
+    bool whole = false;
+    std::vector<Box> boxes;
+};
+
 // The back buffer of a canvas, nullptr when the widget is no canvas.
 Raster* canvasRaster(WidgetId widget);
-// Shows the back buffer of a canvas after a drawing on it ended.
-void presentCanvas(WidgetId widget);
+// Shows what a drawing on a canvas wrote, once it ended.
+void presentCanvas(WidgetId widget, const Damage& damage);
 // Whether a drawing on this canvas or image may start now.
 bool drawingMayStart(bool onImage, int number);
 

@@ -18,11 +18,25 @@ struct Drawing {
     Raster* target = nullptr;
     WidgetId canvas = noWidget;  // the canvas drawn on, noWidget for an image
     bool outlined = false;
+    backend::Damage damage;
 };
 
 Drawing& drawing() {
     static Drawing current;
     return current;
+}
+
+// Past this many boxes one repaint of the whole canvas costs less.
+constexpr std::size_t mostDamageBoxes = 64;
+
+void noteDamage(Box box) {
+    Drawing& open = drawing();
+    if (open.canvas == noWidget || open.damage.whole || box.width <= 0 || box.height <= 0) return;
+    if (open.damage.boxes.size() == mostDamageBoxes) {
+        open.damage = backend::Damage{true, {}};
+        return;
+    }
+    open.damage.boxes.push_back(box);
 }
 
 }  // namespace
@@ -58,7 +72,7 @@ bool startDrawingOnCanvas(WidgetId widget) {
     if (drawing().target != nullptr) return false;
     Raster* target = backend::canvasRaster(widget);
     if (target == nullptr || !backend::drawingMayStart(false, numberOf(widget))) return false;
-    drawing() = Drawing{target, widget, false};
+    drawing() = Drawing{target, widget, false, {}};
     return true;
 }
 
@@ -66,7 +80,7 @@ bool startDrawingOnImage(ImageId image) {
     if (drawing().target != nullptr) return false;
     const auto found = images().find(image);
     if (found == images().end() || !backend::drawingMayStart(true, numberOf(image))) return false;
-    drawing() = Drawing{&found->second, noWidget, false};
+    drawing() = Drawing{&found->second, noWidget, false, {}};
     return true;
 }
 
@@ -80,6 +94,7 @@ void drawBox(Box box, Colour colour) {
     } else {
         fillBox(*target, box, pixelOf(colour));
     }
+    noteDamage(box);
 }
 
 void drawImage(ImageId image, int left, int top) {
@@ -87,15 +102,25 @@ void drawImage(ImageId image, int left, int top) {
     const Raster* source = imageRaster(image);
     if (target == nullptr || source == nullptr || source == target) return;
     drawRaster(*target, *source, left, top);
+    noteDamage(Box{left, top, source->width, source->height});
 }
 
-Raster* drawingRaster() { return drawing().target; }
+Raster* drawingRaster() {
+    drawing().damage.whole = true;
+    return drawing().target;
+}
+
+Raster* drawingRaster(Box willChange) {
+    noteDamage(willChange);
+    return drawing().target;
+}
 
 void endDrawing() {
     const WidgetId canvas = drawing().canvas;
     const bool open = drawing().target != nullptr;
+    const backend::Damage damage = std::move(drawing().damage);
     drawing() = Drawing{};
-    if (open && canvas != noWidget) backend::presentCanvas(canvas);
+    if (open && canvas != noWidget) backend::presentCanvas(canvas, damage);
 }
 
 void releaseImages() {

@@ -41,6 +41,15 @@ void drawRaster(Raster& target, const Raster& source, int left, int top) {
     }
 }
 
+void drawRasterPart(Raster& target, const Raster& source, Box part) {
+    const Box clip = clipped(target, clipped(source, part));
+    if (clip.width <= 0 || clip.height <= 0) return;
+    for (int y = clip.top; y < clip.top + clip.height; ++y) {
+        const Pixel* from = source.row(y) + clip.left;
+        std::copy(from, from + clip.width, target.row(y) + clip.left);
+    }
+}
+
 Raster cutRaster(const Raster& source, Box box) {
     Raster piece(std::max(box.width, 0), std::max(box.height, 0), 0xFF000000u);
     const Box clip = clipped(source, box);

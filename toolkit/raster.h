@@ -47,5 +47,7 @@ struct Box {
 void fillBox(Raster& target, Box box, Pixel pixel);
 void outlineBox(Raster& target, Box box, Pixel pixel);
 void drawRaster(Raster& target, const Raster& source, int left, int top);
+// Copies one box of the source to the same place in the target.
+void drawRasterPart(Raster& target, const Raster& source, Box part);
 Raster cutRaster(const Raster& source, Box box);
 void resizeRaster(Raster& raster, int width, int height, Pixel fill);

@@ -249,8 +249,10 @@ void setOutlinedMode(bool outlined);
 void drawBox(Box box, Colour colour);
 void drawImage(ImageId image, int left, int top);
 // The raster of the open drawing, for writing row spans directly; nullptr
-// when no drawing is open.
+// when no drawing is open. A canvas then shows the whole raster again; with
+// the box that will be written, only that box.
 Raster* drawingRaster();
+Raster* drawingRaster(Box willChange);
 // Ends the drawing; a canvas then shows it.
 void endDrawing();
 

@@ -11,9 +11,11 @@
 int main(int, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     char* programArgv[] = {argv[0], nullptr};
-    tk::initToolkit(1, programArgv);
-    // Fires in the first wait of the event loop.
-    QTimer::singleShot(0, [] { std::_Exit(0); });
     static EditorState state;
-    startUp(state, 1, programArgv);
+    // Building the editor runs Qt's event loop itself while the windows are
+    // being placed, so the timer that ends the probe is set only once every
+    // window exists; it fires in the first wait of the editor's own loop.
+    buildEditor(state, 1, programArgv);
+    QTimer::singleShot(0, [] { std::_Exit(0); });
+    runEventLoop(state);
 }

@@ -14,6 +14,7 @@
 #include "editor/commands.h"
 #include "editor/handles.h"
 #include "editor/map_view.h"
+#include "expected_pictures.h"
 #include "model/history.h"
 #include "program_harness.h"
 #include "temp_folder.h"
@@ -33,21 +34,6 @@ std::vector<tk::CommandId> allCommands() {
 long setting(const char* name, long fallback) {
     const char* value = std::getenv(name);
     return value == nullptr ? fallback : std::strtol(value, nullptr, 10);
-}
-
-// Plain per-pixel renderings, written apart from the editor's own drawing.
-Colour expectedGridPixel(const EditorState& state, int x, int y) {
-    const int code = (y / 16) * 16 + x / 16;
-    const int row = (y % 16) / 2;
-    const int column = (x % 16) / 2;
-    const bool ink = (state.set.glyphs[8 * code + row] >> (7 - column)) & 1;
-    return ink ? state.set.ink : state.set.paper;
-}
-
-Colour expectedMapPixel(const EditorState& state, int x, int y) {
-    const int code = model::mapCell(state.map, x / 8, y / 8);
-    const bool ink = (state.set.glyphs[8 * code + y % 8] >> (7 - x % 8)) & 1;
-    return ink ? state.set.ink : state.set.paper;
 }
 
 bool knownMessage(const Message& message) {
@@ -245,6 +231,13 @@ protected:
             for (int x = 0; x < 256; ++x) {
                 if (headless::imagePixel(gridImage, x, y) != expectedGridPixel(state, x, y)) {
                     return "gridImage differs at " + std::to_string(x) + "," + std::to_string(y);
+                }
+            }
+        }
+        for (int y = 0; y < 128; ++y) {
+            for (int x = 0; x < 128; ++x) {
+                if (headless::canvasPixel(editorCanvas, x, y) != expectedEditorPixel(state, x, y)) {
+                    return "editor differs at " + std::to_string(x) + "," + std::to_string(y);
                 }
             }
         }

@@ -337,7 +337,7 @@ Raster* canvasRaster(WidgetId widget) {
     return found != nullptr && found->kind == Kind::Canvas ? &found->backBuffer : nullptr;
 }
 
-void presentCanvas(WidgetId) {}
+void presentCanvas(WidgetId, const Damage&) {}
 
 bool drawingMayStart(bool onImage, int number) { return state().failingDrawings.count({onImage, number}) == 0; }
 

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include "toolkit/qt/qt_events.h"
@@ -70,9 +71,24 @@ void Canvas::placeDrawingArea(Box box) {
     placeOuter({box.left, box.top, box.width + 2 * border_, box.height + 2 * border_});
 }
 
-void Canvas::paintEvent(QPaintEvent*) {
+void Canvas::repaintDamage(const backend::Damage& damage) {
+    const QRect drawingArea(border_, border_, raster_.width, raster_.height);
+    if (damage.whole) {
+        update(drawingArea);
+        return;
+    }
+    for (const Box& box : damage.boxes) {
+        const QRect changed = QRect(box.left + border_, box.top + border_, box.width, box.height) & drawingArea;
+        if (!changed.isEmpty()) update(changed);
+    }
+}
+
+void Canvas::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    if (border_ > 0) qDrawWinPanel(&painter, rect(), palette(), true);
+    // The border never changes: it is drawn only where Qt repaints it, on
+    // showing, exposing or resizing, not after every drawing.
+    const QRect drawingArea(border_, border_, raster_.width, raster_.height);
+    if (border_ > 0 && !drawingArea.contains(event->rect())) qDrawWinPanel(&painter, rect(), palette(), true);
     if (raster_.width <= 0 || raster_.height <= 0) return;
     // Wraps the raster's memory as it is: its pixels are Format_RGB32 words.
     const QImage view(reinterpret_cast<const uchar*>(raster_.pixels.data()), raster_.width, raster_.height,
@@ -80,7 +96,7 @@ void Canvas::paintEvent(QPaintEvent*) {
     // At a device pixel ratio other than 1 the picture is scaled; keep its
     // pixels sharp.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(QRect(border_, border_, raster_.width, raster_.height), view);
+    painter.drawImage(drawingArea, view);
 }
 
 void Canvas::mousePressEvent(QMouseEvent* event) { press(event); }

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include "toolkit/backend_hooks.h"
 #include "toolkit/canvas_input.h"
 #include "toolkit/raster.h"
 #include "toolkit/toolkit.h"
@@ -23,6 +24,8 @@ public:
     // Places the canvas so that its drawing area has the box's size; the
     // border, if any, comes on top of that.
     void placeDrawingArea(Box box);
+    // Asks Qt to repaint what a drawing wrote, and nothing else.
+    void repaintDamage(const backend::Damage& damage);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <algorithm>
 #include <map>
@@ -59,6 +61,33 @@ void add(WidgetId widget, Kind kind, QWidget* created, Box outer) {
     }
     created->show();
     widgets()[widget] = {kind, created};
+}
+
+// Ends as setPlainText does: the text, default formats, the cursor at the
+// start, no undo history. Building a new document and laying it out costs
+// as much as the rest of a painting move together, and a redraw of the
+// editor sets the row listing each time: a field that already shows the
+// text is left alone, and otherwise only the characters that differ are
+// replaced in the document it has.
+void replaceFieldText(QTextEdit& field, const QString& text) {
+    const QString old = field.toPlainText();
+    if (old == text) return;
+    qsizetype prefix = 0;
+    while (prefix < old.size() && prefix < text.size() && old[prefix] == text[prefix]) ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < old.size() - prefix && suffix < text.size() - prefix &&
+           old[old.size() - 1 - suffix] == text[text.size() - 1 - suffix]) {
+        ++suffix;
+    }
+    QTextDocument* document = field.document();
+    document->setUndoRedoEnabled(false);
+    QTextCursor edit(document);
+    edit.setPosition(static_cast<int>(prefix));
+    edit.setPosition(static_cast<int>(old.size() - suffix), QTextCursor::KeepAnchor);
+    edit.insertText(text.mid(prefix, text.size() - prefix - suffix));
+    document->setUndoRedoEnabled(true);
+    if (field.textCursor().position() != 0 || field.textCursor().hasSelection())
+        field.setTextCursor(QTextCursor(document));
 }
 
 void raiseWidgetEvent(WidgetId widget) { queueEvent(widgetEvent(widget, CanvasEvent::Other)); }
@@ -164,10 +193,8 @@ void setWidgetText(WidgetId widget, std::string_view text) {
     if (auto* label = qt::as<QLabel>(widget, Kind::Label)) label->setText(shown);
     if (auto* button = qt::as<QAbstractButton>(widget, Kind::PushButton)) button->setText(shown);
     if (auto* box = qt::as<QAbstractButton>(widget, Kind::CheckBox)) box->setText(shown);
-    // Laying out a text document again is costly, and every redraw of the
-    // editor sets the row listing: a field that already shows it is left alone.
     auto* field = qt::as<QTextEdit>(widget, Kind::TextField);
-    if (field != nullptr && field->toPlainText() != shown) field->setPlainText(shown);
+    if (field != nullptr) qt::replaceFieldText(*field, shown);
 }
 
 void setTooltip(WidgetId widget, std::string_view text) {
@@ -212,8 +239,8 @@ Raster* canvasRaster(WidgetId widget) {
     return canvas == nullptr ? nullptr : &canvas->raster();
 }
 
-void presentCanvas(WidgetId widget) {
-    if (qt::Canvas* canvas = qt::findCanvas(widget)) canvas->update();
+void presentCanvas(WidgetId widget, const Damage& damage) {
+    if (qt::Canvas* canvas = qt::findCanvas(widget)) canvas->repaintDamage(damage);
 }
 
 bool drawingMayStart(bool, int) { return true; }

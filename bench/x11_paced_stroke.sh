@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# The X11 path, where every repaint goes to the X server: the CPU time of
+# the editor per painting move, with moves paced as a hand makes them (one
+# every 20 ms), beside the minimal Qt program (one 256 x 256 widget that
+# repaints itself on every move) given the same moves in the same run.
+# Each move goes to the next pixel of a snake through the glyph's 64
+# pixels, a left-button pass setting them and a right-button pass clearing
+# them, so that every move changes one pixel. CPU time is the sum over the
+# program's threads of the time on a processor (/proc/PID/task/*/schedstat),
+# read before and after the moves; the X server's time is given beside it.
+#
+#     bench/x11_paced_stroke.sh [BUILD_DIR] [PASSES]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build/default}
+passes=${2:-8}
+source "$root/tests/e2e/xvfb_session.sh"
+work=$(mktemp -d)
+program=""
+trap '[ -n "$program" ] && kill "$program" 2>/dev/null; stop_xvfb; rm -rf "$work"' EXIT
+
+pixels() { python3 "$root/tests/e2e/screen_pixels.py" "$@"; }
+
+# Nanoseconds on a processor, all threads of the process.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ sum += $1 } END { printf "%d\n", sum }'; }
+
+# The xdotool commands of one pass over the 64 pixels from the corner x, y:
+# press, 63 paced moves, release.
+pass_commands() {
+    local x0=$1 y0=$2 button=$3 step row column
+    echo mousemove --sync $((x0 + 5)) $((y0 + 5)) mousedown "$button"
+    for step in $(seq 1 63); do
+        row=$((step / 8))
+        column=$((row % 2 == 0 ? step % 8 : 7 - step % 8))
+        echo sleep 0.02 mousemove $((x0 + 16 * column + 5)) $((y0 + 16 * row + 5))
+    done
+    echo sleep 0.02 mouseup "$button"
+}
+
+# Runs the passes over the area at x, y; prints the program's and the X
+# server's CPU nanoseconds per move.
+measure() {
+    local pid=$1 x0=$2 y0=$3 pass commands=() before xbefore after xafter
+    for pass in $(seq 1 "$passes"); do
+        # shellcheck disable=SC2207
+        commands+=($(pass_commands "$x0" "$y0" $((pass % 2 == 1 ? 1 : 3))))
+    done
+    sleep 0.5
+    before=$(cpu_ns "$pid")
+    xbefore=$(cpu_ns "$XVFB_PID")
+    xdotool "${commands[@]}"
+    sleep 0.2
+    after=$(cpu_ns "$pid")
+    xafter=$(cpu_ns "$XVFB_PID")
+    echo $(((after - before) / (63 * passes))) $(((xafter - xbefore) / (63 * passes)))
+}
+
+start_xvfb
+
+"$build/tessery" &
+program=$!
+wait_for_window "tessery v2 0.9a" >/dev/null
+for _ in $(seq 50); do
+    grab_screen "$work/screen.rgb"
+    if found=$(pixels find-cursor "$work/screen.rgb" 2>/dev/null); then break; fi
+    sleep 0.1
+done
+read -r gx gy <<<"${found:?no grid cursor on the screen}"
+# The editor canvas lies 262 pixels right of the grid widget, whose border takes 2.
+read -r editor editor_x <<<"$(measure "$program" $((gx - 2 + 262)) $((gy - 2)))"
+kill "$program"
+wait "$program" 2>/dev/null || true
+
+"$build/bench/minimal_qt_program" --stay &
+program=$!
+window=$(wait_for_window "minimal Qt program")
+read -r mx my _ mh <<<"$(client_geometry "$window")"
+# The painted widget fills the window below the menu bar.
+read -r minimal minimal_x <<<"$(measure "$program" "$mx" $((my + mh - 256)))"
+kill "$program"
+wait "$program" 2>/dev/null || true
+program=""
+
+awk -v e="$editor" -v m="$minimal" -v ex="$editor_x" -v mx="$minimal_x" -v n=$((63 * passes)) 'BEGIN {
+    printf "paced painting moves under Xvfb: %d each\n", n
+    printf "editor:  %.1f us CPU per move (X server %.1f us)\n", e / 1000, ex / 1000
+    printf "minimal: %.1f us CPU per move (X server %.1f us)\n", m / 1000, mx / 1000
+    printf "x_minimal=%.2f\n", e / m
+}'
