@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -24,8 +26,9 @@ std::string sideText(std::uint32_t width, std::uint32_t height) {
     return std::to_string(width) + " x " + std::to_string(height);
 }
 
-// The colour that covers most pixels; of equally common ones the lowest.
-std::uint32_t mostCommonColour(std::span<const std::uint32_t> picture) {
+// The colour that covers most pixels; of equally common ones the preferred
+// one, else the lowest.
+std::uint32_t mostCommonColour(std::span<const std::uint32_t> picture, std::optional<std::uint32_t> preferred) {
     std::vector<std::uint32_t> pixels(picture.begin(), picture.end());
     std::sort(pixels.begin(), pixels.end());
     std::uint32_t best = pixels.front();
@@ -33,7 +36,7 @@ std::uint32_t mostCommonColour(std::span<const std::uint32_t> picture) {
     for (std::size_t i = 0; i < pixels.size();) {
         std::size_t j = i;
         while (j < pixels.size() && pixels[j] == pixels[i]) ++j;
-        if (j - i > bestRun) {
+        if (j - i > bestRun || (j - i == bestRun && preferred == pixels[i])) {
             best = pixels[i];
             bestRun = j - i;
         }
@@ -43,8 +46,8 @@ std::uint32_t mostCommonColour(std::span<const std::uint32_t> picture) {
 }
 
 std::vector<std::uint8_t> cellsToGlyphs(std::span<const std::uint32_t> pixels, std::uint32_t width,
-                                        std::uint32_t height) {
-    std::uint32_t paper = mostCommonColour(pixels);
+                                        std::uint32_t height, std::optional<std::uint32_t> preferredPaper = {}) {
+    std::uint32_t paper = mostCommonColour(pixels, preferredPaper);
     std::size_t columns = width / 8;
     std::size_t count = std::min<std::size_t>(columns * (height / 8), maxGlyphs);
     std::vector<std::uint8_t> glyphs(count * glyphBytes, 0);
@@ -100,6 +103,23 @@ WriteResult encodePng(spng_ihdr header, spng_plte* palette, std::vector<std::uin
     return result;
 }
 
+// Our sheets put paper first in their palette. A sheet whose ink and paper
+// cover equally many pixels (128 glyphs of half ink) would otherwise come
+// back inverted, so on a tie palette entry 0 is paper.
+std::optional<std::uint32_t> firstPaletteColour(spng_ctx* context, const spng_ihdr& header) {
+    spng_plte palette{};
+    if (header.color_type != SPNG_COLOR_TYPE_INDEXED || spng_get_plte(context, &palette) != 0 ||
+        palette.n_entries == 0) {
+        return std::nullopt;
+    }
+    const spng_plte_entry& entry = palette.entries[0];
+    // The same bytes as the decoded pixels: red, green, blue, alpha in memory.
+    const std::array<std::uint8_t, 4> bytes{entry.red, entry.green, entry.blue, 255};
+    std::uint32_t colour = 0;
+    std::memcpy(&colour, bytes.data(), sizeof colour);
+    return colour;
+}
+
 }  // namespace
 
 bool hasPngSignature(std::span<const std::uint8_t> bytes) {
@@ -131,7 +151,8 @@ ReadResult readPngSheet(std::span<const std::uint8_t> bytes) {
         // last checksum, IEND) are checked apart.
         return readError("The picture is damaged.");
     }
-    return ReadResult{cellsToGlyphs(pixels, header.width, header.height), {}, false};
+    return ReadResult{
+        cellsToGlyphs(pixels, header.width, header.height, firstPaletteColour(context.get(), header)), {}, false};
 }
 
 ReadResult readPictureCells(std::span<const std::uint32_t> pixels, std::uint32_t width, std::uint32_t height) {
