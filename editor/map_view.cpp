@@ -8,6 +8,7 @@
 #include "editor/messages.h"
 #include "editor/row_patterns.h"
 #include "editor/stroke.h"
+#include "model/map_picture.h"
 
 namespace {
 
@@ -16,20 +17,11 @@ constexpr std::size_t fewGlyphs = 32;
 // Writes each glyph row of each cell as one span of eight pixels, clipped
 // to the canvas.
 void renderMap(Raster& canvas, const EditorState& state) {
-    const RowPatterns<1> patterns(pixelOf(state.set.ink), pixelOf(state.set.paper));
+    const model::RowPixels patterns(pixelOf(state.set.ink), pixelOf(state.set.paper));
     const int columns = std::min(state.map.columns, canvas.width / mapCellSize);
     const int rows = std::min(state.map.rows, canvas.height / mapCellSize);
-    // Row by row of pixels, so that the writes run straight through memory.
-    for (int y = 0; y < rows; ++y) {
-        for (int r = 0; r < mapCellSize; ++r) {
-            Pixel* out = canvas.row(mapCellSize * y + r);
-            for (int x = 0; x < columns; ++x, out += mapCellSize) {
-                const int code = model::mapCell(state.map, x, y) & 0xFF;
-                const Pixel* span = patterns.of(model::glyphRow(state.set.glyphs, code, r));
-                std::copy(span, span + mapCellSize, out);
-            }
-        }
-    }
+    model::drawMapCells(state.set.glyphs, patterns, state.map, columns, rows,
+                        model::PixelTarget{canvas.pixels.data(), static_cast<std::size_t>(canvas.width)});
 }
 
 void renderMapCell(Raster& canvas, const EditorState& state, int x, int y, int code) {

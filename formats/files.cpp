@@ -266,8 +266,8 @@ bool syncFolder(int folder) { return ::fsync(folder) == 0 || errno == EBADF || e
 // byte is written and flushed. The old file, open for writing in oldFile
 // when there is one, is written in place where it cannot be replaced whole:
 // its folder may not be written, or the new file could not keep its owner.
-WriteResult writeReplacing(const Place& place, int oldFile, std::span<const std::uint8_t> bytes) {
-    removeLeftovers(place.folder.fd);
+WriteResult writeReplacing(const Place& place, int oldFile, std::span<const std::uint8_t> bytes, Leftovers leftovers) {
+    if (leftovers == Leftovers::Remove) removeLeftovers(place.folder.fd);
     Temporary temporary(place.folder.fd);
     if (temporary.file.fd < 0) {
         const bool folderClosed = errno == EACCES || errno == EPERM || errno == EROFS;
@@ -315,17 +315,22 @@ ReadResult readFileStart(const std::string& name, std::span<std::uint8_t> into, 
     return ReadResult::Read;
 }
 
-WriteResult writeWholeFile(const std::string& name, std::span<const std::uint8_t> bytes) {
+WriteResult writeWholeFile(const std::string& name, std::span<const std::uint8_t> bytes, Leftovers leftovers) {
     Place place;
     if (name.empty() || !findPlace(name, place)) return WriteResult::CannotCreate;
-    if (!place.exists) return writeReplacing(place, -1, bytes);
+    if (!place.exists) return writeReplacing(place, -1, bytes, leftovers);
     if (S_ISDIR(place.info.st_mode)) return WriteResult::CannotCreate;
     if (!S_ISREG(place.info.st_mode)) return writeDirectly(place, bytes);
     Descriptor oldFile(openOldFile(place));
     if (oldFile.fd < 0 || ::fstat(oldFile.fd, &place.info) != 0) return WriteResult::CannotCreate;
     // Replacing a file with other names would split it from them.
     if (place.info.st_nlink > 1) return writeInPlace(oldFile.fd, place.info, bytes);
-    return writeReplacing(place, oldFile.fd, bytes);
+    return writeReplacing(place, oldFile.fd, bytes, leftovers);
+}
+
+void removeSaveLeftovers(const std::string& folder) {
+    Descriptor opened(openFolder(AT_FDCWD, folder));
+    if (opened.fd >= 0) removeLeftovers(opened.fd);
 }
 
 }  // namespace files

@@ -25,6 +25,9 @@ ReadResult readFileStart(const std::string& name, std::span<std::uint8_t> into, 
 
 enum class WriteResult { Written, CannotCreate, WriteFailed };
 
+// Whether a save first removes what killed saves left in the folder.
+enum class Leftovers { Remove, Keep };
+
 // Replaces the file's content with the bytes; symbolic links are followed,
 // and a loop of them cannot be written. A regular file (or a new one) is
 // written to an unnamed file in the same folder that replaces the old file
@@ -35,6 +38,13 @@ enum class WriteResult { Written, CannotCreate, WriteFailed };
 // links, one whose folder the user may not write and one whose owner the new
 // file could not keep is written in place, and a failed write puts the old
 // bytes back. Any other kind of file (a device, say) is written directly.
-WriteResult writeWholeFile(const std::string& name, std::span<const std::uint8_t> bytes);
+// A save removes the leftovers of killed saves in the folder first, unless
+// told to keep them by a caller that writes many files into one folder and
+// removes them once (removeSaveLeftovers).
+WriteResult writeWholeFile(const std::string& name, std::span<const std::uint8_t> bytes,
+                           Leftovers leftovers = Leftovers::Remove);
+
+// Removes the files that killed saves left in the folder.
+void removeSaveLeftovers(const std::string& folder);
 
 }  // namespace files

@@ -31,8 +31,8 @@ struct WriteResult {
 };
 
 // The glyphs to write: a run of whole glyphs whose first is firstCode, with
-// the set's colours (0xRRGGBB) for pictures and the name used for labels,
-// arrays and the font name.
+// the set's colours (0xRRGGBB) and scale for pictures and the name used for
+// labels, arrays and the font name.
 struct ExportInput {
     std::span<const std::uint8_t> glyphs;
     int firstCode = 0;
@@ -40,6 +40,8 @@ struct ExportInput {
     std::uint32_t paper = 0x000000;
     std::uint16_t loadAddress = 0x3000;
     std::string_view name = "charset";
+    // Picture pixels per glyph pixel across and down, for PNG sheets.
+    int scale = 1;
 };
 
 inline ReadResult readError(std::string text) { return ReadResult{{}, std::move(text), false}; }

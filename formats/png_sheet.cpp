@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -24,8 +26,9 @@ std::string sideText(std::uint32_t width, std::uint32_t height) {
     return std::to_string(width) + " x " + std::to_string(height);
 }
 
-// The colour that covers most pixels; of equally common ones the lowest.
-std::uint32_t mostCommonColour(std::span<const std::uint32_t> picture) {
+// The colour that covers most pixels; of equally common ones the preferred
+// one, else the lowest.
+std::uint32_t mostCommonColour(std::span<const std::uint32_t> picture, std::optional<std::uint32_t> preferred) {
     std::vector<std::uint32_t> pixels(picture.begin(), picture.end());
     std::sort(pixels.begin(), pixels.end());
     std::uint32_t best = pixels.front();
@@ -33,7 +36,7 @@ std::uint32_t mostCommonColour(std::span<const std::uint32_t> picture) {
     for (std::size_t i = 0; i < pixels.size();) {
         std::size_t j = i;
         while (j < pixels.size() && pixels[j] == pixels[i]) ++j;
-        if (j - i > bestRun) {
+        if (j - i > bestRun || (j - i == bestRun && preferred == pixels[i])) {
             best = pixels[i];
             bestRun = j - i;
         }
@@ -43,8 +46,8 @@ std::uint32_t mostCommonColour(std::span<const std::uint32_t> picture) {
 }
 
 std::vector<std::uint8_t> cellsToGlyphs(std::span<const std::uint32_t> pixels, std::uint32_t width,
-                                        std::uint32_t height) {
-    std::uint32_t paper = mostCommonColour(pixels);
+                                        std::uint32_t height, std::optional<std::uint32_t> preferredPaper = {}) {
+    std::uint32_t paper = mostCommonColour(pixels, preferredPaper);
     std::size_t columns = width / 8;
     std::size_t count = std::min<std::size_t>(columns * (height / 8), maxGlyphs);
     std::vector<std::uint8_t> glyphs(count * glyphBytes, 0);
@@ -60,6 +63,61 @@ std::vector<std::uint8_t> cellsToGlyphs(std::span<const std::uint32_t> pixels, s
         }
     }
     return glyphs;
+}
+
+// A one-bit picture of widthBytes bytes a row with every pixel repeated
+// scale times across and down.
+std::vector<std::uint8_t> scaledBits(const std::vector<std::uint8_t>& image, std::size_t widthBytes, std::size_t height,
+                                     std::size_t scale) {
+    std::size_t outWidth = widthBytes * scale;
+    std::vector<std::uint8_t> scaled(outWidth * height * scale, 0);
+    for (std::size_t y = 0; y < height * scale; ++y) {
+        const std::uint8_t* in = &image[y / scale * widthBytes];
+        std::uint8_t* out = &scaled[y * outWidth];
+        for (std::size_t x = 0; x < widthBytes * 8 * scale; ++x) {
+            std::size_t from = x / scale;
+            if ((in[from / 8] & (0x80 >> (from % 8))) != 0) out[x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+        }
+    }
+    return scaled;
+}
+
+// Encodes the rows of the image, each filtered as the encoder chooses.
+WriteResult encodePng(spng_ihdr header, spng_plte* palette, std::vector<std::uint8_t>& image) {
+    Context context(spng_ctx_new(SPNG_CTX_ENCODER));
+    if (!context) return writeError("The picture cannot be made.");
+    spng_set_option(context.get(), SPNG_ENCODE_TO_BUFFER, 1);
+    spng_set_ihdr(context.get(), &header);
+    if (palette != nullptr) spng_set_plte(context.get(), palette);
+    if (spng_encode_image(context.get(), image.data(), image.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE) != 0) {
+        return writeError("The picture cannot be made.");
+    }
+    std::size_t length = 0;
+    int status = 0;
+    void* buffer = spng_get_png_buffer(context.get(), &length, &status);
+    if (buffer == nullptr) return writeError("The picture cannot be made.");
+    const auto* first = static_cast<const std::uint8_t*>(buffer);
+    WriteResult result{std::vector<std::uint8_t>(first, first + length), {}};
+    // The buffer is the caller's to free, with the C allocator.
+    std::free(buffer);
+    return result;
+}
+
+// Our sheets put paper first in their palette. A sheet whose ink and paper
+// cover equally many pixels (128 glyphs of half ink) would otherwise come
+// back inverted, so on a tie palette entry 0 is paper.
+std::optional<std::uint32_t> firstPaletteColour(spng_ctx* context, const spng_ihdr& header) {
+    spng_plte palette{};
+    if (header.color_type != SPNG_COLOR_TYPE_INDEXED || spng_get_plte(context, &palette) != 0 ||
+        palette.n_entries == 0) {
+        return std::nullopt;
+    }
+    const spng_plte_entry& entry = palette.entries[0];
+    // The same bytes as the decoded pixels: red, green, blue, alpha in memory.
+    const std::array<std::uint8_t, 4> bytes{entry.red, entry.green, entry.blue, 255};
+    std::uint32_t colour = 0;
+    std::memcpy(&colour, bytes.data(), sizeof colour);
+    return colour;
 }
 
 }  // namespace
@@ -93,7 +151,8 @@ ReadResult readPngSheet(std::span<const std::uint8_t> bytes) {
         // last checksum, IEND) are checked apart.
         return readError("The picture is damaged.");
     }
-    return ReadResult{cellsToGlyphs(pixels, header.width, header.height), {}, false};
+    return ReadResult{
+        cellsToGlyphs(pixels, header.width, header.height, firstPaletteColour(context.get(), header)), {}, false};
 }
 
 ReadResult readPictureCells(std::span<const std::uint32_t> pixels, std::uint32_t width, std::uint32_t height) {
@@ -106,6 +165,9 @@ ReadResult readPictureCells(std::span<const std::uint32_t> pixels, std::uint32_t
 
 WriteResult writePngSheet(const ExportInput& input) {
     if (std::string problem = checkExportInput(input); !problem.empty()) return writeError(problem);
+    if (input.scale < 1 || input.scale > largestSheetScale) {
+        return writeError("The scale must be from 1 to " + std::to_string(largestSheetScale) + ".");
+    }
     std::size_t count = glyphCount(input);
     std::size_t columns = std::min(count, sheetColumns);
     std::size_t rows = (count + sheetColumns - 1) / sheetColumns;
@@ -118,17 +180,15 @@ WriteResult writePngSheet(const ExportInput& input) {
                 input.glyphs[glyph * glyphBytes + row];
         }
     }
-    Context context(spng_ctx_new(SPNG_CTX_ENCODER));
-    if (!context) return writeError("The picture cannot be made.");
-    spng_set_option(context.get(), SPNG_ENCODE_TO_BUFFER, 1);
-    spng_ihdr header{static_cast<std::uint32_t>(columns * 8),
-                     static_cast<std::uint32_t>(rows * 8),
+    auto scale = static_cast<std::size_t>(input.scale);
+    if (scale > 1) image = scaledBits(image, columns, rows * 8, scale);
+    spng_ihdr header{static_cast<std::uint32_t>(columns * 8 * scale),
+                     static_cast<std::uint32_t>(rows * 8 * scale),
                      1,
                      SPNG_COLOR_TYPE_INDEXED,
                      0,
                      0,
                      0};
-    spng_set_ihdr(context.get(), &header);
     spng_plte palette{};
     palette.n_entries = 2;
     for (std::size_t i = 0; i < 2; ++i) {
@@ -137,17 +197,21 @@ WriteResult writePngSheet(const ExportInput& input) {
             spng_plte_entry{static_cast<std::uint8_t>(colour >> 16), static_cast<std::uint8_t>(colour >> 8),
                             static_cast<std::uint8_t>(colour), 255};
     }
-    spng_set_plte(context.get(), &palette);
-    if (spng_encode_image(context.get(), image.data(), image.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE) != 0) {
+    return encodePng(header, &palette, image);
+}
+
+WriteResult writePngPicture(std::span<const std::uint32_t> pixels, std::uint32_t width, std::uint32_t height) {
+    constexpr std::uint32_t largestPictureSide = 65536;
+    if (width == 0 || height == 0 || width > largestPictureSide || height > largestPictureSide ||
+        pixels.size() != std::size_t{width} * height) {
         return writeError("The picture cannot be made.");
     }
-    std::size_t length = 0;
-    int status = 0;
-    void* buffer = spng_get_png_buffer(context.get(), &length, &status);
-    if (buffer == nullptr) return writeError("The picture cannot be made.");
-    const auto* first = static_cast<const std::uint8_t*>(buffer);
-    WriteResult result{std::vector<std::uint8_t>(first, first + length), {}};
-    // The buffer is the caller's to free, with the C allocator.
-    std::free(buffer);
-    return result;
+    std::vector<std::uint8_t> image;
+    image.reserve(pixels.size() * 3);
+    for (std::uint32_t pixel : pixels) {
+        image.insert(image.end(), {static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
+                                   static_cast<std::uint8_t>(pixel)});
+    }
+    spng_ihdr header{width, height, 8, SPNG_COLOR_TYPE_TRUECOLOR, 0, 0, 0};
+    return encodePng(header, nullptr, image);
 }

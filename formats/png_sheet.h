@@ -19,5 +19,13 @@ ReadResult readPictureCells(std::span<const std::uint32_t> pixels, std::uint32_t
 // A sheet of 16 columns of glyphs at one pixel per pixel (128 x 128 for 256
 // glyphs), as a picture with the two-colour palette paper, ink. Fewer than 16
 // glyphs make one row of just those; the cells after the last glyph of the
-// last row are paper.
+// last row are paper. A scale above 1 repeats each pixel that many times
+// across and down.
 WriteResult writePngSheet(const ExportInput& input);
+
+// The largest scale of a sheet: 256 glyphs then make 8192 x 8192 pixels.
+inline constexpr int largestSheetScale = 64;
+
+// An 8-bit RGB picture of width x height pixels given row by row as
+// 0xRRGGBB, at most 65536 pixels a side.
+WriteResult writePngPicture(std::span<const std::uint32_t> pixels, std::uint32_t width, std::uint32_t height);

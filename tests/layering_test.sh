@@ -28,19 +28,23 @@ found=$(project_includes model | grep -v ':model/' || true)
 found=$(project_includes formats | grep -vE ':(model|formats)/' || true)
 [ -z "$found" ] || fail "formats/ includes files outside model/ and formats/: $found"
 
+# cli/: the model and the formats only, so that it runs without a display.
+found=$(project_includes cli | grep -vE ':(model|formats|cli)/' || true)
+[ -z "$found" ] || fail "cli/ includes files outside model/, formats/ and cli/: $found"
+
 found=$(project_includes toolkit | grep -E ':(model|formats|editor)/' || true)
 [ -z "$found" ] || fail "toolkit/ includes the model, the formats or the editor: $found"
 
-found=$(grep -rlE '#include\s*<Q' --include='*.h' --include='*.cpp' model formats toolkit editor app bench tests/headless \
+found=$(grep -rlE '#include\s*<Q' --include='*.h' --include='*.cpp' model formats toolkit editor app cli bench tests/headless tests/cli \
         2>/dev/null | grep -v -e '^toolkit/qt/' -e '^bench/qt/' || true)
 [ -z "$found" ] || fail "Qt headers outside toolkit/qt, tests/qt and bench/qt: $found"
 
 # Folder-level include edges, then a search for a cycle among them.
-edges=$(for folder in model formats toolkit editor; do
+edges=$(for folder in model formats toolkit editor cli; do
             project_includes "$folder" | sed -E "s#^([^/]+)/[^:]*:([^/]+)/.*#\1 \2#" | awk '$1 != $2'
         done | sort -u)
 cycle=$(echo "$edges" | tsort 2>&1 >/dev/null || true)
 [ -z "$cycle" ] || fail "include cycle between folders: $cycle"
 
 [ "$failed" -eq 0 ] || exit 1
-echo "layering: model < formats < editor, toolkit apart, Qt in toolkit/qt only, no cycle"
+echo "layering: model < formats < editor and cli, toolkit apart, Qt in toolkit/qt only, no cycle"

@@ -101,6 +101,20 @@ TEST(PngSheet, WrittenSheetsReadBack) {
     EXPECT_EQ(readPngSheet(written.bytes).glyphs, glyphs);
 }
 
+TEST(PngSheet, SheetsWithAsMuchInkAsPaperReadBackInEitherColourOrder) {
+    Bytes half(8, 0xFF);
+    half.resize(16, 0x00);
+    Bytes zx80 = fixtures::builtInSet("zx80.bin");
+    zx80.resize(128 * 8);
+    for (const Bytes& glyphs : {half, zx80}) {
+        for (auto [ink, paper] : {std::pair{0xFFFFFFu, 0x000000u}, std::pair{0x000000u, 0xFFFFFFu}}) {
+            WriteResult written = writePngSheet(ExportInput{glyphs, 0, ink, paper, 0, "x"});
+            ASSERT_TRUE(written.ok());
+            EXPECT_EQ(readPngSheet(written.bytes).glyphs, glyphs) << std::hex << "ink " << ink << " paper " << paper;
+        }
+    }
+}
+
 TEST(PngSheet, ABigPictureGivesItsFirst256Cells) {
     std::vector<std::uint32_t> pixels(std::size_t{256} * 72, 0);
     pixels[std::size_t{64} * 256 + 7] = 0xFFFFFF;    // cell 256: the 257th, not read

@@ -94,13 +94,16 @@ dpkg-deb -c "$deb" >"$work/contents"
 awk '$1 !~ /^d/ { print $6 }' "$work/contents" | sort >"$work/files"
 sort >"$work/expected" <<'EOF'
 ./usr/bin/tessery
+./usr/bin/tessery-cli
 ./usr/share/applications/tessery.desktop
+./usr/share/bash-completion/completions/tessery-cli
 ./usr/share/icons/hicolor/16x16/apps/tessery.png
 ./usr/share/icons/hicolor/32x32/apps/tessery.png
 ./usr/share/icons/hicolor/48x48/apps/tessery.png
 ./usr/share/icons/hicolor/64x64/apps/tessery.png
 ./usr/share/icons/hicolor/256x256/apps/tessery.png
 ./usr/share/icons/hicolor/scalable/apps/tessery.svg
+./usr/share/man/man1/tessery-cli.1.gz
 ./usr/share/mime/packages/tessery.xml
 EOF
 if ! diff -u "$work/expected" "$work/files" >"$work/files.diff"; then
@@ -238,5 +241,16 @@ if grep -vx 'This plugin does not support propagateSizeHints()' "$work/run.err" 
     fail "the installed binary wrote to stderr"
 fi
 [ ! -s "$work/run.out" ] || { cat "$work/run.out" >&2; fail "the installed binary wrote to stdout"; }
+
+# --- The command-line tool ---------------------------------------------------
+cli=$root/usr/bin/tessery-cli
+ldd "$cli" >"$work/ldd-cli.log" 2>&1 || { cat "$work/ldd-cli.log" >&2; fail "ldd cannot read tessery-cli"; }
+! grep -q 'not found' "$work/ldd-cli.log" || fail "the installed tessery-cli misses libraries"
+env -u DISPLAY "$cli" builtin cga -o "$work/cga.psf" || fail "the installed tessery-cli cannot write a built-in set"
+[ "$(env -u DISPLAY "$cli" info "$work/cga.psf" | sed -n 's/^format: //p')" = psf2 ] ||
+    fail "the installed tessery-cli does not read back its own PSF"
+gzip -dc "$root/usr/share/man/man1/tessery-cli.1.gz" | grep -q '^\.TH TESSERY-CLI' || fail "tessery-cli.1.gz is no man page"
+grep -q 'complete .*tessery-cli' "$root/usr/share/bash-completion/completions/tessery-cli" ||
+    fail "the bash completion registers nothing for tessery-cli"
 
 echo "package test passed"

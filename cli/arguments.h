@@ -1,0 +1,38 @@
+#pragma once
+
+// The values of options, read from their text; nullopt for text that is no
+// such value.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/glyph_transforms.h"
+#include "model/range.h"
+
+// "65", "0x41", "$41" or "32-127": codes 0 to 255, the ends in either order.
+std::optional<model::GlyphRange> parseRange(std::string_view text);
+// "RRGGBB" or "#RRGGBB" in hex, as 0xRRGGBB.
+std::optional<std::uint32_t> parseColour(std::string_view text);
+
+struct MapSize {
+    int columns = 0;
+    int rows = 0;
+};
+// "40x24": 1 to 81 columns, 1 to 51 rows, as the screen map holds.
+std::optional<MapSize> parseMapSize(std::string_view text);
+
+// "invert,shift-left": the transforms in order.
+std::optional<std::vector<model::GlyphTransform>> parseTransforms(std::string_view text);
+// The transforms' names, comma separated, for help texts.
+std::string transformNames();
+
+// The message CLI11 shows for a value that does not parse, empty for a
+// good one.
+std::string rangeProblem(const std::string& text);
+std::string colourProblem(const std::string& text);
+std::string mapSizeProblem(const std::string& text);
+std::string transformsProblem(const std::string& text);
+std::string loadAddressProblem(const std::string& text);

@@ -1,0 +1,27 @@
+#pragma once
+
+// The steps the commands share: an input read and loaded, with its problems
+// reported; glyphs written in the output's format.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "cli/commands.h"
+#include "cli/glyph_sets.h"
+
+// Reads the file (or standard input for "-") into a set; reports a file that
+// cannot be read or understood, and cut pixels. from is a format name or
+// empty.
+std::optional<LoadedSet> loadInput(const std::string& name, const std::string& from, int at = 0);
+
+// The range the options name, else the fallback.
+model::GlyphRange rangeOr(const std::string& text, model::GlyphRange fallback);
+
+// Writes the range of the set to the output in the format --to names, else
+// the one the output's name chooses, else the input's. Reports what fails:
+// a format that cannot be told is a usage error, a write that fails an output
+// error. sweepFolder as for writeOutput.
+ExitStatus writeGlyphs(const model::CharacterSet& set, model::GlyphRange range, const std::string& output,
+                       const OutputOptions& options, const std::string& inputFormat, std::string_view inputName,
+                       bool sweepFolder = true);

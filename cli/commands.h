@@ -1,0 +1,75 @@
+#pragma once
+
+// The tool's commands, each on the options the command line gave it; the
+// values were checked while parsing.
+
+#include <string>
+#include <vector>
+
+#include "cli/exit_status.h"
+
+// The options every command that writes glyphs shares.
+struct OutputOptions {
+    std::string output;  // -o
+    std::string to;      // --to, empty for the output name's choice
+    std::string from;    // --from, empty for the input's own
+    std::string range;   // --range, empty for the codes the input filled
+    std::string loadAddress = "$3000";
+    std::string ink;
+    std::string paper;
+    int scale = 1;
+};
+
+struct ConvertOptions {
+    std::vector<std::string> inputs;
+    std::string outDir;
+    int at = 0;
+    OutputOptions out;
+};
+ExitStatus runConvert(const ConvertOptions& options);
+
+struct BuiltinOptions {
+    std::string name;
+    bool list = false;
+    OutputOptions out;
+};
+ExitStatus runBuiltin(const BuiltinOptions& options);
+// The names builtin takes, for the help text.
+std::string builtinNames();
+
+struct ApplyOptions {
+    std::string operations;
+    std::string input;
+    OutputOptions out;
+};
+ExitStatus runApply(const ApplyOptions& options);
+
+struct InfoOptions {
+    std::string input;
+    std::string from;
+    bool json = false;
+    std::string map;
+    std::string mapSize;
+};
+ExitStatus runInfo(const InfoOptions& options);
+
+struct RenderOptions {
+    std::string input;
+    std::string from;
+    std::string text;
+    std::string map;
+    std::string mapSize;
+    std::string output;
+    std::string ink;
+    std::string paper;
+    int scale = 1;
+};
+ExitStatus runRender(const RenderOptions& options);
+
+struct DiffOptions {
+    std::string first;
+    std::string second;
+    std::string from;
+    std::string range;
+};
+ExitStatus runDiff(const DiffOptions& options);

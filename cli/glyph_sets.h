@@ -1,0 +1,51 @@
+#pragma once
+
+// Inputs read into a set of 256 glyphs, as the editor's loads place them,
+// and runs of the set's glyphs written in a format.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/file_formats.h"
+#include "model/character_set.h"
+#include "model/range.h"
+
+struct LoadedSet {
+    model::CharacterSet set;      // glyphs the input did not reach are blank
+    model::GlyphRange filled;     // the codes the input wrote
+    std::string format;           // what it was read as: "raw", "psf2", "bdf"...
+    bool cutOutsideCell = false;  // set pixels of a BDF glyph fell outside the cell
+    std::string error;            // why the input could not be understood
+    bool ok() const { return error.empty(); }
+};
+
+// Reads the content into a blank set from the code at on, clamped to the end
+// of the set; a short raw file fills only what it has.
+LoadedSet loadGlyphs(std::span<const std::uint8_t> content, std::string_view fileName,
+                     const std::optional<FileFormat>& from, int at);
+
+// What an export takes besides the glyphs; the colours are 0xRRGGBB, those
+// not given are the set's.
+struct ExportSettings {
+    std::optional<std::uint32_t> ink;
+    std::optional<std::uint32_t> paper;
+    std::uint16_t loadAddress = 0x3000;
+    int scale = 1;
+    std::string name = "charset";
+};
+
+struct ExportResult {
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    bool ok() const { return error.empty(); }
+};
+
+ExportResult exportGlyphs(const model::CharacterSet& set, model::GlyphRange range, const FileFormat& format,
+                          const ExportSettings& settings);
+
+// The model's colour (red in the low byte) as 0xRRGGBB.
+std::uint32_t rrggbbOf(model::Colour colour);

@@ -1,0 +1,176 @@
+// tessery-cli: what the editor does with files, on the command line.
+
+#include <CLI/CLI.hpp>
+#include <csignal>
+#include <cstdio>
+#include <string>
+
+#include "cli/arguments.h"
+#include "cli/commands.h"
+#include "cli/file_formats.h"
+
+namespace {
+
+CLI::Validator checkedBy(std::string (*problem)(const std::string&), const std::string& type) {
+    return CLI::Validator([problem](const std::string& text) { return problem(text); }, type);
+}
+
+std::string formatProblem(const std::string& text) {
+    return fileFormatNamed(text) ? std::string() : "'" + text + "' is no format; the formats: " + fileFormatNames();
+}
+
+const CLI::Validator formatName = checkedBy(formatProblem, "FMT");
+const CLI::Validator rangeText = checkedBy(rangeProblem, "A-B");
+const CLI::Validator colourText = checkedBy(colourProblem, "RRGGBB");
+const CLI::Validator mapSizeText = checkedBy(mapSizeProblem, "CxR");
+
+void addFormatOptions(CLI::App& command, OutputOptions& out) {
+    command.add_option("--to", out.to, "The output's format (" + fileFormatNames() + "); else from its name")
+        ->check(formatName);
+    command.add_option("--from", out.from, "The input's format; else from its content and name, else raw")
+        ->check(formatName);
+}
+
+void addExportOptions(CLI::App& command, OutputOptions& out) {
+    command.add_option("--range", out.range, "The codes written, A-B (0-255); else the codes the input fills")
+        ->check(rangeText);
+    command.add_option("--load-address", out.loadAddress, "A program file's address of code 0 ($3000, 0x3000, 12288)")
+        ->check(checkedBy(loadAddressProblem, "ADDR"));
+    command.add_option("--ink", out.ink, "A PNG picture's ink colour; else the set's")->check(colourText);
+    command.add_option("--paper", out.paper, "A PNG picture's paper colour; else the set's")->check(colourText);
+    command.add_option("--scale", out.scale, "Picture pixels per glyph pixel of a PNG sheet")->check(CLI::Range(1, 64));
+}
+
+void addConvert(CLI::App& app, ConvertOptions& options) {
+    CLI::App* command = app.add_subcommand("convert", "Convert glyphs from one format to another");
+    command->add_option("inputs", options.inputs, "Input files, - for standard input")->required();
+    CLI::Option* output =
+        command->add_option("-o,--output", options.out.output, "The output file, - for standard output");
+    CLI::Option* to = nullptr;
+    addFormatOptions(*command, options.out);
+    to = command->get_option("--to");
+    command
+        ->add_option("--out-dir", options.outDir, "Write each input into this folder under its own name (needs --to)")
+        ->excludes(output)
+        ->needs(to);
+    command->add_option("--at", options.at, "The code where the input's first glyph lands, as the editor's loads")
+        ->check(CLI::Range(0, 255));
+    addExportOptions(*command, options.out);
+}
+
+void addBuiltin(CLI::App& app, BuiltinOptions& options) {
+    CLI::App* command = app.add_subcommand("builtin", "Write one of the eight built-in sets");
+    command->add_option("name", options.name, "The set: " + builtinNames());
+    command->add_flag("--list", options.list, "Name the sets as the editor's menu does");
+    command->add_option("-o,--output", options.out.output, "The output file, - for standard output");
+    command->add_option("--to", options.out.to, "The output's format; else from its name")->check(formatName);
+    addExportOptions(*command, options.out);
+}
+
+void addApply(CLI::App& app, ApplyOptions& options) {
+    CLI::App* command = app.add_subcommand("apply", "Transform glyphs: " + transformNames());
+    command->add_option("operations", options.operations, "OP[,OP...], applied in order")
+        ->required()
+        ->check(checkedBy(transformsProblem, "OP[,OP...]"));
+    command->add_option("input", options.input, "The input file, - for standard input")->required();
+    command->add_option("-o,--output", options.out.output, "The output file, - for standard output");
+    addFormatOptions(*command, options.out);
+    addExportOptions(*command, options.out);
+}
+
+void addInfo(CLI::App& app, InfoOptions& options) {
+    CLI::App* command = app.add_subcommand("info", "Describe a set: format, glyphs, blanks, repeats, ink");
+    command->add_option("input", options.input, "The input file, - for standard input")->required();
+    command->add_option("--from", options.from, "The input's format")->check(formatName);
+    command->add_flag("--json", options.json, "Print one JSON object");
+    CLI::Option* size =
+        command->add_option("--map-size", options.mapSize, "The map's columns and rows, CxR")->check(mapSizeText);
+    command->add_option("--map", options.map, "A screen map file: the codes it uses and the glyphs it never uses")
+        ->needs(size);
+}
+
+void addRender(CLI::App& app, RenderOptions& options) {
+    CLI::App* command = app.add_subcommand("render", "Draw text or a screen map with the set as a PNG picture");
+    command->add_option("input", options.input, "The set, - for standard input")->required();
+    command->add_option("--from", options.from, "The input's format")->check(formatName);
+    CLI::Option* text = command->add_option("--text", options.text, "A line of text, its bytes the codes");
+    CLI::Option* size =
+        command->add_option("--map-size", options.mapSize, "The map's columns and rows, CxR")->check(mapSizeText);
+    command->add_option("--map", options.map, "A screen map file, drawn as the editor's map window draws it")
+        ->needs(size)
+        ->excludes(text);
+    command->add_option("-o,--output", options.output, "The PNG picture, - for standard output")->required();
+    command->add_option("--scale", options.scale, "Picture pixels per glyph pixel")->check(CLI::Range(1, 64));
+    command->add_option("--ink", options.ink, "The ink colour; else the set's")->check(colourText);
+    command->add_option("--paper", options.paper, "The paper colour; else the set's")->check(colourText);
+}
+
+void addDiff(CLI::App& app, DiffOptions& options) {
+    CLI::App* command =
+        app.add_subcommand("diff", "Name the codes whose glyphs differ, with both glyphs' rows; exit status 1 if any");
+    command->add_option("first", options.first, "The first set, - for standard input")->required();
+    command->add_option("second", options.second, "The second set")->required();
+    command->add_option("--from", options.from, "The inputs' format")->check(formatName);
+    command->add_option("--range", options.range, "Compare only these codes, A-B")->check(rangeText);
+}
+
+bool isCommand(CLI::App& app, const std::string& name) {
+    return !app.get_subcommands([&name](const CLI::App* command) { return command->get_name() == name; }).empty();
+}
+
+const char* const footer =
+    "Formats: raw (.fnt .bin .raw .rom .chr: 8 bytes a glyph), prg (.prg .64c), psf1, psf2 (.psf, also gzip), bdf,\n"
+    "png, c (.c .h), ca65 (.s), acme (.a), z80 (.asm), nasm. An input's format is found from its content, then its\n"
+    "name; an output's from --to, then its name (with -, the input's).\n\n"
+    "Exit status: 0 done, 1 differences (diff), 2 usage, 3 an input could not be read or understood, 4 an output\n"
+    "could not be written. Outputs are never left half written; with many inputs one bad file does not stop the\n"
+    "others.";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // A reader that goes away makes writing standard output fail, reported
+    // as such, rather than end the program unseen.
+    std::signal(SIGPIPE, SIG_IGN);
+    CLI::App app{"Convert, transform, describe and draw 8x8 character sets.", "tessery-cli"};
+    app.set_version_flag("--version", "tessery-cli " TESSERY_VERSION);
+    app.require_subcommand(1);
+    app.failure_message([](const CLI::App* failed, const CLI::Error& error) {
+        return "tessery-cli: " + std::string(error.what()) + "\nRun '" + failed->get_display_name() +
+               " --help' for the usage.\n";
+    });
+    ConvertOptions convert;
+    BuiltinOptions builtin;
+    ApplyOptions apply;
+    InfoOptions info;
+    RenderOptions render;
+    DiffOptions diff;
+    addConvert(app, convert);
+    addBuiltin(app, builtin);
+    addApply(app, apply);
+    addInfo(app, info);
+    addRender(app, render);
+    addDiff(app, diff);
+    // After the commands, which would take it over for their own help.
+    app.footer(footer);
+    // CLI11 would only say that a command is missing.
+    if (argc > 1 && argv[1][0] != '-' && !isCommand(app, argv[1])) {
+        std::fprintf(stderr,
+                     "tessery-cli: '%s' is no command; the commands: convert, builtin, apply, info, render, diff\n",
+                     argv[1]);
+        return static_cast<int>(ExitStatus::Usage);
+    }
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        return app.exit(error) == 0 ? 0 : static_cast<int>(ExitStatus::Usage);
+    }
+    ExitStatus status = ExitStatus::Usage;
+    if (app.got_subcommand("convert")) status = runConvert(convert);
+    if (app.got_subcommand("builtin")) status = runBuiltin(builtin);
+    if (app.got_subcommand("apply")) status = runApply(apply);
+    if (app.got_subcommand("info")) status = runInfo(info);
+    if (app.got_subcommand("render")) status = runRender(render);
+    if (app.got_subcommand("diff")) status = runDiff(diff);
+    return static_cast<int>(status);
+}

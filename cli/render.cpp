@@ -1,0 +1,82 @@
+#include <vector>
+
+#include "cli/arguments.h"
+#include "cli/command_steps.h"
+#include "cli/commands.h"
+#include "cli/screen_maps.h"
+#include "cli/streams.h"
+#include "formats/png_sheet.h"
+#include "model/map_picture.h"
+
+namespace {
+
+// 0xRRGGBB pixels, rows top to bottom.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
+Picture pictureOfCells(int columns, int rows) {
+    return Picture{columns * model::cellPixels, rows * model::cellPixels,
+                   std::vector<std::uint32_t>(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows) *
+                                              model::cellPixels * model::cellPixels)};
+}
+
+model::PixelTarget targetOf(Picture& picture) {
+    return {picture.pixels.data(), static_cast<std::size_t>(picture.width)};
+}
+
+// Every pixel repeated scale times across and down.
+Picture scaled(const Picture& picture, int scale) {
+    if (scale == 1) return picture;
+    Picture out{picture.width * scale, picture.height * scale, {}};
+    out.pixels.reserve(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
+    for (int y = 0; y < out.height; ++y) {
+        const std::uint32_t* in =
+            &picture.pixels[static_cast<std::size_t>(y / scale) * static_cast<std::size_t>(picture.width)];
+        for (int x = 0; x < out.width; ++x) out.pixels.push_back(in[x / scale]);
+    }
+    return out;
+}
+
+}  // namespace
+
+ExitStatus runRender(const RenderOptions& options) {
+    if (options.text.empty() == options.map.empty() || options.output.empty()) {
+        reportInput(options.input,
+                    options.output.empty() ? "render needs -o OUT.png" : "render draws either --text or --map");
+        return ExitStatus::Usage;
+    }
+    const std::optional<LoadedSet> loaded = loadInput(options.input, options.from);
+    if (!loaded) return ExitStatus::BadInput;
+    const std::uint32_t ink = options.ink.empty() ? rrggbbOf(loaded->set.ink) : *parseColour(options.ink);
+    const std::uint32_t paper = options.paper.empty() ? rrggbbOf(loaded->set.paper) : *parseColour(options.paper);
+    const model::RowPixels patterns(ink, paper);
+    Picture picture;
+    if (!options.text.empty()) {
+        // The text's bytes are the codes, in one line of cells.
+        std::vector<std::int32_t> bytes;
+        for (char c : options.text) bytes.push_back(static_cast<unsigned char>(c));
+        picture = pictureOfCells(static_cast<int>(bytes.size()), 1);
+        model::drawCellLine(loaded->set.glyphs, patterns, bytes.data(), 1, static_cast<int>(bytes.size()),
+                            targetOf(picture));
+    } else {
+        const std::optional<model::ScreenMap> map = loadMap(options.map, options.mapSize);
+        if (!map) return ExitStatus::BadInput;
+        picture = pictureOfCells(map->columns, map->rows);
+        model::drawMapCells(loaded->set.glyphs, patterns, *map, map->columns, map->rows, targetOf(picture));
+    }
+    const Picture shown = scaled(picture, options.scale);
+    const WriteResult png = writePngPicture(shown.pixels, static_cast<std::uint32_t>(shown.width),
+                                            static_cast<std::uint32_t>(shown.height));
+    if (!png.ok()) {
+        reportOutput(options.output, png.error);
+        return ExitStatus::BadOutput;
+    }
+    if (std::string problem = writeOutput(options.output, png.bytes); !problem.empty()) {
+        reportOutput(options.output, problem);
+        return ExitStatus::BadOutput;
+    }
+    return ExitStatus::Done;
+}

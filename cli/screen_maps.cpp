@@ -1,0 +1,22 @@
+#include "cli/screen_maps.h"
+
+#include "cli/arguments.h"
+#include "cli/streams.h"
+
+std::optional<model::ScreenMap> loadMap(const std::string& name, const std::string& size) {
+    const InputFile input = readInput(name);
+    if (!input.ok() || input.bytes.empty()) {
+        reportInput(name, input.ok() ? "The map file is empty." : input.error);
+        return std::nullopt;
+    }
+    const MapSize cells = *parseMapSize(size);
+    model::ScreenMap map;
+    model::resizeMap(map, cells.columns, cells.rows);
+    const std::size_t count = std::min(input.bytes.size(), static_cast<std::size_t>(cells.columns * cells.rows));
+    for (std::size_t i = 0; i < count; ++i) {
+        const int x = static_cast<int>(i) % cells.columns;
+        const int y = static_cast<int>(i) / cells.columns;
+        model::setMapCell(map, x, y, input.bytes[i]);
+    }
+    return map;
+}

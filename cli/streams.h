@@ -1,0 +1,32 @@
+#pragma once
+
+// The tool's files: whole reads, atomic saves, and standard input and
+// output for the name "-".
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct InputFile {
+    std::vector<std::uint8_t> bytes;
+    std::string error;  // what went wrong, empty when read
+    bool ok() const { return error.empty(); }
+};
+
+// Reads the whole file, or standard input for "-"; larger inputs than any
+// format's file are refused.
+InputFile readInput(const std::string& name);
+
+// Writes the bytes with the atomic save, or to standard output for "-";
+// empty when written, else what went wrong. A batch into one folder removes
+// the leftovers of killed saves there once, before its first output, and
+// then writes with sweepFolder false.
+std::string writeOutput(const std::string& name, std::span<const std::uint8_t> bytes, bool sweepFolder = true);
+void sweepSaveLeftovers(const std::string& folder);
+
+// "tessery-cli: NAME: PROBLEM" on standard error, with "standard input" or
+// "standard output" for "-".
+void reportInput(std::string_view name, std::string_view problem);
+void reportOutput(std::string_view name, std::string_view problem);

@@ -1,0 +1,226 @@
+// convert: formats by name, extension and content, the codes taken and
+// where they land, many inputs into a folder, the exit statuses, and the
+// atomic save.
+#include <gtest/gtest.h>
+
+#include "cli_runner.h"
+#include "formats/format_table.h"
+#include "formats/png_sheet.h"
+#include "formats/psf.h"
+#include "interchange/interchange_fixtures.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes psf2Of(const Bytes& glyphs, int firstCode = 0) {
+    ExportInput input;
+    input.glyphs = glyphs;
+    input.firstCode = firstCode;
+    return writePsf2(input).bytes;
+}
+
+Bytes slice(const Bytes& bytes, std::size_t from, std::size_t count) {
+    return Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(from),
+                 bytes.begin() + static_cast<std::ptrdiff_t>(from + count));
+}
+
+TEST(Convert, RawToPsfIsTheLibrarysPsf) {
+    TempFolder folder;
+    const Bytes glyphs = countingBytes(2048);
+    folder.write("font.fnt", glyphs);
+    const CliRun run = runCli(folder, {"convert", "font.fnt", "-o", "font.psf"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(readBytes(folder.file("font.psf")), psf2Of(glyphs));
+}
+
+TEST(Convert, ChoosesTheFormatByOptionExtensionAndContent) {
+    TempFolder folder;
+    const Bytes glyphs = countingBytes(16);
+    folder.write("two.fnt", glyphs);
+    // A PSF under a name that says nothing is found by its content.
+    folder.write("font.data", psf2Of(glyphs));
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string output;
+        Bytes expected;
+    };
+    ExportInput input;
+    input.glyphs = glyphs;
+    const std::vector<Case> cases{
+        {{"convert", "two.fnt", "-o", "a.psf"}, "a.psf", psf2Of(glyphs)},
+        {{"convert", "two.fnt", "-o", "b.out", "--to", "psf1"}, "b.out", writePsf1(input).bytes},
+        {{"convert", "two.fnt", "-o", "c.prg"}, "c.prg", formatOf(FormatId::C64Program).write(input).bytes},
+        {{"convert", "font.data", "-o", "d.bin", "--range", "0-1"}, "d.bin", glyphs},
+        {{"convert", "two.fnt", "-o", "e.png", "--ink", "FF0000", "--paper", "#000080", "--scale", "2"}, "e.png", {}},
+        // --from reads PSF bytes as raw glyph rows.
+        {{"convert", "font.data", "--from", "raw", "-o", "f.fnt", "--range", "0-0"},
+         "f.fnt",
+         slice(psf2Of(glyphs), 0, 8)},
+    };
+    input.ink = 0xFF0000;
+    input.paper = 0x000080;
+    input.scale = 2;
+    const Bytes png = writePngSheet(input).bytes;
+    for (const Case& c : cases) {
+        const CliRun run = runCli(folder, c.arguments);
+        EXPECT_EQ(run.status, 0) << c.output << ": " << run.err;
+        EXPECT_EQ(readBytes(folder.file(c.output)), c.expected.empty() ? png : c.expected) << c.output;
+    }
+}
+
+TEST(Convert, LoadsAtTheCodeAndWritesTheRangeAsked) {
+    TempFolder folder;
+    const Bytes glyphs = countingBytes(24);  // three glyphs
+    folder.write("three.fnt", glyphs);
+    // Landing at 254, the third glyph falls off the end of the set.
+    CliRun run = runCli(folder, {"convert", "three.fnt", "--at", "254", "-o", "late.psf"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(readBytes(folder.file("late.psf")), psf2Of(slice(glyphs, 0, 16), 254));
+    run = runCli(folder, {"convert", "three.fnt", "--at", "65", "--range", "66-66", "-o", "b.fnt"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(readBytes(folder.file("b.fnt")), slice(glyphs, 8, 8));
+    // A short raw file fills only what it has; the rest of its last glyph is blank.
+    folder.write("short.fnt", {0x18, 0x3C});
+    run = runCli(folder, {"convert", "short.fnt", "-o", "short.out", "--to", "raw"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(readBytes(folder.file("short.out")), (Bytes{0x18, 0x3C, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST(Convert, TheLoadAddressIsThatOfCodeZeroAsTheEditorAsksIt) {
+    TempFolder folder;
+    folder.write("one.fnt", countingBytes(8));
+    CliRun run = runCli(folder, {"convert", "one.fnt", "--at", "2", "--load-address", "$C000", "-o", "one.prg"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    Bytes expected{0x10, 0xC0};
+    const Bytes glyph = countingBytes(8);
+    expected.insert(expected.end(), glyph.begin(), glyph.end());
+    EXPECT_EQ(readBytes(folder.file("one.prg")), expected);
+    // The last byte of code 1 would lie at 65536; at 65535 it fits.
+    run = runCli(folder, {"convert", "one.fnt", "--at", "1", "--load-address", "65521", "-o", "late.prg"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err,
+              "tessery-cli: late.prg: --load-address 65521 is no address for these glyphs: code 1 would lie past "
+              "65535 ($FFFF)\n");
+    EXPECT_FALSE(exists(folder.file("late.prg")));
+    run = runCli(folder, {"convert", "one.fnt", "--at", "1", "--load-address", "65520", "-o", "last.prg"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(readBytes(folder.file("last.prg"))[1], 0xFF);
+    // Only a program file has a load address.
+    EXPECT_EQ(runCli(folder, {"convert", "one.fnt", "--at", "1", "--load-address", "65521", "-o", "a.psf"}).status, 0);
+}
+
+TEST(Convert, ManyInputsGoOnPastABadOne) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder.file("out"));
+    folder.write("a.fnt", countingBytes(8));
+    folder.write("bad.psf", {0x36, 0x04, 0});
+    folder.write("c.fnt", countingBytes(16, 3));
+    const CliRun run =
+        runCli(folder, {"convert", "a.fnt", "bad.psf", "missing.fnt", "c.fnt", "--out-dir", "out", "--to", "c"});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.err,
+              "tessery-cli: bad.psf: The PSF header is cut short.\n"
+              "tessery-cli: missing.fnt: cannot be opened: No such file or directory\n");
+    EXPECT_TRUE(exists(folder.file("out/a.c")));
+    EXPECT_TRUE(exists(folder.file("out/c.c")));
+    EXPECT_FALSE(exists(folder.file("out/bad.c")));
+    EXPECT_NE(textOfFile(folder.file("out/c.c")).find("const unsigned char c_glyphs[]"), std::string::npos);
+}
+
+TEST(Convert, AFailedOutputAmongManyIsExitStatusFour) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder.file("out"));
+    // A folder where the output of b should go cannot be replaced by a file.
+    std::filesystem::create_directory(folder.file("out/b.psf"));
+    folder.write("a.fnt", countingBytes(8));
+    folder.write("b.fnt", countingBytes(8));
+    const CliRun run = runCli(folder, {"convert", "a.fnt", "b.fnt", "--out-dir", "out", "--to", "psf2"});
+    EXPECT_EQ(run.status, 4);
+    EXPECT_EQ(run.err, "tessery-cli: out/b.psf: cannot be created or replaced\n");
+    EXPECT_EQ(readBytes(folder.file("out/a.psf")), psf2Of(countingBytes(8)));
+}
+
+TEST(Convert, ABadInputLeavesTheOldOutputAsItWas) {
+    TempFolder folder;
+    folder.write("old.psf", {1, 2, 3});
+    folder.write("bad.bdf", fixtures::bytesOf("STARTFONT 2.1\nSTARTCHAR a\nENCODING 1\nBITMAP\nENDCHAR\nENDFONT\n"));
+    const CliRun run = runCli(folder, {"convert", "bad.bdf", "-o", "old.psf"});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.err, "tessery-cli: bad.bdf: A glyph comes before the FONTBOUNDINGBOX.\n");
+    EXPECT_EQ(readBytes(folder.file("old.psf")), (Bytes{1, 2, 3}));
+    // A good one replaces it whole and leaves no temporary file.
+    folder.write("good.fnt", countingBytes(8));
+    EXPECT_EQ(runCli(folder, {"convert", "good.fnt", "-o", "old.psf"}).status, 0);
+    EXPECT_EQ(readBytes(folder.file("old.psf")), psf2Of(countingBytes(8)));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 3);
+}
+
+TEST(Convert, UsageErrorsAreExitStatusTwoAndWriteNothing) {
+    TempFolder folder;
+    folder.write("a.fnt", countingBytes(8));
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;  // a part of what standard error says
+    };
+    const std::vector<Case> cases{
+        {{"convert", "a.fnt"}, "convert needs -o OUT"},
+        {{"convert", "a.fnt", "a.fnt", "-o", "x.psf"}, "several inputs need --out-dir"},
+        {{"convert", "a.fnt", "--out-dir", "."}, "--out-dir requires --to"},
+        {{"convert", "a.fnt", "-o", "x.psf", "--out-dir", ".", "--to", "c"}, "excludes"},
+        {{"convert", "a.fnt", "-o", "x.psf", "--to", "pdf"}, "'pdf' is no format"},
+        {{"convert", "a.fnt", "-o", "x.psf", "--range", "3-256"}, "'3-256' is not a code or a range"},
+        {{"convert", "a.fnt", "-o", "x.psf", "--at", "256"}, "--at"},
+        {{"convert", "a.fnt", "-o", "x.png", "--ink", "red"}, "'red' is not a colour"},
+        {{"convert", "a.fnt", "-o", "x.png", "--scale", "0"}, "--scale"},
+        {{"convert", "a.fnt", "-o", "x.prg", "--load-address", "$10000"}, "is not a load address"},
+        {{"convert", "a.fnt", "-o", "x.docx"}, "x.docx: its name tells no format"},
+        {{"convert", "a.fnt", "a.fnt", "--out-dir", ".", "--to", "c"}, "a.fnt: would be written over"},
+        {{"convert", "-", "--out-dir", ".", "--to", "c"}, "standard input: cannot go into --out-dir"},
+        {{"frobnicate", "a.fnt"}, "'frobnicate' is no command"},
+        {{}, "A subcommand is required"},
+    };
+    for (const Case& c : cases) {
+        const CliRun run = runCli(folder, c.arguments);
+        EXPECT_EQ(run.status, 2) << c.message;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+}
+
+TEST(Convert, OutputsThatCannotBeWrittenAreExitStatusFour) {
+    TempFolder folder;
+    folder.write("a.fnt", countingBytes(8));
+    for (const std::string& output : {std::string("a.fnt/x.psf"), std::string("no/such/folder/x.psf")}) {
+        const CliRun run = runCli(folder, {"convert", "a.fnt", "-o", output});
+        EXPECT_EQ(run.status, 4);
+        EXPECT_EQ(run.err, "tessery-cli: " + output + ": cannot be created or replaced\n");
+    }
+    const CliRun run = runCli(folder, {"convert", "a.fnt", "--out-dir", "a.fnt", "--to", "c"});
+    EXPECT_EQ(run.status, 4);
+    EXPECT_EQ(run.err, "tessery-cli: a.fnt: is not a folder\n");
+    // Standard output closed: the write fails and says so.
+    const CliRun closed = runShell(folder, "\"$CLI\" convert a.fnt -o - >&-");
+    EXPECT_EQ(closed.status, 4);
+    EXPECT_NE(closed.err.find("tessery-cli: standard output: cannot be written"), std::string::npos) << closed.err;
+}
+
+TEST(Convert, APipelineRunsThroughStandardInputAndOutput) {
+    TempFolder folder;
+    const CliRun run = runShell(folder,
+                                "\"$CLI\" builtin c64 -o - | \"$CLI\" apply invert - -o - --range 0-127 |"
+                                " \"$CLI\" convert - --to bdf -o - | \"$CLI\" convert - --to psf2 -o - > out.psf");
+    EXPECT_EQ(run.status, 0) << run.err;
+    Bytes c64 = readBytes(std::string(TESSERY_CHARSET_DATA_DIR) + "/c64.bin");
+    for (std::size_t i = 0; i < 1024; ++i) c64[i] = static_cast<std::uint8_t>(~c64[i]);
+    EXPECT_EQ(readBytes(folder.file("out.psf")), psf2Of(c64));
+    // A raw font read from standard input with no format named stays raw.
+    folder.write("font.fnt", countingBytes(16));
+    const CliRun raw = runCli(folder, {"convert", "-", "-o", "-"}, folder.file("font.fnt"));
+    EXPECT_EQ(raw.status, 0);
+    EXPECT_EQ(raw.out, textOfFile(folder.file("font.fnt")));
+}
+
+}  // namespace
