@@ -52,9 +52,9 @@ model::GlyphRange rangeOr(const std::string& text, model::GlyphRange fallback) {
     return text.empty() ? fallback : parseRange(text).value_or(fallback);
 }
 
-ExitStatus writeGlyphs(const model::CharacterSet& set, model::GlyphRange range, const std::string& output,
-                       const OutputOptions& options, const std::string& inputFormat, std::string_view inputName,
-                       bool sweepFolder) {
+ExitStatus exportGlyphsFor(const model::CharacterSet& set, model::GlyphRange range, const std::string& output,
+                           const OutputOptions& options, const std::string& inputFormat, std::string_view inputName,
+                           std::vector<std::uint8_t>& bytes) {
     std::optional<FileFormat> format =
         outputFormat(output == "-" ? std::string_view() : output, namedFormat(options.to));
     if (!format && output == "-") format = fileFormatNamed(inputFormat);
@@ -77,7 +77,18 @@ ExitStatus writeGlyphs(const model::CharacterSet& set, model::GlyphRange range, 
         reportOutput(output, exported.error);
         return ExitStatus::BadOutput;
     }
-    if (std::string problem = writeOutput(output, exported.bytes, sweepFolder); !problem.empty()) {
+    bytes = exported.bytes;
+    return ExitStatus::Done;
+}
+
+ExitStatus writeGlyphs(const model::CharacterSet& set, model::GlyphRange range, const std::string& output,
+                       const OutputOptions& options, const std::string& inputFormat, std::string_view inputName) {
+    std::vector<std::uint8_t> bytes;
+    if (const ExitStatus status = exportGlyphsFor(set, range, output, options, inputFormat, inputName, bytes);
+        status != ExitStatus::Done) {
+        return status;
+    }
+    if (std::string problem = writeOutput(output, bytes); !problem.empty()) {
         reportOutput(output, problem);
         return ExitStatus::BadOutput;
     }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/commands.h"
 #include "cli/glyph_sets.h"
@@ -21,7 +22,12 @@ model::GlyphRange rangeOr(const std::string& text, model::GlyphRange fallback);
 // Writes the range of the set to the output in the format --to names, else
 // the one the output's name chooses, else the input's. Reports what fails:
 // a format that cannot be told is a usage error, a write that fails an output
-// error. sweepFolder as for writeOutput.
+// error.
 ExitStatus writeGlyphs(const model::CharacterSet& set, model::GlyphRange range, const std::string& output,
-                       const OutputOptions& options, const std::string& inputFormat, std::string_view inputName,
-                       bool sweepFolder = true);
+                       const OutputOptions& options, const std::string& inputFormat, std::string_view inputName);
+
+// The bytes writeGlyphs would write to the output, for a caller that writes
+// many outputs at once; reports what fails as writeGlyphs does.
+ExitStatus exportGlyphsFor(const model::CharacterSet& set, model::GlyphRange range, const std::string& output,
+                           const OutputOptions& options, const std::string& inputFormat, std::string_view inputName,
+                           std::vector<std::uint8_t>& bytes);

@@ -1,19 +1,53 @@
 #include <sys/stat.h>
 
 #include <set>
+#include <vector>
 
 #include "cli/command_steps.h"
 #include "cli/commands.h"
+#include "cli/file_formats.h"
 #include "cli/streams.h"
 
 namespace {
 
-ExitStatus convertOne(const std::string& input, const std::string& output, const ConvertOptions& options,
-                      bool sweepFolder = true) {
+ExitStatus convertOne(const std::string& input, const std::string& output, const ConvertOptions& options) {
     const std::optional<LoadedSet> loaded = loadInput(input, options.out.from, options.at);
     if (!loaded) return ExitStatus::BadInput;
     return writeGlyphs(loaded->set, rangeOr(options.out.range, loaded->filled), output, options.out, loaded->format,
-                       input, sweepFolder);
+                       input);
+}
+
+// An input converted and waiting to be saved with the others.
+struct Converted {
+    std::string output;
+    std::string base;
+    std::vector<std::uint8_t> bytes;
+};
+
+ExitStatus convertForFolder(const std::string& input, const ConvertOptions& options, const FileFormat& format,
+                            std::vector<Converted>& converted) {
+    const std::optional<LoadedSet> loaded = loadInput(input, options.out.from, options.at);
+    if (!loaded) return ExitStatus::BadInput;
+    Converted next{nameInFolder(options.outDir, input, format), nameInFolder("", input, format), {}};
+    const ExitStatus status = exportGlyphsFor(loaded->set, rangeOr(options.out.range, loaded->filled), next.output,
+                                              options.out, loaded->format, input, next.bytes);
+    if (status == ExitStatus::Done) converted.push_back(std::move(next));
+    return status;
+}
+
+// The converted inputs saved together, each failure reported.
+ExitStatus saveIntoFolder(const std::string& folder, const std::vector<Converted>& converted) {
+    std::vector<files::FolderOutput> outputs;
+    outputs.reserve(converted.size());
+    for (const Converted& one : converted) outputs.push_back({one.base, one.bytes});
+    const std::vector<std::string> problems = writeOutputsIntoFolder(folder, outputs);
+    ExitStatus status = ExitStatus::Done;
+    for (std::size_t i = 0; i < converted.size(); ++i) {
+        if (problems[i].empty()) continue;
+        reportOutput(converted[i].output, problems[i]);
+        status = graver(status, ExitStatus::BadOutput);
+    }
+    return status;
 }
 
 bool isFolder(const std::string& name) {
@@ -40,13 +74,14 @@ ExitStatus convertIntoFolder(const ConvertOptions& options) {
             return ExitStatus::Usage;
         }
     }
-    // Once for the folder rather than once for each of its new files.
-    sweepSaveLeftovers(options.outDir);
+    // Every input is read and converted before any output is saved, so that
+    // the outputs are flushed and named together.
     ExitStatus status = ExitStatus::Done;
+    std::vector<Converted> converted;
     for (const std::string& input : options.inputs) {
-        status = graver(status, convertOne(input, nameInFolder(options.outDir, input, format), options, false));
+        status = graver(status, convertForFolder(input, options, format, converted));
     }
-    return status;
+    return graver(status, saveIntoFolder(options.outDir, converted));
 }
 
 }  // namespace

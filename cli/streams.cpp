@@ -75,9 +75,10 @@ InputFile readInput(const std::string& name) {
     return input;
 }
 
-std::string writeOutput(const std::string& name, std::span<const std::uint8_t> bytes, bool sweepFolder) {
-    if (name == "-") return writeStandardOutput(bytes);
-    switch (files::writeWholeFile(name, bytes, sweepFolder ? files::Leftovers::Remove : files::Leftovers::Keep)) {
+namespace {
+
+std::string problemOf(files::WriteResult result) {
+    switch (result) {
         case files::WriteResult::Written: return {};
         case files::WriteResult::CannotCreate: return "cannot be created or replaced";
         case files::WriteResult::WriteFailed: break;
@@ -85,7 +86,22 @@ std::string writeOutput(const std::string& name, std::span<const std::uint8_t> b
     return "could not be written in full; an old file of that name is as it was";
 }
 
-void sweepSaveLeftovers(const std::string& folder) { files::removeSaveLeftovers(folder); }
+}  // namespace
+
+std::string writeOutput(const std::string& name, std::span<const std::uint8_t> bytes) {
+    if (name == "-") return writeStandardOutput(bytes);
+    return problemOf(files::writeWholeFile(name, bytes));
+}
+
+std::vector<std::string> writeOutputsIntoFolder(const std::string& folder,
+                                                std::span<const files::FolderOutput> outputs) {
+    std::vector<std::string> problems;
+    problems.reserve(outputs.size());
+    for (const files::WriteResult result : files::writeFilesIntoFolder(folder, outputs)) {
+        problems.push_back(problemOf(result));
+    }
+    return problems;
+}
 
 void reportInput(std::string_view name, std::string_view problem) { report(name, "standard input", problem); }
 

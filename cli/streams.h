@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/files.h"
+
 struct InputFile {
     std::vector<std::uint8_t> bytes;
     std::string error;  // what went wrong, empty when read
@@ -20,11 +22,13 @@ struct InputFile {
 InputFile readInput(const std::string& name);
 
 // Writes the bytes with the atomic save, or to standard output for "-";
-// empty when written, else what went wrong. A batch into one folder removes
-// the leftovers of killed saves there once, before its first output, and
-// then writes with sweepFolder false.
-std::string writeOutput(const std::string& name, std::span<const std::uint8_t> bytes, bool sweepFolder = true);
-void sweepSaveLeftovers(const std::string& folder);
+// empty when written, else what went wrong.
+std::string writeOutput(const std::string& name, std::span<const std::uint8_t> bytes);
+
+// Writes every output into the folder with the atomic save for many files;
+// for each output empty when written, else what went wrong.
+std::vector<std::string> writeOutputsIntoFolder(const std::string& folder,
+                                                std::span<const files::FolderOutput> outputs);
 
 // "tessery-cli: NAME: PROBLEM" on standard error, with "standard input" or
 // "standard output" for "-".

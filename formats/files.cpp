@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <memory>
 #include <random>
 #include <string_view>
 #include <vector>
@@ -187,6 +188,9 @@ void removeLeftovers(int folder) {
     for (const std::string& name : names) removeIfLeftover(folder, name);
 }
 
+// An unnamed file can be named only through /proc without extra privileges.
+bool unnamedCanBeNamed() { return ::access("/proc/self/fd", X_OK) == 0; }
+
 bool unnamedFilesUnsupported(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
 
 // The new content's file: unnamed where the file system allows it, so that
@@ -198,9 +202,8 @@ struct Temporary {
     Descriptor file;
     std::string name;
 
-    explicit Temporary(int inFolder) : folder(inFolder) {
-        // An unnamed file can be named only through /proc without extra privileges.
-        const bool unnamedTried = ::access("/proc/self/fd", X_OK) == 0 && tryUnnamed();
+    Temporary(int inFolder, bool unnamedCanBeNamed) : folder(inFolder) {
+        const bool unnamedTried = unnamedCanBeNamed && tryUnnamed();
         if (!unnamedTried) createNamed();
         if (file.fd >= 0) ::flock(file.fd, LOCK_EX);
     }
@@ -255,7 +258,7 @@ bool takeOwnerAndMode(int fd, const struct stat& old) {
     if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
         return false;
     }
-    return ::fchmod(fd, old.st_mode & 07777) == 0;
+    return (made.st_mode & 07777) == (old.st_mode & 07777) || ::fchmod(fd, old.st_mode & 07777) == 0;
 }
 
 // A folder that cannot be synced (one the user may not list, or a file
@@ -268,7 +271,7 @@ bool syncFolder(int folder) { return ::fsync(folder) == 0 || errno == EBADF || e
 // its folder may not be written, or the new file could not keep its owner.
 WriteResult writeReplacing(const Place& place, int oldFile, std::span<const std::uint8_t> bytes, Leftovers leftovers) {
     if (leftovers == Leftovers::Remove) removeLeftovers(place.folder.fd);
-    Temporary temporary(place.folder.fd);
+    Temporary temporary(place.folder.fd, unnamedCanBeNamed());
     if (temporary.file.fd < 0) {
         const bool folderClosed = errno == EACCES || errno == EPERM || errno == EROFS;
         return place.exists && folderClosed ? writeInPlace(oldFile, place.info, bytes) : WriteResult::CannotCreate;
@@ -290,6 +293,76 @@ int openOldFile(const Place& place) {
     const int fd = ::openat(place.folder.fd, place.base.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd >= 0 || errno != EACCES) return fd;
     return ::openat(place.folder.fd, place.base.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+}
+
+// A batch's output whose new content waits, written but not yet flushed, in
+// its temporary file.
+struct Waiting {
+    std::size_t index;
+    std::unique_ptr<Temporary> temporary;
+};
+
+// Open files are limited; a batch waits with at most this many at a time.
+constexpr std::size_t waitingAtOnce = 256;
+
+// Whether the name is a plain file of one name, or no file yet, that a new
+// file may replace; anything else takes the single save's paths.
+// Opening the old file as the single save does tells at once whether there
+// is one: a link fails to open, and a folder or a device shows in its kind.
+bool replaceablePlainly(int folder, const std::string& base, bool& exists, struct stat& info) {
+    if (base.empty() || base.find('/') != std::string::npos) return false;
+    Place place;
+    place.base = base;
+    place.folder.fd = folder;
+    Descriptor oldFile(openOldFile(place));
+    place.folder.fd = -1;
+    exists = oldFile.fd >= 0;
+    if (!exists) return errno == ENOENT;
+    return ::fstat(oldFile.fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1;
+}
+
+// The output's new content in an unnamed file, or no file where the output
+// needs the single save.
+std::unique_ptr<Temporary> startReplacing(int folder, const FolderOutput& output, bool unnamedPossible,
+                                          WriteResult& result) {
+    bool exists = false;
+    struct stat info {};
+    if (!replaceablePlainly(folder, output.base, exists, info)) return nullptr;
+    auto temporary = std::make_unique<Temporary>(folder, unnamedPossible);
+    if (temporary->file.fd < 0 || (exists && !takeOwnerAndMode(temporary->file.fd, info))) return nullptr;
+    result = writeAll(temporary->file.fd, output.bytes) ? WriteResult::Written : WriteResult::WriteFailed;
+    return temporary;
+}
+
+// One flush of the file system for all the waiting files; where it reports
+// an error, each file's own flush tells which failed.
+void flushWaiting(std::vector<Waiting>& waiting, std::vector<WriteResult>& results) {
+    if (waiting.empty() || ::syncfs(waiting.front().temporary->file.fd) == 0) return;
+    for (Waiting& file : waiting) {
+        if (::fsync(file.temporary->file.fd) != 0) results[file.index] = WriteResult::WriteFailed;
+    }
+}
+
+void finishWaiting(int folder, std::vector<Waiting>& waiting, std::vector<WriteResult>& results,
+                   std::span<const FolderOutput> outputs) {
+    flushWaiting(waiting, results);
+    std::vector<std::size_t> renamed;
+    for (Waiting& file : waiting) {
+        if (results[file.index] != WriteResult::Written) continue;
+        if (file.temporary->renameTo(outputs[file.index].base)) {
+            renamed.push_back(file.index);
+        } else {
+            results[file.index] = WriteResult::WriteFailed;
+        }
+    }
+    waiting.clear();
+    if (!syncFolder(folder)) {
+        for (std::size_t index : renamed) results[index] = WriteResult::WriteFailed;
+    }
+}
+
+std::string nameIn(const std::string& folder, const std::string& base) {
+    return folder.empty() || folder.ends_with('/') ? folder + base : folder + "/" + base;
 }
 
 }  // namespace
@@ -331,6 +404,26 @@ WriteResult writeWholeFile(const std::string& name, std::span<const std::uint8_t
 void removeSaveLeftovers(const std::string& folder) {
     Descriptor opened(openFolder(AT_FDCWD, folder));
     if (opened.fd >= 0) removeLeftovers(opened.fd);
+}
+
+std::vector<WriteResult> writeFilesIntoFolder(const std::string& folder, std::span<const FolderOutput> outputs) {
+    std::vector<WriteResult> results(outputs.size(), WriteResult::CannotCreate);
+    Descriptor opened(openFolder(AT_FDCWD, folder));
+    if (opened.fd >= 0) removeLeftovers(opened.fd);
+    const bool unnamedPossible = unnamedCanBeNamed();
+    std::vector<Waiting> waiting;
+    for (std::size_t index = 0; index < outputs.size(); ++index) {
+        std::unique_ptr<Temporary> temporary =
+            opened.fd < 0 ? nullptr : startReplacing(opened.fd, outputs[index], unnamedPossible, results[index]);
+        if (!temporary) {
+            results[index] = writeWholeFile(nameIn(folder, outputs[index].base), outputs[index].bytes, Leftovers::Keep);
+        } else if (results[index] == WriteResult::Written) {
+            waiting.push_back({index, std::move(temporary)});
+            if (waiting.size() == waitingAtOnce) finishWaiting(opened.fd, waiting, results, outputs);
+        }
+    }
+    if (opened.fd >= 0) finishWaiting(opened.fd, waiting, results, outputs);
+    return results;
 }
 
 }  // namespace files

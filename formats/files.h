@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace files {
 
@@ -43,6 +44,21 @@ enum class Leftovers { Remove, Keep };
 // removes them once (removeSaveLeftovers).
 WriteResult writeWholeFile(const std::string& name, std::span<const std::uint8_t> bytes,
                            Leftovers leftovers = Leftovers::Remove);
+
+// One file of a batch: its name within the batch's folder and its content.
+struct FolderOutput {
+    std::string base;
+    std::span<const std::uint8_t> bytes;
+};
+
+// Saves many files into one folder with every promise of writeWholeFile,
+// each file on its own: a failed one keeps its old file and the others go
+// on. The new contents are written to unnamed files first and flushed
+// together, then named, and the folder is synced once, so that after the
+// call every new name and its content last. A file that needs more than a
+// plain replace (a link, other names, an owner that cannot be kept, a
+// closed folder) is saved alone. The results are in the outputs' order.
+std::vector<WriteResult> writeFilesIntoFolder(const std::string& folder, std::span<const FolderOutput> outputs);
 
 // Removes the files that killed saves left in the folder.
 void removeSaveLeftovers(const std::string& folder);
