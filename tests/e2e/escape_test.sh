@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Escape held anywhere on the display ends the editor when it next wakes,
+# also while another window has the keyboard focus; a tap that is over
+# before the editor wakes leaves it running. The keyboard focus is on the
+# root window here and the pointer away from the editor's windows while a
+# key goes down, so no key event reaches the editor: with the focus on the
+# root, keys go to the window under the pointer.
+set -euo pipefail
+binary=$1
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/xvfb_session.sh"
+program=""
+trap '[ -n "$program" ] && kill "$program" 2>/dev/null; stop_xvfb' EXIT
+fail() { echo "escape test: $*" >&2; exit 1; }
+
+start_xvfb
+"$binary" &
+program=$!
+window=$(wait_for_window "tessery v2 0.9a")
+read -r wx wy ww wh <<<"$(client_geometry "$window")"
+root=$(xwininfo -root | awk '/Window id:/ { print $4 }')
+
+# Paced moves over the editor's window, each of which wakes it.
+wake_editor() {
+    local step
+    for step in 1 2 3 4 5; do
+        xdotool mousemove --sync $((wx + ww / 2 + step)) $((wy + wh / 2))
+        sleep 0.05
+    done
+}
+
+running_after() {
+    local _
+    for _ in $(seq "$1"); do
+        kill -0 "$program" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 0
+}
+
+xdotool windowfocus --sync "$root"
+for tap in 1 2 3; do
+    xdotool mousemove --sync 1270 1010
+    xdotool keydown Escape
+    sleep 0.1
+    xdotool keyup Escape
+    wake_editor
+    running_after 5 || fail "ended after tap $tap of Escape, which was up when it woke"
+done
+
+xdotool mousemove --sync 1270 1010
+xdotool keydown Escape
+sleep 0.3
+running_after 3 || fail "ended while Escape was held away from its windows and nothing woke it"
+wake_editor
+ended=0
+running_after 50 || ended=1
+xdotool keyup Escape
+[ "$ended" -eq 1 ] || fail "still running after moves over its window with Escape held"
+status=0
+wait "$program" || status=$?
+program=""
+[ "$status" -eq 0 ] || fail "exit code $status after Escape"
+echo "escape test passed"
