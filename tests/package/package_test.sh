@@ -60,7 +60,7 @@ description=$(field Description)
 # --- Dependencies: Debian's runtime packages only, all satisfiable here ---
 depends=$(field Depends)
 [ -n "$depends" ] || fail "the package declares no dependencies"
-runtime_names='^(libqt6[a-z0-9.+-]*|qt6-qpa-plugins|libc6|libstdc\+\+6|libgcc-s1|libx11-6|libxcb1|zlib1g|libspng0)$'
+runtime_names='^(libqt6[a-z0-9.+-]*|qt6-qpa-plugins|libc6|libstdc\+\+6|libgcc-s1|libx11-6|libxcb1|libxcb-xinput0|zlib1g|libspng0)$'
 seen=" "
 IFS=',' read -ra clauses <<<"$depends"
 for clause in "${clauses[@]}"; do

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QTextEdit>
+#include <QWheelEvent>
 
 #include "qt_test_support.h"
 #include "toolkit/qt/qt_access.h"
@@ -44,7 +45,36 @@ QString listing(int step) {
     return rows.toUpper();
 }
 
+// How a test looks at a text field's text.
+enum class Look { Toolkit, Focus, Click, Wheel };
+
+// The row listing the editor shows: eight bytes in decimal.
+QString rowBytes(int step) {
+    QStringList bytes;
+    for (int row = 0; row < 8; ++row) bytes << QString::number((step * 37 + row * 11) & 0xFF);
+    return bytes.join(QLatin1Char(','));
+}
+
+void turnWheel(QTextEdit* edit, QPoint angle) {
+    QWidget* viewport = edit->viewport();
+    const QPoint middle = viewport->rect().center();
+    QWheelEvent wheel(middle, viewport->mapToGlobal(middle), {}, angle, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &wheel);
+}
+
+// Shows the text in the field as the editor does, and the same text in the
+// twin through QTextEdit's own layout, both painted.
+void showInBoth(QTextEdit* edit, QTextEdit* direct, const QString& text) {
+    QTest::qWait(20);  // a frame after the last text, so that it is shown at once
+    tk::setWidgetText(field, text.toStdString());
+    direct->setPlainText(text);
+    QTest::qWait(30);
+    QVERIFY(!edit->hasFocus() && !direct->hasFocus());
+}
+
 }  // namespace
+
+Q_DECLARE_METATYPE(Look)
 
 class WidgetTests : public QObject {
     Q_OBJECT
@@ -199,20 +229,101 @@ private slots:
     }
 
     void theNewestTextIsSeenRightAfterItIsSet_data() {
-        QTest::addColumn<bool>("byFocus");
-        QTest::newRow("read through the toolkit's widget") << false;
-        QTest::newRow("the focus moving to the field") << true;
+        QTest::addColumn<Look>("look");
+        QTest::addColumn<bool>("rowBytes");
+        for (const bool bytes : {false, true}) {
+            const char* text = bytes ? ", a row listing" : ", rows in binary and hex";
+            QTest::addRow("read through the toolkit's widget%s", text) << Look::Toolkit << bytes;
+            QTest::addRow("the focus moving to the field%s", text) << Look::Focus << bytes;
+            QTest::addRow("a click on the field%s", text) << Look::Click << bytes;
+            QTest::addRow("the wheel turned over the field%s", text) << Look::Wheel << bytes;
+        }
     }
 
+    // Also where the field draws the text from its glyphs and its document
+    // still holds an older one.
     void theNewestTextIsSeenRightAfterItIsSet() {
-        QFETCH(bool, byFocus);
+        QFETCH(Look, look);
+        QFETCH(bool, rowBytes);
         QTextEdit* edit = get<QTextEdit>(field);
+        tk::setFocus(button);
         for (int step = 0; step < 5; ++step) {
-            tk::setWidgetText(field, listing(step).toStdString());
-            if (byFocus) edit->setFocus();
-            QCOMPARE((byFocus ? edit : get<QTextEdit>(field))->toPlainText(), listing(step));
-            edit->clearFocus();
+            const QString text = rowBytes ? ::rowBytes(step) : listing(step);
+            tk::setWidgetText(field, text.toStdString());
+            QWidget* viewport = edit->viewport();
+            const QPoint middle = viewport->rect().center();
+            if (look == Look::Focus) edit->setFocus();
+            if (look == Look::Click) QTest::mouseClick(viewport, Qt::LeftButton, {}, middle);
+            if (look == Look::Wheel) turnWheel(edit, {0, -120});
+            QCOMPARE((look == Look::Toolkit ? get<QTextEdit>(field) : edit)->toPlainText(), text);
+            tk::setFocus(button);
         }
+    }
+
+    void aRowListingDrawnFromItsGlyphsLooksAsTheFieldsOwnLayout_data() {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("pointSize");
+        QTest::newRow("the application's font") << QString() << 0;
+        QTest::newRow("a serif font, larger") << QStringLiteral("DejaVu Serif") << 14;
+        QTest::newRow("a fixed-width font, smaller") << QStringLiteral("DejaVu Sans Mono") << 7;
+    }
+
+    // Short listings, right-aligned, and those wider than the field, shown
+    // from their start, with the widths around the field's own between.
+    void aRowListingDrawnFromItsGlyphsLooksAsTheFieldsOwnLayout() {
+        QFETCH(QString, family);
+        QFETCH(int, pointSize);
+        QVERIFY(tk::createTextField(twin, {262, 200, 128, 40}));
+        QTextEdit* edit = get<QTextEdit>(field);
+        QTextEdit* direct = get<QTextEdit>(twin);
+        if (!family.isEmpty()) {
+            for (QTextEdit* each : {edit, direct}) each->setFont(QFont(family, pointSize));
+        }
+        tk::setFocus(button);
+        QStringList texts{QStringLiteral("0,0,0,0,0,0,0,0"), QStringLiteral("7"),
+                          QStringLiteral("255,255,255,255,255,255,255,255"),
+                          QStringLiteral("24,60,102,126,102,102,102,0")};
+        for (int wide = 0; wide <= 8; ++wide) {
+            QStringList bytes;
+            for (int row = 0; row < 8; ++row) bytes << QString(row < 8 - wide ? "1" : "11");
+            texts << bytes.join(QLatin1Char(','));
+        }
+        for (int step = 0; step < 40; ++step) texts << rowBytes(step);
+        int drawnFromGlyphs = 0;
+        for (const QString& text : texts) {
+            showInBoth(edit, direct, text);
+            // Read without the toolkit, which would bring the document up to date.
+            if (edit->toPlainText() != text) ++drawnFromGlyphs;
+            QCOMPARE(shownPixels(edit), shownPixels(direct));
+            QVERIFY(!shownPixels(edit).isNull());
+        }
+        QCOMPARE(drawnFromGlyphs, texts.size());
+        // Once the texts stop coming the document catches up, and the field
+        // still looks the same.
+        QTRY_COMPARE(edit->toPlainText(), texts.back());
+        QTest::qWait(30);
+        QCOMPARE(shownPixels(edit), shownPixels(direct));
+    }
+
+    // Where the field is not as a program's text leaves it, its own layout
+    // draws the text, at once: the user scrolled it sideways, or it has the
+    // focus.
+    void aFieldTheUserWorkedInShowsTheTextThroughItsLayout() {
+        QVERIFY(tk::createTextField(twin, {262, 200, 128, 40}));
+        QTextEdit* edit = get<QTextEdit>(field);
+        tk::setFocus(button);
+        showInBoth(edit, get<QTextEdit>(twin), rowBytes(3));
+        turnWheel(edit, {-120, 0});
+        QVERIFY(edit->horizontalScrollBar()->value() > 0);
+        showInBoth(edit, get<QTextEdit>(twin), rowBytes(4));
+        QCOMPARE(edit->toPlainText(), rowBytes(4));
+        const QImage shown = shownPixels(edit);
+        edit->viewport()->repaint();
+        QCOMPARE(shownPixels(edit), shown);
+        edit->horizontalScrollBar()->setValue(0);
+        tk::setFocus(field);
+        tk::setWidgetText(field, rowBytes(5).toStdString());
+        QCOMPARE(edit->toPlainText(), rowBytes(5));
     }
 
     void focusGoesWhereTold() {

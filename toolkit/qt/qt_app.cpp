@@ -36,12 +36,22 @@ qt::QueuedEvent& current() {
     return event;
 }
 
+// On X11 Qt hands a repaint to the server through shared memory and, before
+// it paints the same place again, waits for the server to be done with the
+// last one: a round trip on every painting move, which costs more than the
+// move's own drawing. Our repaints are a few small rectangles, cheaper sent
+// with the request itself. A user's own choice of the setting stays.
+void keepRepaintsInTheRequests() {
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
 }  // namespace
 
 void initToolkit(int argc, char** argv) {
     Process& state = process();
     if (state.application != nullptr) return;
     state.argc = argc;
+    keepRepaintsInTheRequests();
     state.application = new QApplication(state.argc, argv);
     // QApplication has taken its own options out of argv by now.
     state.arguments.clear();

@@ -1,5 +1,9 @@
 #include "toolkit/qt/qt_text_field.h"
 
+#include <QEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -10,15 +14,18 @@ namespace {
 
 // One refresh of a 60 Hz screen, in milliseconds.
 constexpr qint64 frameMs = 16;
+// How long the texts must stop coming before the document catches up.
+constexpr int catchUpMs = 300;
+// The characters that are drawn from their glyphs: those of the row listing.
+const QString drawnSymbols = QStringLiteral("0123456789,");
 
 // Ends as setPlainText does: the text, default formats, the cursor at the
 // start, no undo history. Building a new document and laying it out costs
-// as much as the rest of a painting move together, and a redraw of the
-// editor sets the row listing each time: a field that already shows the
-// text is left alone, and otherwise only the characters that differ are
-// replaced in the document it has. Nothing listens to the field's own
-// signals, so they stay quiet; the document's still reach its layout and
-// the repaint.
+// as much as the rest of a painting move together: a field that already
+// shows the text is left alone, and otherwise only the characters that
+// differ are replaced in the document it has. Nothing listens to the
+// field's own signals, so they stay quiet; the document's still reach its
+// layout and the repaint.
 void replaceFieldText(QTextEdit& field, const QString& text) {
     const QString old = field.toPlainText();
     if (old == text) return;
@@ -41,6 +48,19 @@ void replaceFieldText(QTextEdit& field, const QString& text) {
         field.setTextCursor(QTextCursor(document));
 }
 
+// The events by which the user turns to the field without its taking the
+// focus first; the document must hold what is shown before they are handled.
+bool turnsToField(QEvent::Type type) {
+    switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::DragEnter:
+        case QEvent::ContextMenu: return true;
+        default: return false;
+    }
+}
+
 }  // namespace
 
 TextField::TextField(QWidget* parent) : QTextEdit(parent) {
@@ -54,7 +74,14 @@ TextField::TextField(QWidget* parent) : QTextEdit(parent) {
     document()->setDefaultTextOption(option);
     frameEnd_.setSingleShot(true);
     frameEnd_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&frameEnd_, &QTimer::timeout, this, [this] { showPendingText(); });
+    QObject::connect(&frameEnd_, &QTimer::timeout, this, [this] {
+        if (!hasPending_) return;
+        hasPending_ = false;
+        showText(pending_);
+    });
+    catchUp_.setSingleShot(true);
+    catchUp_.setInterval(catchUpMs);
+    QObject::connect(&catchUp_, &QTimer::timeout, this, [this] { catchUpDocument(); });
 }
 
 void TextField::setTextSoon(const QString& text) {
@@ -71,10 +98,12 @@ void TextField::setTextSoon(const QString& text) {
 }
 
 void TextField::showPendingText() {
-    if (!hasPending_) return;
-    hasPending_ = false;
-    frameEnd_.stop();
-    showText(pending_);
+    if (hasPending_) {
+        hasPending_ = false;
+        frameEnd_.stop();
+        showText(pending_);
+    }
+    catchUpDocument();
 }
 
 void TextField::focusInEvent(QFocusEvent* event) {
@@ -82,9 +111,77 @@ void TextField::focusInEvent(QFocusEvent* event) {
     QTextEdit::focusInEvent(event);
 }
 
+void TextField::paintEvent(QPaintEvent* event) {
+    if (!documentBehind_) {
+        QTextEdit::paintEvent(event);
+        return;
+    }
+    // Where the field's layout puts a line of that width: right-aligned
+    // between the document's margins, or from the left margin when it is
+    // wider and the field scrolls sideways.
+    const qreal margin = document()->documentMargin();
+    const qreal room = viewport()->width() - 2 * margin;
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::Active, QPalette::Text));
+    painter.drawGlyphRun(QPointF(margin + std::max<qreal>(0, room - drawnRun_.width), margin), drawnRun_.run);
+}
+
+bool TextField::viewportEvent(QEvent* event) {
+    if (turnsToField(event->type())) showPendingText();
+    return QTextEdit::viewportEvent(event);
+}
+
+void TextField::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange ||
+        event->type() == QEvent::PaletteChange) {
+        catchUpDocument();
+        glyphs_.reset();
+    }
+    QTextEdit::changeEvent(event);
+}
+
+void TextField::resizeEvent(QResizeEvent* event) {
+    catchUpDocument();
+    QTextEdit::resizeEvent(event);
+}
+
 void TextField::showText(const QString& text) {
-    replaceFieldText(*this, text);
     sinceShown_.start();
+    if (drawsItself(text)) {
+        drawn_ = text;
+        documentBehind_ = true;
+        viewport()->update();
+        catchUp_.start();
+        return;
+    }
+    catchUpDocument();
+    replaceFieldText(*this, text);
+}
+
+// Only a field in the state a program's text leaves it: no focus, so no
+// text cursor, enabled, nothing selected, not scrolled, one colour for the
+// text whether its window is active or not.
+bool TextField::drawsItself(const QString& text) {
+    if (hasFocus() || !isEnabled() || text.isEmpty() || textCursor().hasSelection() || textCursor().position() != 0)
+        return false;
+    if (horizontalScrollBar()->value() != 0 || verticalScrollBar()->value() != 0) return false;
+    if (palette().color(QPalette::Active, QPalette::Text) != palette().color(QPalette::Inactive, QPalette::Text))
+        return false;
+    if (!glyphs_) glyphs_ = plainGlyphsOf(document()->defaultFont(), drawnSymbols);
+    if (!*glyphs_) return false;
+    std::optional<PlainRun> run = plainRun(**glyphs_, text);
+    if (!run) return false;
+    drawnRun_ = std::move(*run);
+    return true;
+}
+
+void TextField::catchUpDocument() {
+    if (!documentBehind_) return;
+    documentBehind_ = false;
+    catchUp_.stop();
+    // The same pixels as those drawn: the document's own repaint of what
+    // changed is enough.
+    replaceFieldText(*this, drawn_);
 }
 
 }  // namespace tk::qt

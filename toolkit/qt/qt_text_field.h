@@ -1,15 +1,23 @@
 #pragma once
 
-// The read-only text field. The editor sets its text on every painting
-// move, and laying out, shaping and repainting the text costs more than
-// the rest of the move; the screen shows one frame per refresh, so a text
-// that comes within a frame of the last one shown waits for that frame's
-// end, and only the newest of them is laid out.
+// The text field. The editor sets its text on every painting move, and
+// laying out, shaping and repainting the text costs more than the rest of
+// the move. Two things keep that cheap:
+// - A text that comes within a frame of the last one shown waits for that
+//   frame's end, and only the newest of them is shown.
+// - While nobody works in the field, a text of digits and commas is drawn
+//   straight from the font's glyphs, with the pixels the field's own
+//   layout gives, and the field's document catches up later: when the
+//   user turns to the field, when our side looks at it, or once the texts
+//   have stopped coming for a while.
 
 #include <QElapsedTimer>
 #include <QString>
 #include <QTextEdit>
 #include <QTimer>
+#include <optional>
+
+#include "toolkit/qt/qt_plain_glyphs.h"
 
 namespace tk::qt {
 
@@ -19,19 +27,34 @@ public:
 
     // Shows the text now, or at the end of the current frame.
     void setTextSoon(const QString& text);
-    // Shows a text still waiting, so that whoever looks next sees it.
+    // Brings the field's document up to the newest text, so that whoever
+    // looks next sees it.
     void showPendingText();
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void showText(const QString& text);
+    bool drawsItself(const QString& text);
+    void catchUpDocument();
 
     QString pending_;
     bool hasPending_ = false;
     QTimer frameEnd_;
     QElapsedTimer sinceShown_;
+    // The text drawn from its glyphs while the document still holds an
+    // older one.
+    QString drawn_;
+    PlainRun drawnRun_;
+    bool documentBehind_ = false;
+    QTimer catchUp_;
+    // Looked up once a font; nothing where the font needs the full layout.
+    std::optional<std::optional<PlainGlyphs>> glyphs_;
 };
 
 }  // namespace tk::qt
