@@ -8,12 +8,16 @@
 # them, so that every move changes one pixel. CPU time is the sum over the
 # program's threads of the time on a processor (/proc/PID/task/*/schedstat),
 # read before and after the moves; the X server's time is given beside it.
+# The two programs take turns for a few rounds, so that a change in the
+# machine's load between them weighs on both; the figures are over all
+# rounds, each round's ratio beside them.
 #
-#     bench/x11_paced_stroke.sh [BUILD_DIR] [PASSES]
+#     bench/x11_paced_stroke.sh [BUILD_DIR] [PASSES] [ROUNDS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/default}
 passes=${2:-8}
+rounds=${3:-3}
 source "$root/tests/e2e/xvfb_session.sh"
 work=$(mktemp -d)
 program=""
@@ -55,35 +59,50 @@ measure() {
     echo $(((after - before) / (63 * passes))) $(((xafter - xbefore) / (63 * passes)))
 }
 
+# Prints the editor's and the X server's nanoseconds per move.
+editor_round() {
+    local found gx gy
+    "$build/tessery" &
+    program=$!
+    wait_for_window "tessery v2 0.9a" >/dev/null
+    for _ in $(seq 50); do
+        grab_screen "$work/screen.rgb"
+        if found=$(pixels find-cursor "$work/screen.rgb" 2>/dev/null); then break; fi
+        sleep 0.1
+    done
+    read -r gx gy <<<"${found:?no grid cursor on the screen}"
+    # The editor canvas lies 262 pixels right of the grid widget, whose border takes 2.
+    measure "$program" $((gx - 2 + 262)) $((gy - 2))
+    kill "$program"
+    wait "$program" 2>/dev/null || true
+    program=""
+}
+
+minimal_round() {
+    local window mx my mh
+    "$build/bench/minimal_qt_program" --stay &
+    program=$!
+    window=$(wait_for_window "minimal Qt program")
+    read -r mx my _ mh <<<"$(client_geometry "$window")"
+    # The painted widget fills the window below the menu bar.
+    measure "$program" "$mx" $((my + mh - 256))
+    kill "$program"
+    wait "$program" 2>/dev/null || true
+    program=""
+}
+
 start_xvfb
-
-"$build/tessery" &
-program=$!
-wait_for_window "tessery v2 0.9a" >/dev/null
-for _ in $(seq 50); do
-    grab_screen "$work/screen.rgb"
-    if found=$(pixels find-cursor "$work/screen.rgb" 2>/dev/null); then break; fi
-    sleep 0.1
+figures=()
+for _ in $(seq "$rounds"); do
+    figures+=("$(editor_round) $(minimal_round)")
 done
-read -r gx gy <<<"${found:?no grid cursor on the screen}"
-# The editor canvas lies 262 pixels right of the grid widget, whose border takes 2.
-read -r editor editor_x <<<"$(measure "$program" $((gx - 2 + 262)) $((gy - 2)))"
-kill "$program"
-wait "$program" 2>/dev/null || true
 
-"$build/bench/minimal_qt_program" --stay &
-program=$!
-window=$(wait_for_window "minimal Qt program")
-read -r mx my _ mh <<<"$(client_geometry "$window")"
-# The painted widget fills the window below the menu bar.
-read -r minimal minimal_x <<<"$(measure "$program" "$mx" $((my + mh - 256)))"
-kill "$program"
-wait "$program" 2>/dev/null || true
-program=""
-
-awk -v e="$editor" -v m="$minimal" -v ex="$editor_x" -v mx="$minimal_x" -v n=$((63 * passes)) 'BEGIN {
-    printf "paced painting moves under Xvfb: %d each\n", n
-    printf "editor:  %.1f us CPU per move (X server %.1f us)\n", e / 1000, ex / 1000
-    printf "minimal: %.1f us CPU per move (X server %.1f us)\n", m / 1000, mx / 1000
-    printf "x_minimal=%.2f\n", e / m
-}'
+printf '%s\n' "${figures[@]}" | awk -v n=$((63 * passes)) '
+    { e += $1; ex += $2; m += $3; mx += $4; ratios = ratios sprintf(" %.2f", $1 / $3) }
+    END {
+        printf "paced painting moves under Xvfb: %d each, %d rounds\n", n, NR
+        printf "editor:  %.1f us CPU per move (X server %.1f us)\n", e / NR / 1000, ex / NR / 1000
+        printf "minimal: %.1f us CPU per move (X server %.1f us)\n", m / NR / 1000, mx / NR / 1000
+        printf "ratio of each round:%s\n", ratios
+        printf "x_minimal=%.2f\n", e / m
+    }'

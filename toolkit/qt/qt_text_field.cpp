@@ -15,7 +15,7 @@ namespace {
 // One refresh of a 60 Hz screen, in milliseconds.
 constexpr qint64 frameMs = 16;
 // How long the texts must stop coming before the document catches up.
-constexpr int catchUpMs = 300;
+constexpr qint64 catchUpMs = 300;
 // The characters that are drawn from their glyphs: those of the row listing.
 const QString drawnSymbols = QStringLiteral("0123456789,");
 
@@ -79,9 +79,17 @@ TextField::TextField(QWidget* parent) : QTextEdit(parent) {
         hasPending_ = false;
         showText(pending_);
     });
+    // Armed once for a run of texts rather than again for each of them,
+    // which would cost a timer's removal and insertion on every move.
     catchUp_.setSingleShot(true);
-    catchUp_.setInterval(catchUpMs);
-    QObject::connect(&catchUp_, &QTimer::timeout, this, [this] { catchUpDocument(); });
+    QObject::connect(&catchUp_, &QTimer::timeout, this, [this] {
+        const qint64 quiet = sinceShown_.elapsed();
+        if (quiet < catchUpMs) {
+            catchUp_.start(static_cast<int>(catchUpMs - quiet));
+            return;
+        }
+        catchUpDocument();
+    });
 }
 
 void TextField::setTextSoon(const QString& text) {
@@ -151,7 +159,7 @@ void TextField::showText(const QString& text) {
         drawn_ = text;
         documentBehind_ = true;
         viewport()->update();
-        catchUp_.start();
+        if (!catchUp_.isActive()) catchUp_.start(static_cast<int>(catchUpMs));
         return;
     }
     catchUpDocument();
