@@ -5,10 +5,11 @@
 //   process copying the same files;
 // - each built-in set's BDF converted to PSF beside Debian's bdf2psf.
 // Both in a folder in memory (/dev/shm) and on the disk of the temporary
-// folder. The tool's atomic save syncs and renames each file, so the copy is
-// also measured making each file as a save makes it (copy_bytes --sync).
+// folder. Each ratio is given by the clock and by the CPU time. The tool's atomic save syncs and renames each file, so
+// the copy is also measured making each file as a save makes it (copy_bytes --sync).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,9 +24,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs the program with its output thrown away; the milliseconds from the
-// start to its exit, or -1 when it failed.
-double runMilliseconds(const std::vector<std::string>& command) {
+// A finished run: milliseconds from the start to the exit, and the CPU time
+// of all the program's threads, user and system.
+struct RunTimes {
+    double wallMs = -1;
+    double cpuMs = -1;
+};
+
+double millisecondsOf(const timeval& time) {
+    return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_usec) / 1e3;
+}
+
+// Runs the program with its output thrown away; wallMs is -1 when it failed.
+RunTimes runTimed(const std::vector<std::string>& command) {
     std::vector<char*> arguments;
     arguments.reserve(command.size() + 1);
     for (const std::string& argument : command) arguments.push_back(const_cast<char*>(argument.c_str()));
@@ -40,11 +51,15 @@ double runMilliseconds(const std::vector<std::string>& command) {
         std::_Exit(127);
     }
     int status = 0;
-    ::waitpid(child, &status, 0);
+    rusage usage{};
+    ::wait4(child, &status, 0, &usage);
     const auto end = std::chrono::steady_clock::now();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    return std::chrono::duration<double, std::milli>(end - start).count();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    return {std::chrono::duration<double, std::milli>(end - start).count(),
+            millisecondsOf(usage.ru_utime) + millisecondsOf(usage.ru_stime)};
 }
+
+double runMilliseconds(const std::vector<std::string>& command) { return runTimed(command).wallMs; }
 
 // A fresh folder in the parent, removed with everything in it.
 struct Scratch {
@@ -71,7 +86,9 @@ void writeFont(const std::string& name, int seed) {
 }
 
 // Runs each command of the pair once per iteration, alternately, and sets
-// the mean milliseconds of each and their ratio.
+// the mean milliseconds of each and their ratio, by the clock (x_NAME) and
+// by the CPU time of all the process's threads (x_NAME_cpu), since the tool
+// may spread a batch over threads.
 struct Pair {
     std::vector<std::string> measured;
     std::vector<std::string> baseline;
@@ -79,24 +96,33 @@ struct Pair {
 };
 
 bool runPairs(benchmark::State& state, const std::vector<Pair>& pairs, const std::string& measuredName) {
-    std::vector<double> totals(pairs.size() + 1, 0);
+    RunTimes measuredTotal{0, 0};
+    std::vector<RunTimes> baselineTotals(pairs.size(), RunTimes{0, 0});
     for (auto _ : state) {
         for (std::size_t i = 0; i < pairs.size(); ++i) {
-            const double measured = runMilliseconds(pairs[i].measured);
-            const double baseline = runMilliseconds(pairs[i].baseline);
-            if (measured < 0 || baseline < 0) {
+            const RunTimes measured = runTimed(pairs[i].measured);
+            const RunTimes baseline = runTimed(pairs[i].baseline);
+            if (measured.wallMs < 0 || baseline.wallMs < 0) {
                 state.SkipWithError("a command failed");
                 return false;
             }
-            totals[0] += measured;
-            totals[i + 1] += baseline;
+            measuredTotal.wallMs += measured.wallMs;
+            measuredTotal.cpuMs += measured.cpuMs;
+            baselineTotals[i].wallMs += baseline.wallMs;
+            baselineTotals[i].cpuMs += baseline.cpuMs;
         }
     }
-    const auto runs = static_cast<double>(state.iterations()) * static_cast<double>(pairs.size());
-    state.counters[measuredName + "_ms"] = totals[0] / runs;
+    const auto iterations = static_cast<double>(state.iterations());
+    const double measuredRuns = iterations * static_cast<double>(pairs.size());
+    state.counters[measuredName + "_ms"] = measuredTotal.wallMs / measuredRuns;
+    state.counters[measuredName + "_cpu_ms"] = measuredTotal.cpuMs / measuredRuns;
     for (std::size_t i = 0; i < pairs.size(); ++i) {
-        state.counters[pairs[i].baselineName + "_ms"] = totals[i + 1] * static_cast<double>(pairs.size()) / runs;
-        state.counters["x_" + pairs[i].baselineName] = totals[0] / (totals[i + 1] * static_cast<double>(pairs.size()));
+        const std::string& name = pairs[i].baselineName;
+        state.counters[name + "_ms"] = baselineTotals[i].wallMs / iterations;
+        state.counters[name + "_cpu_ms"] = baselineTotals[i].cpuMs / iterations;
+        state.counters["x_" + name] = (measuredTotal.wallMs / measuredRuns) / (baselineTotals[i].wallMs / iterations);
+        state.counters["x_" + name + "_cpu"] =
+            (measuredTotal.cpuMs / measuredRuns) / (baselineTotals[i].cpuMs / iterations);
     }
     return true;
 }

@@ -72,12 +72,12 @@ ExitStatus exportGlyphsFor(const model::CharacterSet& set, model::GlyphRange ran
         }
         settings.loadAddress = *loadAddress;
     }
-    const ExportResult exported = exportGlyphs(set, range, *format, settings);
+    ExportResult exported = exportGlyphs(set, range, *format, settings);
     if (!exported.ok()) {
         reportOutput(output, exported.error);
         return ExitStatus::BadOutput;
     }
-    bytes = exported.bytes;
+    bytes = std::move(exported.bytes);
     return ExitStatus::Done;
 }
 

@@ -7,6 +7,7 @@
 #include "cli/commands.h"
 #include "cli/file_formats.h"
 #include "cli/streams.h"
+#include "formats/work_threads.h"
 
 namespace {
 
@@ -17,38 +18,54 @@ ExitStatus convertOne(const std::string& input, const std::string& output, const
                        input);
 }
 
-// An input converted and waiting to be saved with the others.
+// An input converted and waiting to be saved with the others, with what
+// its conversion had to say.
 struct Converted {
     std::string output;
     std::string base;
     std::vector<std::uint8_t> bytes;
+    ExitStatus status = ExitStatus::Done;
+    std::string messages;
 };
 
-ExitStatus convertForFolder(const std::string& input, const ConvertOptions& options, const FileFormat& format,
-                            std::vector<Converted>& converted) {
+void convertForFolder(const std::string& input, const ConvertOptions& options, const FileFormat& format,
+                      Converted& converted) {
+    const HeldMessages held(converted.messages);
     const std::optional<LoadedSet> loaded = loadInput(input, options.out.from, options.at);
-    if (!loaded) return ExitStatus::BadInput;
-    Converted next{nameInFolder(options.outDir, input, format), nameInFolder("", input, format), {}};
-    const ExitStatus status = exportGlyphsFor(loaded->set, rangeOr(options.out.range, loaded->filled), next.output,
-                                              options.out, loaded->format, input, next.bytes);
-    if (status == ExitStatus::Done) converted.push_back(std::move(next));
-    return status;
+    if (!loaded) {
+        converted.status = ExitStatus::BadInput;
+        return;
+    }
+    converted.output = nameInFolder(options.outDir, input, format);
+    converted.base = nameInFolder("", input, format);
+    converted.status = exportGlyphsFor(loaded->set, rangeOr(options.out.range, loaded->filled), converted.output,
+                                       options.out, loaded->format, input, converted.bytes);
 }
 
 // The converted inputs saved together, each failure reported.
 ExitStatus saveIntoFolder(const std::string& folder, const std::vector<Converted>& converted) {
     std::vector<files::FolderOutput> outputs;
+    std::vector<const Converted*> saved;
     outputs.reserve(converted.size());
-    for (const Converted& one : converted) outputs.push_back({one.base, one.bytes});
+    saved.reserve(converted.size());
+    for (const Converted& one : converted) {
+        if (one.status != ExitStatus::Done) continue;
+        outputs.push_back({one.base, one.bytes});
+        saved.push_back(&one);
+    }
     const std::vector<std::string> problems = writeOutputsIntoFolder(folder, outputs);
     ExitStatus status = ExitStatus::Done;
-    for (std::size_t i = 0; i < converted.size(); ++i) {
+    for (std::size_t i = 0; i < saved.size(); ++i) {
         if (problems[i].empty()) continue;
-        reportOutput(converted[i].output, problems[i]);
+        reportOutput(saved[i]->output, problems[i]);
         status = graver(status, ExitStatus::BadOutput);
     }
     return status;
 }
+
+// A few threads: reading and converting a small file is mostly the
+// system's calls, which wait for each other beyond that.
+constexpr std::size_t convertingThreads = 4;
 
 bool isFolder(const std::string& name) {
     struct stat info {};
@@ -74,12 +91,16 @@ ExitStatus convertIntoFolder(const ConvertOptions& options) {
             return ExitStatus::Usage;
         }
     }
-    // Every input is read and converted before any output is saved, so that
-    // the outputs are flushed and named together.
+    // Every input is read and converted, on a few threads, before any output
+    // is saved, so that the outputs are flushed and named together; the
+    // messages are shown afterwards in the inputs' order.
+    std::vector<Converted> converted(options.inputs.size());
+    files::forEachIndex(converted.size(), files::threadsFor(converted.size(), convertingThreads),
+                        [&](std::size_t i) { convertForFolder(options.inputs[i], options, format, converted[i]); });
     ExitStatus status = ExitStatus::Done;
-    std::vector<Converted> converted;
-    for (const std::string& input : options.inputs) {
-        status = graver(status, convertForFolder(input, options, format, converted));
+    for (const Converted& one : converted) {
+        showHeldMessages(one.messages);
+        status = graver(status, one.status);
     }
     return graver(status, saveIntoFolder(options.outDir, converted));
 }

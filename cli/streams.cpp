@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,27 +19,45 @@ constexpr auto largestInput = static_cast<std::size_t>(formats::maxImportBytes);
 
 std::string systemError(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
-bool readAll(int fd, std::vector<std::uint8_t>& bytes, std::string& error) {
-    std::uint8_t chunk[65536];
+// Reads to the end of the file. A regular file's size is known, so one read
+// asking for a byte more than that finds its end; anything else is read
+// until a read brings nothing.
+bool readAll(int fd, const struct stat* regular, std::vector<std::uint8_t>& bytes, std::string& error) {
+    const std::size_t expected = regular != nullptr ? static_cast<std::size_t>(regular->st_size) : 0;
+    bytes.resize(std::min(regular != nullptr ? expected + 1 : 65536, largestInput + 1));
+    std::size_t count = 0;
     for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        const std::size_t asked = bytes.size() - count;
+        const ssize_t got = ::read(fd, bytes.data() + count, asked);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             error = systemError("cannot be read");
             return false;
         }
-        if (got == 0) return true;
-        if (bytes.size() + static_cast<std::size_t>(got) > largestInput) {
+        count += static_cast<std::size_t>(got);
+        if (count > largestInput) {
             error = "is larger than 16 MiB, more than any font file holds";
             return false;
         }
-        bytes.insert(bytes.end(), chunk, chunk + got);
+        const bool atEnd =
+            got == 0 || (regular != nullptr && count == expected && static_cast<std::size_t>(got) < asked);
+        if (atEnd) break;
+        if (count == bytes.size()) bytes.resize(std::min(bytes.size() * 2, largestInput + 1));
     }
+    bytes.resize(count);
+    return true;
 }
 
+thread_local std::string* heldMessages = nullptr;
+
 void report(std::string_view name, std::string_view standardName, std::string_view problem) {
-    const std::string shown = name == "-" ? std::string(standardName) : std::string(name);
-    std::fprintf(stderr, "tessery-cli: %s: %.*s\n", shown.c_str(), static_cast<int>(problem.size()), problem.data());
+    const std::string_view shown = name == "-" ? standardName : name;
+    if (heldMessages != nullptr) {
+        heldMessages->append("tessery-cli: ").append(shown).append(": ").append(problem).append("\n");
+        return;
+    }
+    std::fprintf(stderr, "tessery-cli: %.*s: %.*s\n", static_cast<int>(shown.size()), shown.data(),
+                 static_cast<int>(problem.size()), problem.data());
 }
 
 std::string writeStandardOutput(std::span<const std::uint8_t> bytes) {
@@ -57,7 +76,7 @@ std::string writeStandardOutput(std::span<const std::uint8_t> bytes) {
 InputFile readInput(const std::string& name) {
     InputFile input;
     if (name == "-") {
-        readAll(STDIN_FILENO, input.bytes, input.error);
+        readAll(STDIN_FILENO, nullptr, input.bytes, input.error);
         return input;
     }
     const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
@@ -66,10 +85,11 @@ InputFile readInput(const std::string& name) {
         return input;
     }
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    const bool known = ::fstat(fd, &info) == 0;
+    if (known && S_ISDIR(info.st_mode)) {
         input.error = "is a folder, not a file";
     } else {
-        readAll(fd, input.bytes, input.error);
+        readAll(fd, known && S_ISREG(info.st_mode) ? &info : nullptr, input.bytes, input.error);
     }
     ::close(fd);
     return input;
@@ -106,3 +126,9 @@ std::vector<std::string> writeOutputsIntoFolder(const std::string& folder,
 void reportInput(std::string_view name, std::string_view problem) { report(name, "standard input", problem); }
 
 void reportOutput(std::string_view name, std::string_view problem) { report(name, "standard output", problem); }
+
+HeldMessages::HeldMessages(std::string& into) : outer(heldMessages) { heldMessages = &into; }
+
+HeldMessages::~HeldMessages() { heldMessages = outer; }
+
+void showHeldMessages(const std::string& messages) { std::fputs(messages.c_str(), stderr); }

@@ -34,3 +34,16 @@ std::vector<std::string> writeOutputsIntoFolder(const std::string& folder,
 // "standard output" for "-".
 void reportInput(std::string_view name, std::string_view problem);
 void reportOutput(std::string_view name, std::string_view problem);
+
+// While one lives, its thread's reports are kept in the text it was given
+// instead of going to standard error: work on many inputs at once shows
+// them afterwards, in the inputs' order (showHeldMessages).
+struct HeldMessages {
+    std::string* outer;
+    explicit HeldMessages(std::string& into);
+    HeldMessages(const HeldMessages&) = delete;
+    HeldMessages& operator=(const HeldMessages&) = delete;
+    ~HeldMessages();
+};
+
+void showHeldMessages(const std::string& messages);

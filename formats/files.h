@@ -54,10 +54,13 @@ struct FolderOutput {
 // Saves many files into one folder with every promise of writeWholeFile,
 // each file on its own: a failed one keeps its old file and the others go
 // on. The new contents are written to unnamed files first and flushed
-// together, then named, and the folder is synced once, so that after the
-// call every new name and its content last. A file that needs more than a
-// plain replace (a link, other names, an owner that cannot be kept, a
-// closed folder) is saved alone. The results are in the outputs' order.
+// together, then named (a name that held nothing is linked to its file at
+// once, an old file is replaced by a rename), and the folder is synced once
+// for each group of files open together, so that after the call every new
+// name and its content last. A file that needs more than a plain replace (a
+// link, other names, an owner that cannot be kept, a closed folder) is saved
+// alone. The results are in the outputs' order. The files are written on a
+// few threads; outputs of one name leave one of their contents, whole.
 std::vector<WriteResult> writeFilesIntoFolder(const std::string& folder, std::span<const FolderOutput> outputs);
 
 // Removes the files that killed saves left in the folder.

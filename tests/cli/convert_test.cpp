@@ -1,6 +1,8 @@
 // convert: formats by name, extension and content, the codes taken and
 // where they land, many inputs into a folder, the exit statuses, and the
 // atomic save.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "cli_runner.h"
@@ -127,6 +129,49 @@ TEST(Convert, ManyInputsGoOnPastABadOne) {
     EXPECT_TRUE(exists(folder.file("out/c.c")));
     EXPECT_FALSE(exists(folder.file("out/bad.c")));
     EXPECT_NE(textOfFile(folder.file("out/c.c")).find("const unsigned char c_glyphs[]"), std::string::npos);
+}
+
+// Enough inputs for the conversion's threads, bad ones among them: their
+// messages come in the inputs' order, and the good ones are all written,
+// an old output keeping its mode.
+TEST(Convert, ManyInputsKeepTheirMessagesInTheirOrder) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder.file("out"));
+    folder.write("out/font7.psf", {1, 2, 3});
+    ASSERT_EQ(::chmod(folder.file("out/font7.psf").c_str(), 0600), 0);
+    std::vector<std::string> arguments{"convert"};
+    std::string expectedErr;
+    for (int i = 0; i < 400; ++i) {
+        const std::string name = "font" + std::to_string(i);
+        if (i % 97 == 5) {
+            folder.write(name + ".psf", {0x36, 0x04, 0});
+            arguments.push_back(name + ".psf");
+            expectedErr += "tessery-cli: " + name + ".psf: The PSF header is cut short.\n";
+        } else if (i % 97 == 50) {
+            arguments.push_back(name + ".fnt");
+            expectedErr += "tessery-cli: " + name + ".fnt: cannot be opened: No such file or directory\n";
+        } else {
+            folder.write(name + ".fnt", countingBytes(8, i));
+            arguments.push_back(name + ".fnt");
+        }
+    }
+    for (const char* option : {"--out-dir", "out", "--to", "psf2"}) arguments.emplace_back(option);
+
+    const CliRun run = runCli(folder, arguments);
+
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.err, expectedErr);
+    for (int i = 0; i < 400; ++i) {
+        const std::string output = folder.file("out/font" + std::to_string(i) + ".psf");
+        const bool good = i % 97 != 5 && i % 97 != 50;
+        EXPECT_EQ(exists(output), good) << output;
+        if (good) {
+            EXPECT_EQ(readBytes(output), psf2Of(countingBytes(8, i))) << output;
+        }
+    }
+    struct stat info {};
+    ASSERT_EQ(::stat(folder.file("out/font7.psf").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600U);
 }
 
 TEST(Convert, AFailedOutputAmongManyIsExitStatusFour) {

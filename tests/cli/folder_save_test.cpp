@@ -1,12 +1,15 @@
-// Many files saved into one folder at once: every content exact, a failed
-// file keeps what its name held and does not stop the others, and no
-// temporary file stays behind.
+// Many files saved into one folder at once: every content exact, an old
+// file's mode, owner and other names kept, a failed file keeps what its name
+// held and does not stop the others, and no temporary file stays behind.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "formats/files.h"
@@ -58,6 +61,101 @@ TEST(FolderSave, WritesEveryFileExactly) {
     struct stat info {};
     ASSERT_EQ(::stat(folder.file("old.fnt").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640U);
+}
+
+struct stat statOf(const std::string& name) {
+    struct stat info {};
+    ::lstat(name.c_str(), &info);
+    return info;
+}
+
+// A second batch over the names of a first, each target a plain file now:
+// enough files for the batch's threads, some of them with their own mode,
+// owner, second name or writing refused.
+TEST(FolderSave, ASecondBatchReplacesEveryOldFileKeepingItsModeOwnerAndLinks) {
+    const bool root = ::geteuid() == 0;
+    struct Case {
+        const char* base;
+        mode_t mode;
+        bool otherOwner;  // nobody's file, which only root can make
+        bool secondName;
+    };
+    const Case cases[] = {
+        {"private.psf", 0600, false, false},  {"shared.psf", 0644, false, false},
+        {"group.psf", 0640, false, false},    {"others.psf", 0604, false, false},
+        {"setgid.psf", 02640, false, false},  {"read-only.psf", 0444, false, false},
+        {"two-names.psf", 0644, false, true}, {"nobodys.psf", 0664, true, false},
+    };
+    const TempFolder folder;
+    std::vector<std::string> bases;
+    for (const Case& c : cases) bases.emplace_back(c.base);
+    for (int i = 0; i < 300; ++i) bases.push_back("plain" + std::to_string(i) + ".psf");
+    const auto batchOf = [&](int seed, std::vector<Bytes>& contents) {
+        contents.clear();
+        std::vector<files::FolderOutput> outputs;
+        for (std::size_t i = 0; i < bases.size(); ++i)
+            contents.push_back(countingBytes(50 + i, seed + static_cast<int>(i)));
+        for (std::size_t i = 0; i < bases.size(); ++i) outputs.push_back({bases[i], contents[i]});
+        return files::writeFilesIntoFolder(folder.path(), outputs);
+    };
+    std::vector<Bytes> first;
+    ASSERT_EQ(batchOf(1, first), std::vector<files::WriteResult>(bases.size(), files::WriteResult::Written));
+    for (const Case& c : cases) {
+        const std::string name = folder.file(c.base);
+        if (c.otherOwner && root) {
+            ASSERT_EQ(::chown(name.c_str(), 65534, 65534), 0);
+        }
+        ASSERT_EQ(::chmod(name.c_str(), c.mode), 0);
+        if (c.secondName) {
+            ASSERT_EQ(::link(name.c_str(), folder.file("other-name").c_str()), 0);
+        }
+    }
+    std::map<std::string, struct stat> before;
+    for (const std::string& base : bases) before[base] = statOf(folder.file(base));
+
+    std::vector<Bytes> second;
+    const std::vector<files::WriteResult> results = batchOf(2, second);
+
+    for (std::size_t i = 0; i < bases.size(); ++i) {
+        SCOPED_TRACE(bases[i]);
+        const bool refused = bases[i] == "read-only.psf" && !root;
+        EXPECT_EQ(results[i], refused ? files::WriteResult::CannotCreate : files::WriteResult::Written);
+        EXPECT_EQ(readBytes(folder.file(bases[i])), refused ? first[i] : second[i]);
+        const struct stat after = statOf(folder.file(bases[i]));
+        EXPECT_EQ(after.st_mode, before[bases[i]].st_mode);
+        EXPECT_EQ(after.st_uid, before[bases[i]].st_uid);
+        EXPECT_EQ(after.st_gid, before[bases[i]].st_gid);
+        // A file of two names is written in place; any other is replaced, so
+        // that a reader who opened the old one reads it whole.
+        const bool inPlace = bases[i] == "two-names.psf" || refused;
+        EXPECT_EQ(after.st_ino == before[bases[i]].st_ino, inPlace);
+    }
+    EXPECT_EQ(readBytes(folder.file("other-name")), readBytes(folder.file("two-names.psf")));
+    std::set<std::string> expected(bases.begin(), bases.end());
+    expected.insert("other-name");
+    EXPECT_EQ(namesIn(folder.path()), expected);
+}
+
+// What a killed save left is removed, what a living save holds is not; and
+// two outputs of one name, both new, leave one of them whole.
+TEST(FolderSave, LeftoversAreRemovedAndOneNameTwiceLeavesOneWholeFile) {
+    const TempFolder folder;
+    folder.write(".tessery-killed", countingBytes(10));
+    const std::string living = folder.write(".tessery-living", countingBytes(10));
+    const int held = ::open(living.c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    const Bytes first = countingBytes(30, 1);
+    const Bytes second = countingBytes(40, 2);
+    const std::vector<files::FolderOutput> outputs{{"twice.psf", first}, {"twice.psf", second}};
+
+    const std::vector<files::WriteResult> results = files::writeFilesIntoFolder(folder.path(), outputs);
+
+    ::close(held);
+    EXPECT_EQ(results, std::vector<files::WriteResult>(2, files::WriteResult::Written));
+    const Bytes kept = readBytes(folder.file("twice.psf"));
+    EXPECT_TRUE(kept == first || kept == second) << kept.size() << " bytes";
+    EXPECT_EQ(namesIn(folder.path()), (std::set<std::string>{"twice.psf", ".tessery-living"}));
 }
 
 TEST(FolderSave, AFailedFileKeepsItsOldContentAndTheOthersAreWritten) {

@@ -1,0 +1,170 @@
+#include "formats/save_parts.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <random>
+#include <string_view>
+#include <vector>
+
+namespace files::parts {
+namespace {
+
+constexpr std::string_view temporaryPrefix = ".tessery-";
+constexpr std::size_t temporaryRandomLength = 6;
+
+// One generator a thread, seeded once: a random device read for every
+// name cost more than the rest of a save of a small file.
+std::string temporaryName() {
+    constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    thread_local std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
+    std::string name(temporaryPrefix);
+    for (std::size_t i = 0; i < temporaryRandomLength; ++i) name += letters[pick(random)];
+    return name;
+}
+
+bool isTemporaryName(std::string_view name) {
+    return name.size() == temporaryPrefix.size() + temporaryRandomLength && name.starts_with(temporaryPrefix);
+}
+
+// A save killed between naming its temporary file and renaming it leaves
+// the file behind. A living save holds a lock on its temporary file, so a
+// file of that name that nobody locks is such a leftover.
+void removeIfLeftover(int folder, const std::string& name) {
+    Descriptor file(::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat opened {};
+    struct stat named {};
+    if (file.fd < 0 || ::flock(file.fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(file.fd, &opened) != 0) return;
+    // The name must still be the file just locked, not a save's finished file.
+    if (::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_ino == opened.st_ino &&
+        named.st_dev == opened.st_dev) {
+        ::unlinkat(folder, name.c_str(), 0);
+    }
+}
+
+bool unnamedFilesUnsupported(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
+
+// Links the unnamed file under the name. The file's descriptor alone spares
+// the look-up of its name under /proc, which costs more than the rest of the
+// link; kernels before 6.10 allow that only with a privilege and refuse with
+// ENOENT, and then /proc is used from then on.
+bool linkUnnamed(int fd, int folder, const char* name) {
+    static std::atomic<bool> byDescriptor{true};
+    if (byDescriptor.load(std::memory_order_relaxed)) {
+        if (::linkat(fd, "", folder, name, AT_EMPTY_PATH) == 0) return true;
+        if (errno != ENOENT) return false;
+        byDescriptor.store(false, std::memory_order_relaxed);
+    }
+    char path[32];
+    std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+    return ::linkat(AT_FDCWD, path, folder, name, AT_SYMLINK_FOLLOW) == 0;
+}
+
+}  // namespace
+
+bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        done += static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+int openFolder(int at, const std::string& path) {
+    const int fd = ::openat(at, path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0 || errno != EACCES) return fd;
+    return ::openat(at, path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+int openOldFile(int folder, const std::string& base) {
+    const int fd = ::openat(folder, base.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0 || errno != EACCES) return fd;
+    return ::openat(folder, base.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+}
+
+void removeLeftovers(int folder) {
+    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0) return;
+    DIR* entries = ::fdopendir(listing);
+    if (entries == nullptr) {
+        ::close(listing);
+        return;
+    }
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(entries)) {
+        if (isTemporaryName(entry->d_name)) names.emplace_back(entry->d_name);
+    }
+    ::closedir(entries);
+    for (const std::string& name : names) removeIfLeftover(folder, name);
+}
+
+bool unnamedCanBeNamed() { return ::access("/proc/self/fd", X_OK) == 0; }
+
+Temporary::Temporary(int inFolder, bool unnamedCanBeNamed) : folder(inFolder) {
+    const bool unnamedTried = unnamedCanBeNamed && tryUnnamed();
+    if (!unnamedTried) createNamed();
+    if (file.fd >= 0) ::flock(file.fd, LOCK_EX);
+}
+
+Temporary::~Temporary() {
+    if (!name.empty()) ::unlinkat(folder, name.c_str(), 0);
+}
+
+// False where the file system has no unnamed files.
+bool Temporary::tryUnnamed() {
+    file.reset(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    return file.fd >= 0 || !unnamedFilesUnsupported(errno);
+}
+
+void Temporary::createNamed() {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = temporaryName();
+        file.reset(::openat(folder, name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666));
+        if (file.fd >= 0) return;
+        if (errno != EEXIST) break;
+    }
+    name.clear();
+}
+
+bool Temporary::giveName() {
+    if (!name.empty()) return true;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string candidate = temporaryName();
+        if (linkUnnamed(file.fd, folder, candidate.c_str())) {
+            name = candidate;
+            return true;
+        }
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+
+bool Temporary::renameTo(const std::string& target) {
+    if (!giveName() || ::renameat(folder, name.c_str(), folder, target.c_str()) != 0) return false;
+    name.clear();
+    return true;
+}
+
+bool Temporary::linkAs(const std::string& target) {
+    if (!name.empty()) return renameTo(target);
+    return linkUnnamed(file.fd, folder, target.c_str());
+}
+
+bool takeOwnerAndMode(int fd, const struct stat& made, const struct stat& old) {
+    if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+        return false;
+    }
+    return (made.st_mode & 07777) == (old.st_mode & 07777) || ::fchmod(fd, old.st_mode & 07777) == 0;
+}
+
+bool syncFolder(int folder) { return ::fsync(folder) == 0 || errno == EBADF || errno == EINVAL; }
+
+}  // namespace files::parts

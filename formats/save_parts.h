@@ -1,0 +1,101 @@
+#pragma once
+
+// The parts that the single save (files.cpp) and the save of many files
+// into one folder (folder_save.cpp) share.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace files::parts {
+
+// Closes a descriptor when it goes out of scope.
+struct Descriptor {
+    int fd = -1;
+    Descriptor() = default;
+    explicit Descriptor(int value) : fd(value) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    Descriptor(Descriptor&& other) noexcept : fd(other.fd) { other.fd = -1; }
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        if (this != &other) {
+            reset(other.fd);
+            other.fd = -1;
+        }
+        return *this;
+    }
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+    void reset(int value) {
+        if (fd >= 0) ::close(fd);
+        fd = value;
+    }
+    bool closeNow() {
+        const int result = ::close(fd);
+        fd = -1;
+        return result == 0;
+    }
+};
+
+bool writeAll(int fd, std::span<const std::uint8_t> bytes);
+
+// A folder opened for the calls that name files relative to it, so that no
+// call needs the whole path and every name the file system allows works. A
+// folder the user may not list is still usable, only not synced.
+int openFolder(int at, const std::string& path);
+
+// Opening the old file for writing asks what writing it directly would ask,
+// so a file that the user may not write is refused even where its folder
+// would let it be replaced. Read access, where granted, keeps the old bytes
+// for a write in place.
+int openOldFile(int folder, const std::string& base);
+
+// Removes the files that killed saves left in the open folder.
+void removeLeftovers(int folder);
+
+// An unnamed file can be named only through /proc without extra privileges.
+bool unnamedCanBeNamed();
+
+// The new content's file: unnamed where the file system allows it, so that
+// a crash leaves nothing, and given a short name only once it is complete.
+// Where unnamed files are not supported it has a short name from the
+// start. A name that is never renamed onto the target is removed. The file
+// is locked from the start, so that the removal of leftovers can tell a
+// living save's short name from a killed one's.
+struct Temporary {
+    int folder;
+    Descriptor file;
+    std::string name;
+
+    Temporary(int inFolder, bool unnamedCanBeNamed);
+    Temporary(const Temporary&) = delete;
+    Temporary& operator=(const Temporary&) = delete;
+    ~Temporary();
+
+    // Puts the file in the target's place, replacing what the name held.
+    bool renameTo(const std::string& target);
+    // Gives the unnamed file the target's name, which must name nothing yet:
+    // no short name is needed, since the name appears whole at once. False with errno EEXIST where the name has come to
+    // be taken. A file that has a short name already is renamed onto the target.
+    bool linkAs(const std::string& target);
+
+private:
+    bool tryUnnamed();
+    void createNamed();
+    bool giveName();
+};
+
+// The new file takes the old one's owner, group and mode, where made (the
+// new file's own) differs. False when the process may not give it that
+// owner or group.
+bool takeOwnerAndMode(int fd, const struct stat& made, const struct stat& old);
+
+// A folder that cannot be synced (one the user may not list, or a file
+// system without it) keeps the rename as the system keeps it.
+bool syncFolder(int folder);
+
+}  // namespace files::parts
