@@ -132,10 +132,7 @@ void drawGridCursor(const EditorState& state) {
     const int top = gridCellSize * state.cursorRow;
     Raster* canvas = tk::drawingRaster(Box{left, top, gridCellSize, gridCellSize});
     if (canvas == nullptr) return;
-    const Pixel pixel = pixelOf(cursorColour);
-    for (int dy = 0; dy < gridCellSize; ++dy) {
-        for (int dx = (dy + 1) % 2; dx < gridCellSize; dx += 2) fillBox(*canvas, Box{left + dx, top + dy, 1, 1}, pixel);
-    }
+    dotBox(*canvas, Box{left, top, gridCellSize, gridCellSize}, pixelOf(cursorColour));
 }
 
 void moveCursor(EditorState& state, int dx, int dy) {

@@ -33,19 +33,51 @@ void renderMapCell(Raster& canvas, const EditorState& state, int x, int y, int c
     }
 }
 
+// The glyphs a redraw looks for, as a table by code; a painting move has one.
+struct SoughtGlyphs {
+    std::array<bool, model::glyphCount> sought{};
+    int count = 0;
+    std::int32_t last = 0;
+};
+
+SoughtGlyphs soughtGlyphs(const model::GlyphSet& glyphs) {
+    SoughtGlyphs found;
+    for (int code = 0; code < model::glyphCount; ++code) {
+        if (!glyphs.test(static_cast<std::size_t>(code))) continue;
+        found.sought[static_cast<std::size_t>(code)] = true;
+        ++found.count;
+        found.last = code;
+    }
+    return found;
+}
+
+// Whether a cell of the column's first rows shows one of the glyphs. Asked
+// of every column on every painting move; one glyph is compared with the
+// cells without a branch, so that the compiler compares several at once.
+bool columnShows(const model::ScreenMap& map, int x, int rows, const SoughtGlyphs& glyphs) {
+    const std::int32_t* cells = &map.cells[static_cast<std::size_t>(x) * model::mapMaxRows];
+    if (glyphs.count != 1) {
+        return std::any_of(cells, cells + rows,
+                           [&](std::int32_t cell) { return glyphs.sought[static_cast<std::size_t>(cell & 0xFF)]; });
+    }
+    int found = 0;
+    for (int y = 0; y < rows; ++y) found |= static_cast<int>((cells[y] & 0xFF) == glyphs.last);
+    return found != 0;
+}
+
 // Renders the visible cells that show one of the given glyphs, looking
 // through the cells column by column, as the map holds them.
 void renderMapCellsShowing(const EditorState& state, const model::GlyphSet& glyphs) {
-    std::array<bool, model::glyphCount> showing{};
-    for (int code = 0; code < model::glyphCount; ++code) showing[code] = glyphs.test(static_cast<std::size_t>(code));
+    const SoughtGlyphs sought = soughtGlyphs(glyphs);
     // An empty box: only the canvas's size is read here.
     const Raster* canvas = tk::drawingRaster(Box{});
     const int columns = std::min(state.map.columns, canvas->width / mapCellSize);
     const int rows = std::min(state.map.rows, canvas->height / mapCellSize);
     for (int x = 0; x < columns; ++x) {
+        if (!columnShows(state.map, x, rows, sought)) continue;
         for (int y = 0; y < rows; ++y) {
             const int code = model::mapCell(state.map, x, y) & 0xFF;
-            if (!showing[static_cast<std::size_t>(code)]) continue;
+            if (!sought.sought[static_cast<std::size_t>(code)]) continue;
             Raster& written = *tk::drawingRaster(Box{mapCellSize * x, mapCellSize * y, mapCellSize, mapCellSize});
             renderMapCell(written, state, x, y, code);
         }

@@ -24,6 +24,15 @@ void fillBox(Raster& target, Box box, Pixel pixel) {
     }
 }
 
+void dotBox(Raster& target, Box box, Pixel pixel) {
+    const Box clip = clipped(target, box);
+    for (int y = clip.top; y < clip.top + clip.height; ++y) {
+        Pixel* row = target.row(y);
+        const int first = clip.left + ((clip.left - box.left + y - box.top + 1) & 1);
+        for (int x = first; x < clip.left + clip.width; x += 2) row[x] = pixel;
+    }
+}
+
 void outlineBox(Raster& target, Box box, Pixel pixel) {
     if (box.width <= 0 || box.height <= 0) return;
     fillBox(target, Box{box.left, box.top, box.width, 1}, pixel);

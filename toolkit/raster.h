@@ -46,6 +46,9 @@ struct Box {
 // All of these clip to the raster's bounds, so any box or position is safe.
 void fillBox(Raster& target, Box box, Pixel pixel);
 void outlineBox(Raster& target, Box box, Pixel pixel);
+// Every other pixel of the box, a checkerboard: those an odd number of steps
+// right and down from its top left corner.
+void dotBox(Raster& target, Box box, Pixel pixel);
 void drawRaster(Raster& target, const Raster& source, int left, int top);
 // Copies one box of the source to the same place in the target.
 void drawRasterPart(Raster& target, const Raster& source, Box part);

@@ -21,6 +21,40 @@ const PlainGlyph* find(const std::vector<PlainGlyph>& glyphs, QChar symbol) {
     return found == glyphs.end() ? nullptr : &*found;
 }
 
+const PlainGlyph* findIndex(const std::vector<PlainGlyph>& glyphs, quint32 index) {
+    const auto found =
+        std::find_if(glyphs.begin(), glyphs.end(), [index](const PlainGlyph& glyph) { return glyph.index == index; });
+    return found == glyphs.end() ? nullptr : &*found;
+}
+
+// Hinting and smoothing may reach a pixel past the outline's box; two leave
+// room to spare.
+constexpr int inkMargin = 2;
+
+struct Placed {
+    quint32 index = 0;
+    QPointF origin;
+    bool operator==(const Placed&) const = default;
+};
+
+std::vector<Placed> placed(const PlainRun& run, QPointF at) {
+    const QList<quint32> indexes = run.run.glyphIndexes();
+    const QList<QPointF> positions = run.run.positions();
+    std::vector<Placed> glyphs;
+    glyphs.reserve(static_cast<std::size_t>(indexes.size()));
+    for (qsizetype i = 0; i < indexes.size(); ++i) glyphs.push_back({indexes[i], at + positions[i]});
+    return glyphs;
+}
+
+QRectF inkOf(const PlainGlyphs& glyphs, const std::vector<Placed>& run, std::size_t from, std::size_t to) {
+    QRectF ink;
+    for (std::size_t i = from; i < to; ++i) {
+        const PlainGlyph* glyph = findIndex(glyphs.glyphs, run[i].index);
+        if (glyph != nullptr) ink |= glyph->ink.translated(run[i].origin);
+    }
+    return ink;
+}
+
 }  // namespace
 
 std::optional<PlainGlyphs> plainGlyphsOf(const QFont& font, const QString& symbols) {
@@ -41,7 +75,7 @@ std::optional<PlainGlyphs> plainGlyphsOf(const QFont& font, const QString& symbo
         const qreal advance = (i + 1 < sample.size() ? positions[i + 1].x() : line.naturalTextWidth()) - expectedX;
         const PlainGlyph* known = find(plain.glyphs, sample[i]);
         if (known == nullptr) {
-            plain.glyphs.push_back({sample[i], indexes[i], advance});
+            plain.glyphs.push_back({sample[i], indexes[i], advance, plain.font.boundingRect(indexes[i])});
         } else if (known->index != indexes[i] || known->advance != advance) {
             return std::nullopt;
         }
@@ -69,6 +103,22 @@ std::optional<PlainRun> plainRun(const PlainGlyphs& glyphs, const QString& text)
     plain.run.setPositions(positions);
     plain.width = x;
     return plain;
+}
+
+QRect changedInk(const PlainGlyphs& glyphs, const PlainRun& before, QPointF beforeAt, const PlainRun& after,
+                 QPointF afterAt) {
+    const std::vector<Placed> old = placed(before, beforeAt);
+    const std::vector<Placed> now = placed(after, afterAt);
+    std::size_t head = 0;
+    while (head < old.size() && head < now.size() && old[head] == now[head]) ++head;
+    std::size_t tail = 0;
+    while (tail < old.size() - head && tail < now.size() - head &&
+           old[old.size() - 1 - tail] == now[now.size() - 1 - tail]) {
+        ++tail;
+    }
+    const QRectF ink = inkOf(glyphs, old, head, old.size() - tail) | inkOf(glyphs, now, head, now.size() - tail);
+    if (ink.isEmpty()) return {};
+    return ink.toAlignedRect().adjusted(-inkMargin, -inkMargin, inkMargin, inkMargin);
 }
 
 }  // namespace tk::qt

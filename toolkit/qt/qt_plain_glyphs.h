@@ -19,6 +19,7 @@ struct PlainGlyph {
     QChar symbol;
     quint32 index = 0;
     qreal advance = 0;
+    QRectF ink;  // around the glyph's origin on the baseline
 };
 
 struct PlainGlyphs {
@@ -37,5 +38,11 @@ struct PlainRun {
 
 // Nothing where the text holds a character outside the symbols.
 std::optional<PlainRun> plainRun(const PlainGlyphs& glyphs, const QString& text);
+
+// The pixels that may differ between two runs drawn with their lines' tops
+// at the given points: around the ink of every glyph that is not the same
+// glyph in the same place in both, the glyphs alike at either end left out.
+QRect changedInk(const PlainGlyphs& glyphs, const PlainRun& before, QPointF beforeAt, const PlainRun& after,
+                 QPointF afterAt);
 
 }  // namespace tk::qt

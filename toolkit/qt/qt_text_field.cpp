@@ -124,14 +124,18 @@ void TextField::paintEvent(QPaintEvent* event) {
         QTextEdit::paintEvent(event);
         return;
     }
-    // Where the field's layout puts a line of that width: right-aligned
-    // between the document's margins, or from the left margin when it is
-    // wider and the field scrolls sideways.
-    const qreal margin = document()->documentMargin();
-    const qreal room = viewport()->width() - 2 * margin;
     QPainter painter(viewport());
     painter.setPen(palette().color(QPalette::Active, QPalette::Text));
-    painter.drawGlyphRun(QPointF(margin + std::max<qreal>(0, room - drawnRun_.width), margin), drawnRun_.run);
+    painter.drawGlyphRun(drawnAt_, drawnRun_.run);
+}
+
+// Where the field's layout puts the top left of a line of that width:
+// right-aligned between the document's margins, or at the left margin when
+// it is wider and the field scrolls sideways.
+QPointF TextField::lineCorner(qreal width) const {
+    const qreal margin = document()->documentMargin();
+    const qreal room = viewport()->width() - 2 * margin;
+    return {margin + std::max<qreal>(0, room - width), margin};
 }
 
 bool TextField::viewportEvent(QEvent* event) {
@@ -155,20 +159,31 @@ void TextField::resizeEvent(QResizeEvent* event) {
 
 void TextField::showText(const QString& text) {
     sinceShown_.start();
-    if (drawsItself(text)) {
-        drawn_ = text;
-        documentBehind_ = true;
-        viewport()->update();
-        if (!catchUp_.isActive()) catchUp_.start(static_cast<int>(catchUpMs));
+    std::optional<PlainRun> run = drawsItself(text) ? plainRun(**glyphs_, text) : std::nullopt;
+    if (!run) {
+        catchUpDocument();
+        replaceFieldText(*this, text);
         return;
     }
-    catchUpDocument();
-    replaceFieldText(*this, text);
+    const QPointF corner = lineCorner(run->width);
+    // After a text drawn the same way only the glyphs that differ are
+    // repainted; after the document's own drawing, all of it.
+    if (documentBehind_) {
+        viewport()->update(changedInk(**glyphs_, drawnRun_, drawnAt_, *run, corner));
+    } else {
+        viewport()->update();
+    }
+    drawn_ = text;
+    drawnRun_ = std::move(*run);
+    drawnAt_ = corner;
+    documentBehind_ = true;
+    if (!catchUp_.isActive()) catchUp_.start(static_cast<int>(catchUpMs));
 }
 
 // Only a field in the state a program's text leaves it: no focus, so no
 // text cursor, enabled, nothing selected, not scrolled, one colour for the
-// text whether its window is active or not.
+// text whether its window is active or not; and a font that draws the
+// symbols alone.
 bool TextField::drawsItself(const QString& text) {
     if (hasFocus() || !isEnabled() || text.isEmpty() || textCursor().hasSelection() || textCursor().position() != 0)
         return false;
@@ -176,11 +191,7 @@ bool TextField::drawsItself(const QString& text) {
     if (palette().color(QPalette::Active, QPalette::Text) != palette().color(QPalette::Inactive, QPalette::Text))
         return false;
     if (!glyphs_) glyphs_ = plainGlyphsOf(document()->defaultFont(), drawnSymbols);
-    if (!*glyphs_) return false;
-    std::optional<PlainRun> run = plainRun(**glyphs_, text);
-    if (!run) return false;
-    drawnRun_ = std::move(*run);
-    return true;
+    return glyphs_->has_value();
 }
 
 void TextField::catchUpDocument() {

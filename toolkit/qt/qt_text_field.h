@@ -41,6 +41,7 @@ protected:
 private:
     void showText(const QString& text);
     bool drawsItself(const QString& text);
+    QPointF lineCorner(qreal width) const;
     void catchUpDocument();
 
     QString pending_;
@@ -51,6 +52,7 @@ private:
     // older one.
     QString drawn_;
     PlainRun drawnRun_;
+    QPointF drawnAt_;  // the top left of its line
     bool documentBehind_ = false;
     QTimer catchUp_;
     // Looked up once a font; nothing where the font needs the full layout.
