@@ -1,6 +1,7 @@
 #include "model/map_picture.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace model {
 
@@ -18,8 +19,9 @@ void drawCellLine(const GlyphBytes& glyphs, const RowPixels& patterns, const std
         std::uint32_t* out = target.first + static_cast<std::size_t>(r) * target.pitch;
         const std::int32_t* code = codes;
         for (int x = 0; x < count; ++x, out += cellPixels, code += codeStride) {
-            const std::uint32_t* span = patterns.of(glyphRow(glyphs, *code & 0xFF, r));
-            std::copy(span, span + cellPixels, out);
+            // A copy of a size known here becomes a few moves in place, where
+            // std::copy is a call to memmove for every eight pixels.
+            std::memcpy(out, patterns.of(glyphRow(glyphs, *code & 0xFF, r)), cellPixels * sizeof(std::uint32_t));
         }
     }
 }
