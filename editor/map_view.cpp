@@ -52,17 +52,25 @@ SoughtGlyphs soughtGlyphs(const model::GlyphSet& glyphs) {
 }
 
 // Whether a cell of the column's first rows shows one of the glyphs. Asked
-// of every column on every painting move; one glyph is compared with the
-// cells without a branch, so that the compiler compares several at once.
+// of every column on every painting move; one glyph is compared with four
+// cells at a time, four lanes that the compiler turns into one vector.
 bool columnShows(const model::ScreenMap& map, int x, int rows, const SoughtGlyphs& glyphs) {
     const std::int32_t* cells = &map.cells[static_cast<std::size_t>(x) * model::mapMaxRows];
     if (glyphs.count != 1) {
         return std::any_of(cells, cells + rows,
                            [&](std::int32_t cell) { return glyphs.sought[static_cast<std::size_t>(cell & 0xFF)]; });
     }
-    int found = 0;
-    for (int y = 0; y < rows; ++y) found |= static_cast<int>((cells[y] & 0xFF) == glyphs.last);
-    return found != 0;
+    constexpr int lanes = 4;
+    std::array<int, lanes> found{};
+    int y = 0;
+    for (; y + lanes <= rows; y += lanes) {
+        for (int lane = 0; lane < lanes; ++lane) {
+            found[static_cast<std::size_t>(lane)] |= static_cast<int>((cells[y + lane] & 0xFF) == glyphs.last);
+        }
+    }
+    int any = found[0] | found[1] | found[2] | found[3];
+    for (; y < rows; ++y) any |= static_cast<int>((cells[y] & 0xFF) == glyphs.last);
+    return any != 0;
 }
 
 // Renders the visible cells that show one of the given glyphs, looking
