@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/headless_program.h"
 #include "editor/command_ids.h"
 #include "editor/editor_state.h"
 #include "editor/event_loop.h"
@@ -20,27 +21,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void runQueuedEvents(EditorState& state) {
-    try {
-        runEventLoop(state);
-    } catch (const headless::ScriptExhausted&) {
-    }
-}
-
 // The program after start-up with a full set (every glyph has ink) and the
 // map at the given size.
 EditorState& startedProgram(tk::CommandId mapCommand) {
-    static EditorState state;
-    headless::reset();
-    char name[] = "tessery";
-    char* argv[] = {name, nullptr};
-    try {
-        startUp(state, 1, argv);
-    } catch (const headless::ScriptExhausted&) {
-    }
-    for (std::size_t i = 0; i < state.set.glyphs.size(); ++i) {
-        state.set.glyphs[i] = static_cast<std::uint8_t>(0x81 ^ (i * 29));
-    }
+    EditorState& state = startedWithFullSet();
     headless::chooseMenu(mapCommand);
     runQueuedEvents(state);
     return state;
@@ -125,17 +109,6 @@ void BM_editorStroke1000Moves(benchmark::State& bench) {
 
 // Each move over the 80 x 50 map redraws the map.
 void BM_mapStroke1000Moves(benchmark::State& bench) { stroke(bench, mapCanvas, 640, 400, 640 * 400 * sizeof(Pixel)); }
-
-// Seconds per refreshAll of the started program, in this run.
-double refreshAllSeconds(EditorState& state) {
-    constexpr int rounds = 2000;
-    const auto start = Clock::now();
-    for (int i = 0; i < rounds; ++i) {
-        refreshAll(state);
-        benchmark::ClobberMemory();
-    }
-    return std::chrono::duration<double>(Clock::now() - start).count() / rounds;
-}
 
 // The editor's cells in a snake, one cell to the next per move, so that
 // every move of a left-button stroke sets exactly one pixel that was clear.

@@ -7,11 +7,11 @@
 
 #include <chrono>
 
+#include "bench/headless_program.h"
 #include "editor/command_ids.h"
 #include "editor/editor_state.h"
 #include "editor/event_loop.h"
 #include "editor/handles.h"
-#include "editor/redraw.h"
 #include "model/glyph_transforms.h"
 #include "model/history.h"
 #include "toolkit/headless/headless_control.h"
@@ -20,41 +20,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void runQueuedEvents(EditorState& state) {
-    try {
-        runEventLoop(state);
-    } catch (const headless::ScriptExhausted&) {
-    }
-}
-
 // The program after start-up with a full set and the 80 x 50 map.
 EditorState& startedProgram() {
-    static EditorState state;
-    headless::reset();
-    char name[] = "tessery";
-    char* argv[] = {name, nullptr};
-    try {
-        startUp(state, 1, argv);
-    } catch (const headless::ScriptExhausted&) {
-    }
-    for (std::size_t i = 0; i < state.set.glyphs.size(); ++i) {
-        state.set.glyphs[i] = static_cast<std::uint8_t>(0x81 ^ (i * 29));
-    }
+    EditorState& state = startedWithFullSet();
     model::startHistory(state.history, state.set, state.map);
     headless::chooseMenu(command::mapPc80x50);
     runQueuedEvents(state);
     return state;
-}
-
-// Seconds per refreshAll, in this run.
-double refreshAllSeconds(EditorState& state) {
-    constexpr int rounds = 2000;
-    const auto start = Clock::now();
-    for (int i = 0; i < rounds; ++i) {
-        refreshAll(state);
-        benchmark::ClobberMemory();
-    }
-    return std::chrono::duration<double>(Clock::now() - start).count() / rounds;
 }
 
 void report(benchmark::State& bench, Clock::duration spent, double baseline) {

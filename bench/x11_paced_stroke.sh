@@ -23,8 +23,6 @@ work=$(mktemp -d)
 program=""
 trap '[ -n "$program" ] && kill "$program" 2>/dev/null; stop_xvfb; rm -rf "$work"' EXIT
 
-pixels() { python3 "$root/tests/e2e/screen_pixels.py" "$@"; }
-
 # Nanoseconds on a processor, all threads of the process.
 cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ sum += $1 } END { printf "%d\n", sum }'; }
 
@@ -65,12 +63,8 @@ editor_round() {
     "$build/tessery" &
     program=$!
     wait_for_window "tessery v2 0.9a" >/dev/null
-    for _ in $(seq 50); do
-        grab_screen "$work/screen.rgb"
-        if found=$(pixels find-cursor "$work/screen.rgb" 2>/dev/null); then break; fi
-        sleep 0.1
-    done
-    read -r gx gy <<<"${found:?no grid cursor on the screen}"
+    found=$(wait_for_grid_cursor "$work/screen.rgb") || exit 1
+    read -r gx gy <<<"$found"
     # The editor canvas lies 262 pixels right of the grid widget, whose border takes 2.
     measure "$program" $((gx - 2 + 262)) $((gy - 2))
     kill "$program"

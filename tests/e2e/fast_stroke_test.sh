@@ -35,12 +35,8 @@ start_xvfb
 "$binary" &
 program=$!
 window=$(wait_for_window "tessery v2 0.9a")
-for _ in $(seq 50); do
-    grab_screen "$work/screen.rgb"
-    if found=$(pixels find-cursor "$work/screen.rgb" 2>/dev/null); then break; fi
-    sleep 0.1
-done
-read -r gx gy <<<"${found:?no grid cursor on the screen}"
+found=$(wait_for_grid_cursor "$work/screen.rgb")
+read -r gx gy <<<"$found"
 # The editor canvas lies 262 pixels right of the grid widget, whose border takes 2.
 ex=$((gx - 2 + 262))
 ey=$((gy - 2))

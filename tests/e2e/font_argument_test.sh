@@ -23,8 +23,8 @@ start_xvfb
 program=$!
 wait_for_window "tessery v2 0.9a" >/dev/null
 sleep 0.5
-grab_screen "$work/screen.rgb"
-read -r gx gy < <(python3 "$here/screen_pixels.py" find-cursor "$work/screen.rgb")
+found=$(wait_for_grid_cursor "$work/screen.rgb")
+read -r gx gy <<<"$found"
 
 expect() {
     local got

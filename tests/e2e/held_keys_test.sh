@@ -66,12 +66,8 @@ start_xvfb
 "$binary" "$work/blocks.fnt" &
 program=$!
 window=$(wait_for_window "tessery v2 0.9a")
-for _ in $(seq 50); do
-    grab_screen "$work/screen.rgb"
-    if found=$(python3 "$here/screen_pixels.py" find-cursor "$work/screen.rgb" 2>/dev/null); then break; fi
-    sleep 0.1
-done
-read -r gx gy <<<"${found:?no grid cursor on the screen}"
+found=$(wait_for_grid_cursor "$work/screen.rgb")
+read -r gx gy <<<"$found"
 xdotool windowfocus --sync "$window"
 # A click on code 17 gives the grid the focus and leaves room on every side.
 xdotool mousemove --sync $((gx + 16 + 8)) $((gy + 16 + 8)) click 1

@@ -16,8 +16,8 @@ start_xvfb
 program=$!
 window=$(wait_for_window "tessery v2 0.9a")
 sleep 0.5
-grab_screen "$work/screen.rgb"
-read -r gx gy < <(python3 "$here/screen_pixels.py" find-cursor "$work/screen.rgb")
+found=$(wait_for_grid_cursor "$work/screen.rgb")
+read -r gx gy <<<"$found"
 xdotool mousemove --sync $((gx + 16 + 8)) $((gy + 64 + 8)) click 1
 for _ in $(seq 50); do
     [ "$(xdotool getwindowname "$window")" = "tessery v2 0.9a 65(\$41)'A'" ] && break

@@ -14,8 +14,8 @@ program=$!
 window=$(wait_for_window "tessery v2 0.9a")
 sleep 0.5
 
-grab_screen "$work/start.rgb"
-read -r gx gy < <(python3 "$here/screen_pixels.py" find-cursor "$work/start.rgb")
+found=$(wait_for_grid_cursor "$work/start.rgb")
+read -r gx gy <<<"$found"
 # Glyph 0 shows paper at (0, 0) of its cell and the cursor at (1, 0) and (0, 1).
 check_pixel() {
     local got

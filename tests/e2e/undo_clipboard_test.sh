@@ -68,12 +68,8 @@ start_xvfb
 "$binary" &
 pids+=($!)
 first=$(wait_for_window "tessery v2 0.9a")
-for _ in $(seq 50); do
-    grab_screen "$work/screen.rgb"
-    if found=$(pixels find-cursor "$work/screen.rgb" 2>/dev/null); then break; fi
-    sleep 0.1
-done
-read -r gx gy <<<"${found:?no grid cursor on the screen}"
+found=$(wait_for_grid_cursor "$work/screen.rgb")
+read -r gx gy <<<"$found"
 ex=$((gx - 2 + 262))
 ey=$((gy - 2))
 xdotool windowfocus --sync "$first"

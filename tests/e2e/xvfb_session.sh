@@ -3,6 +3,8 @@
 # E2E_WINDOW_MANAGER=openbox the server also gets a real window manager,
 # which frames, places and focuses windows as a desktop does.
 
+E2E_HELPERS=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
 start_xvfb() {
     local fifo
     fifo=$(mktemp -u)
@@ -94,3 +96,20 @@ wait_for_window() {
 
 # The whole screen as raw RGB bytes, for screen_pixels.py.
 grab_screen() { import -window root -depth 8 rgb:"$1"; }
+
+# wait_for_grid_cursor FILE: grabs the screen into FILE until the editor's
+# grid cursor shows on it, and prints the cursor's "X Y" (the top-left
+# corner of the grid's drawing area).
+wait_for_grid_cursor() {
+    local found
+    for _ in $(seq 50); do
+        grab_screen "$1"
+        if found=$(python3 "$E2E_HELPERS/screen_pixels.py" find-cursor "$1" 2>/dev/null); then
+            echo "$found"
+            return 0
+        fi
+        sleep 0.1
+    done
+    echo "no grid cursor on the screen" >&2
+    return 1
+}
