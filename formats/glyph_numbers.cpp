@@ -36,21 +36,30 @@ std::optional<std::uint32_t> digitsValue(std::string_view digits, int base) {
 
 bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
+// A C number without its type suffix: 0x18u, 24UL.
+std::string_view withoutIntegerSuffix(std::string_view word) {
+    while (!word.empty() && (word.back() == 'u' || word.back() == 'U' || word.back() == 'l' || word.back() == 'L')) {
+        word.remove_suffix(1);
+    }
+    return word;
+}
+
 // The value of a word when it is a number in one of the notations.
 std::optional<std::uint32_t> numberValue(std::string_view word) {
-    if (startsWith(word, "0x") || startsWith(word, "0X")) return digitsValue(word.substr(2), 16);
+    if (startsWith(word, "0x") || startsWith(word, "0X")) return digitsValue(withoutIntegerSuffix(word.substr(2)), 16);
     if (startsWith(word, "&H") || startsWith(word, "&h")) return digitsValue(word.substr(2), 16);
     if (startsWith(word, "$")) return digitsValue(word.substr(1), 16);
     if (startsWith(word, "%")) return digitsValue(word.substr(1), 2);
     if (word.empty() || word[0] < '0' || word[0] > '9') return std::nullopt;
     char last = word.back();
     if (last == 'h' || last == 'H') return digitsValue(word.substr(0, word.size() - 1), 16);
-    return digitsValue(word, 10);
+    return digitsValue(withoutIntegerSuffix(word), 10);
 }
 
-// The position after the comment or preprocessor line starting at i, or i
-// when none starts there.
-std::size_t skipComment(std::string_view text, std::size_t i, bool lineStart) {
+// The position after the comment, preprocessor line or bracketed C array
+// bound (font[256][8]: sizes, not rows) starting at i, or i when none starts
+// there.
+std::size_t skipIgnored(std::string_view text, std::size_t i, bool lineStart) {
     auto toLineEnd = [&](std::size_t from) {
         std::size_t end = text.find('\n', from);
         return end == std::string_view::npos ? text.size() : end;
@@ -60,6 +69,10 @@ std::size_t skipComment(std::string_view text, std::size_t i, bool lineStart) {
     if (text.substr(i, 2) == "/*") {
         std::size_t end = text.find("*/", i + 2);
         return end == std::string_view::npos ? text.size() : end + 2;
+    }
+    if (text[i] == '[') {
+        std::size_t end = text.find(']', i + 1);
+        return end == std::string_view::npos ? text.size() : end + 1;
     }
     return i;
 }
@@ -71,7 +84,7 @@ GlyphNumbers parseGlyphNumbers(std::string_view text) {
     bool lineStart = true;
     std::size_t i = 0;
     while (i < text.size()) {
-        std::size_t after = skipComment(text, i, lineStart);
+        std::size_t after = skipIgnored(text, i, lineStart);
         if (after != i) {
             i = after;
             continue;

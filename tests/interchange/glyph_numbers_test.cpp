@@ -31,7 +31,10 @@ INSTANTIATE_TEST_SUITE_P(
                     NumbersCase{"db 0x01 // 999\n0x02 /* 300\n 400 */ 0x03", {1, 2, 3}},
                     NumbersCase{"#define SIZE 2048\n  # 512\nx = 1 # 7\n", {1, 7}},
                     NumbersCase{"const unsigned char font8x8_glyphs[] = { 1, 2 };", {1, 2}},
-                    NumbersCase{"DATA 1,2 : REM\n", {1, 2}}, NumbersCase{"0x 0xg $ & %2 12x abc h18 18 ", {18}},
+                    NumbersCase{"static const unsigned char font[2][8] = {{1, 2}, {3}};", {1, 2, 3}},
+                    NumbersCase{"uint8_t font[2048] = { 0x18u, 0x3CU, 24UL, 7lu };", {0x18, 0x3C, 24, 7}},
+                    NumbersCase{"font[SIZE * 8] = { 5 }; [ 9", {5}}, NumbersCase{"DATA 1,2 : REM\n", {1, 2}},
+                    NumbersCase{"0x 0xg $ & %2 12x abc h18 18 ", {18}},
                     NumbersCase{"00000000000000000000000000000001", {1}},
                     NumbersCase{"1 2 3 4 5 6 7 8 9", {1, 2, 3, 4, 5, 6, 7, 8, 9}}, NumbersCase{"1;\n2", {1, 2}}));
 

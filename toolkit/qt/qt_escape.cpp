@@ -9,6 +9,8 @@
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QGuiApplication>
+#include <QObject>
+#include <QPointer>
 
 #include "toolkit/qt/qt_input_watch.h"
 #include "toolkit/qt/x11_keymap.h"
@@ -18,9 +20,10 @@ namespace tk {
 namespace {
 
 #if QT_CONFIG(xcb)
-class EscapeWatch : public QAbstractNativeEventFilter {
+class EscapeWatch : public QObject, public QAbstractNativeEventFilter {
 public:
-    EscapeWatch(Display* display, xcb_connection_t* connection) : connection_(connection) {
+    EscapeWatch(Display* display, xcb_connection_t* connection, QObject* application)
+        : QObject(application), connection_(connection) {
         escape_ = qt::x11EscapeKeycode(display);
         inputOpcode_ = qt::x11WatchRawKeys(connection);
         if (inputOpcode_) qGuiApp->installNativeEventFilter(this);
@@ -29,7 +32,6 @@ public:
     }
 
     bool down() const { return inputOpcode_ ? down_ : qt::x11KeyDown(connection_, escape_); }
-    bool watches(const xcb_connection_t* connection) const { return connection == connection_; }
 
     // The raw key events are ours alone: Qt did not ask for them.
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr* /*result*/) override {
@@ -47,14 +49,11 @@ private:
     bool down_ = false;
 };
 
-// One watch per connection: a program that makes a new application gets a
-// new one.
+// Made with the application and gone with it, so that a program that makes
+// a new application, with a new connection, gets a new watch.
 EscapeWatch& escapeWatch(Display* display, xcb_connection_t* connection) {
-    static EscapeWatch* watch = nullptr;
-    if (watch == nullptr || !watch->watches(connection)) {
-        delete watch;
-        watch = new EscapeWatch(display, connection);
-    }
+    static QPointer<EscapeWatch> watch;
+    if (watch.isNull()) watch = new EscapeWatch(display, connection, qGuiApp);
     return *watch;
 }
 #endif

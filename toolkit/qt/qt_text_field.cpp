@@ -74,11 +74,7 @@ TextField::TextField(QWidget* parent) : QTextEdit(parent) {
     document()->setDefaultTextOption(option);
     frameEnd_.setSingleShot(true);
     frameEnd_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&frameEnd_, &QTimer::timeout, this, [this] {
-        if (!hasPending_) return;
-        hasPending_ = false;
-        showText(pending_);
-    });
+    QObject::connect(&frameEnd_, &QTimer::timeout, this, [this] { showWaitingText(); });
     // Armed once for a run of texts rather than again for each of them,
     // which would cost a timer's removal and insertion on every move.
     catchUp_.setSingleShot(true);
@@ -105,12 +101,15 @@ void TextField::setTextSoon(const QString& text) {
     }
 }
 
+void TextField::showWaitingText() {
+    if (!hasPending_) return;
+    hasPending_ = false;
+    frameEnd_.stop();
+    showText(pending_);
+}
+
 void TextField::showPendingText() {
-    if (hasPending_) {
-        hasPending_ = false;
-        frameEnd_.stop();
-        showText(pending_);
-    }
+    showWaitingText();
     catchUpDocument();
 }
 

@@ -40,6 +40,8 @@ protected:
 
 private:
     void showText(const QString& text);
+    // The text that waits for the frame's end, shown now.
+    void showWaitingText();
     bool drawsItself(const QString& text);
     QPointF lineCorner(qreal width) const;
     void catchUpDocument();
