@@ -1,3 +1,6 @@
+#include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/arguments.h"
@@ -28,7 +31,7 @@ model::PixelTarget targetOf(Picture& picture) {
 }
 
 // Every pixel repeated scale times across and down.
-Picture scaled(const Picture& picture, int scale) {
+Picture scaled(Picture picture, int scale) {
     if (scale == 1) return picture;
     Picture out{picture.width * scale, picture.height * scale, {}};
     out.pixels.reserve(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
@@ -53,21 +56,33 @@ ExitStatus runRender(const RenderOptions& options) {
     const std::uint32_t ink = options.ink.empty() ? rrggbbOf(loaded->set.ink) : *parseColour(options.ink);
     const std::uint32_t paper = options.paper.empty() ? rrggbbOf(loaded->set.paper) : *parseColour(options.paper);
     const model::RowPixels patterns(ink, paper);
-    Picture picture;
-    if (!options.text.empty()) {
+    std::optional<model::ScreenMap> map;
+    if (options.text.empty()) {
+        map = loadMap(options.map, options.mapSize);
+        if (!map) return ExitStatus::BadInput;
+    }
+    // Asked before any pixel is made, so that a size too large is refused
+    // rather than run out of memory.
+    const int columns = map ? map->columns : static_cast<int>(options.text.size());
+    const int rows = map ? map->rows : 1;
+    const auto side = [&options](int cells) {
+        return std::uint64_t(cells) * model::cellPixels * static_cast<std::uint64_t>(options.scale);
+    };
+    if (!pngPictureFits(side(columns), side(rows))) {
+        reportOutput(options.output, "The picture cannot be made: " + std::to_string(side(columns)) + " x " +
+                                         std::to_string(side(rows)) + " pixels are too many.");
+        return ExitStatus::BadOutput;
+    }
+    Picture picture = pictureOfCells(columns, rows);
+    if (map) {
+        model::drawMapCells(loaded->set.glyphs, patterns, *map, columns, rows, targetOf(picture));
+    } else {
         // The text's bytes are the codes, in one line of cells.
         std::vector<std::int32_t> bytes;
         for (char c : options.text) bytes.push_back(static_cast<unsigned char>(c));
-        picture = pictureOfCells(static_cast<int>(bytes.size()), 1);
-        model::drawCellLine(loaded->set.glyphs, patterns, bytes.data(), 1, static_cast<int>(bytes.size()),
-                            targetOf(picture));
-    } else {
-        const std::optional<model::ScreenMap> map = loadMap(options.map, options.mapSize);
-        if (!map) return ExitStatus::BadInput;
-        picture = pictureOfCells(map->columns, map->rows);
-        model::drawMapCells(loaded->set.glyphs, patterns, *map, map->columns, map->rows, targetOf(picture));
+        model::drawCellLine(loaded->set.glyphs, patterns, bytes.data(), 1, columns, targetOf(picture));
     }
-    const Picture shown = scaled(picture, options.scale);
+    const Picture shown = scaled(std::move(picture), options.scale);
     const WriteResult png = writePngPicture(shown.pixels, static_cast<std::uint32_t>(shown.width),
                                             static_cast<std::uint32_t>(shown.height));
     if (!png.ok()) {

@@ -200,10 +200,15 @@ WriteResult writePngSheet(const ExportInput& input) {
     return encodePng(header, &palette, image);
 }
 
+bool pngPictureFits(std::uint64_t width, std::uint64_t height) {
+    constexpr std::uint64_t largestPictureSide = 65536;
+    constexpr std::uint64_t largestPicturePixels = std::uint64_t{1} << 26;
+    return width > 0 && height > 0 && width <= largestPictureSide && height <= largestPictureSide &&
+           width * height <= largestPicturePixels;
+}
+
 WriteResult writePngPicture(std::span<const std::uint32_t> pixels, std::uint32_t width, std::uint32_t height) {
-    constexpr std::uint32_t largestPictureSide = 65536;
-    if (width == 0 || height == 0 || width > largestPictureSide || height > largestPictureSide ||
-        pixels.size() != std::size_t{width} * height) {
+    if (!pngPictureFits(width, height) || pixels.size() != std::size_t{width} * height) {
         return writeError("The picture cannot be made.");
     }
     std::vector<std::uint8_t> image;

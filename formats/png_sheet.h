@@ -26,6 +26,10 @@ WriteResult writePngSheet(const ExportInput& input);
 // The largest scale of a sheet: 256 glyphs then make 8192 x 8192 pixels.
 inline constexpr int largestSheetScale = 64;
 
+// Whether a picture of that size can be made: at most 65536 pixels a side
+// and 64 Mi pixels in all (its pixels and their RGB bytes then take 448 MiB).
+bool pngPictureFits(std::uint64_t width, std::uint64_t height);
+
 // An 8-bit RGB picture of width x height pixels given row by row as
-// 0xRRGGBB, at most 65536 pixels a side.
+// 0xRRGGBB, of a size that pngPictureFits.
 WriteResult writePngPicture(std::span<const std::uint32_t> pixels, std::uint32_t width, std::uint32_t height);

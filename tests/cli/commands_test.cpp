@@ -224,6 +224,23 @@ TEST(Render, NeedsOneThingToDraw) {
     EXPECT_FALSE(exists(folder.file("a.png")));
 }
 
+// A picture too large to make is refused before its pixels are made: the
+// whole map at the largest scale, and a text too long for one line.
+TEST(Render, RefusesAPictureTooLargeToMake) {
+    TempFolder folder;
+    folder.write("four.fnt", fourGlyphs());
+    folder.write("screen.map", Bytes(80 * 50, 1));
+    const CliRun map = runCli(
+        folder, {"render", "four.fnt", "--map", "screen.map", "--map-size", "80x50", "--scale", "64", "-o", "a.png"});
+    EXPECT_EQ(map.status, 4);
+    EXPECT_NE(map.err.find("a.png: The picture cannot be made: 40960 x 25600 pixels are too many."), std::string::npos)
+        << map.err;
+    const CliRun text = runCli(folder, {"render", "four.fnt", "--text", std::string(8193, 'A'), "-o", "a.png"});
+    EXPECT_EQ(text.status, 4) << text.err;
+    EXPECT_FALSE(exists(folder.file("a.png")));
+    EXPECT_EQ(runCli(folder, {"render", "four.fnt", "--text", std::string(8192, 'A'), "-o", "a.png"}).status, 0);
+}
+
 TEST(Diff, NamesTheCodesThatDifferLikeCmp) {
     TempFolder folder;
     folder.write("a.fnt", fourGlyphs());
