@@ -156,8 +156,7 @@ void BM_convertThousandFilesIntoAFolder(benchmark::State& state) {
     }
     std::vector<std::string> convert{TESSERY_CLI, "convert"};
     convert.insert(convert.end(), inputs.begin(), inputs.end());
-    for (const char* argument : {"--out-dir", "", "--to", "psf2"}) convert.emplace_back(argument);
-    convert[convert.size() - 3] = scratch.file("out");
+    convert.insert(convert.end(), {"--out-dir", scratch.file("out"), "--to", "psf2"});
     std::vector<std::string> copy{COPY_BYTES};
     copy.insert(copy.end(), inputs.begin(), inputs.end());
     copy.emplace_back("--into");

@@ -14,9 +14,7 @@ std::optional<FileFormat> namedFormat(const std::string& name) {
 // loads at it plus 8 bytes for each code before the first written; nullopt
 // when the last byte would lie past 65535, where a loader wraps round.
 std::optional<std::uint16_t> fileLoadAddress(const std::string& text, model::GlyphRange range) {
-    const int codeZero = parseLoadAddress(text).value_or(0x3000);
-    if (codeZero + model::glyphRows * (range.last + 1) - 1 > 0xFFFF) return std::nullopt;
-    return static_cast<std::uint16_t>(codeZero + model::glyphRows * range.first);
+    return loadAddressOfRange(parseLoadAddress(text).value_or(0x3000), range);
 }
 
 ExportSettings settingsOf(const OutputOptions& options, const std::string& output, std::string_view inputName) {

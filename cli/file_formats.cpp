@@ -52,8 +52,6 @@ bool hasRawEnding(std::string_view fileName) {
 
 }  // namespace
 
-std::span<const FileFormat> fileFormats() { return formats; }
-
 std::optional<FileFormat> fileFormatNamed(std::string_view name) {
     const std::string lower = lowerCase(name);
     for (const FileFormat& format : formats) {

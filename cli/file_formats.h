@@ -16,7 +16,6 @@ struct FileFormat {
     std::string_view extension;       // what a file written in --out-dir ends in
 };
 
-std::span<const FileFormat> fileFormats();
 // "raw", "prg", "psf1", ..., also the format library's own names ("6502").
 std::optional<FileFormat> fileFormatNamed(std::string_view name);
 // The names, comma separated, for help texts and messages.

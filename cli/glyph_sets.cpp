@@ -54,10 +54,6 @@ LoadedSet loadGlyphs(std::span<const std::uint8_t> content, std::string_view fil
     return loaded;
 }
 
-std::uint32_t rrggbbOf(model::Colour colour) {
-    return ((colour & 0xFFu) << 16) | (colour & 0xFF00u) | ((colour >> 16) & 0xFFu);
-}
-
 ExportResult exportGlyphs(const model::CharacterSet& set, model::GlyphRange range, const FileFormat& format,
                           const ExportSettings& settings) {
     const auto begin = set.glyphs.begin() + static_cast<std::ptrdiff_t>(model::glyphOffset(range.first));
@@ -66,8 +62,8 @@ ExportResult exportGlyphs(const model::CharacterSet& set, model::GlyphRange rang
     ExportInput input;
     input.glyphs = std::span<const std::uint8_t>(&*begin, static_cast<std::size_t>(end - begin));
     input.firstCode = range.first;
-    input.ink = settings.ink.value_or(rrggbbOf(set.ink));
-    input.paper = settings.paper.value_or(rrggbbOf(set.paper));
+    input.ink = settings.ink.value_or(model::rrggbbOf(set.ink));
+    input.paper = settings.paper.value_or(model::rrggbbOf(set.paper));
     input.loadAddress = settings.loadAddress;
     input.name = settings.name;
     input.scale = settings.scale;

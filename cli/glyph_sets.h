@@ -46,6 +46,3 @@ struct ExportResult {
 
 ExportResult exportGlyphs(const model::CharacterSet& set, model::GlyphRange range, const FileFormat& format,
                           const ExportSettings& settings);
-
-// The model's colour (red in the low byte) as 0xRRGGBB.
-std::uint32_t rrggbbOf(model::Colour colour);

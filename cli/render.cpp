@@ -53,8 +53,9 @@ ExitStatus runRender(const RenderOptions& options) {
     }
     const std::optional<LoadedSet> loaded = loadInput(options.input, options.from);
     if (!loaded) return ExitStatus::BadInput;
-    const std::uint32_t ink = options.ink.empty() ? rrggbbOf(loaded->set.ink) : *parseColour(options.ink);
-    const std::uint32_t paper = options.paper.empty() ? rrggbbOf(loaded->set.paper) : *parseColour(options.paper);
+    const std::uint32_t ink = options.ink.empty() ? model::rrggbbOf(loaded->set.ink) : *parseColour(options.ink);
+    const std::uint32_t paper =
+        options.paper.empty() ? model::rrggbbOf(loaded->set.paper) : *parseColour(options.paper);
     const model::RowPixels patterns(ink, paper);
     std::optional<model::ScreenMap> map;
     if (options.text.empty()) {

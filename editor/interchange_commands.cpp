@@ -20,7 +20,6 @@ namespace {
 
 constexpr std::string_view loadAddressLabel = "Address of code 0 ($hex, 0x hex or decimal):";
 constexpr std::string_view firstLoadAddress = "$3000";
-constexpr int highestAddress = 0xFFFF;
 
 // "Label (*.a *.b)|*.a *.b|...": the toolkit's filters take the patterns
 // apart from the labels, which hold them in parentheses.
@@ -41,11 +40,6 @@ std::string exportFilters() {
     return dialogFilters(labels);
 }
 
-// The model keeps red in the low byte; the formats take 0xRRGGBB.
-std::uint32_t rrggbb(model::Colour colour) {
-    return ((colour & 0xFFu) << 16) | (colour & 0xFF00u) | ((colour >> 16) & 0xFFu);
-}
-
 // The address the file loads at, so that code 0 of the set lies at the
 // typed address and every exported glyph where it belongs; nullopt after a
 // cancel or a message. The last exported byte must lie at or below $FFFF:
@@ -58,13 +52,9 @@ std::optional<std::uint16_t> askLoadAddress(model::GlyphRange range) {
         reportBadLoadAddress(*typed);
         return std::nullopt;
     }
-    const int first = *address + static_cast<int>(glyphBytes) * range.first;
-    const int last = *address + static_cast<int>(glyphBytes) * (range.last + 1) - 1;
-    if (last > highestAddress) {
-        reportLoadAddressOverflow(*typed, range.last);
-        return std::nullopt;
-    }
-    return static_cast<std::uint16_t>(first);
+    const std::optional<std::uint16_t> loadAddress = loadAddressOfRange(*address, range);
+    if (!loadAddress) reportLoadAddressOverflow(*typed, range.last);
+    return loadAddress;
 }
 
 model::GlyphRange exportRange() { return rangeEnabled() ? sliderRange() : model::GlyphRange{0, model::glyphCount - 1}; }
@@ -75,8 +65,8 @@ void writeExport(const EditorState& state, const ExportChoice& choice, model::Gl
     ExportInput input;
     input.glyphs = std::span<const std::uint8_t>(state.set.glyphs).subspan(model::glyphOffset(range.first), count);
     input.firstCode = range.first;
-    input.ink = rrggbb(state.set.ink);
-    input.paper = rrggbb(state.set.paper);
+    input.ink = model::rrggbbOf(state.set.ink);
+    input.paper = model::rrggbbOf(state.set.paper);
     input.loadAddress = loadAddress;
     const WriteResult written = formatOf(choice.format).write(input);
     if (!written.ok()) {

@@ -62,3 +62,11 @@ std::optional<std::uint16_t> parseLoadAddress(std::string_view text) {
     }
     return static_cast<std::uint16_t>(value);
 }
+
+std::optional<std::uint16_t> loadAddressOfRange(std::uint16_t codeZero, model::GlyphRange range) {
+    constexpr int highestAddress = 0xFFFF;
+    const int first = codeZero + static_cast<int>(glyphBytes) * range.first;
+    const int last = codeZero + static_cast<int>(glyphBytes) * (range.last + 1) - 1;
+    if (last > highestAddress) return std::nullopt;
+    return static_cast<std::uint16_t>(first);
+}

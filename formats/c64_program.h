@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "formats/glyph_data.h"
+#include "model/range.h"
 
 // A C64 program file (.prg, .64c): the load address, low byte first, then
 // the glyph bytes. A short last glyph is filled with empty rows.
@@ -15,3 +16,8 @@ WriteResult writeC64Program(const ExportInput& input);
 // The load address typed by the user: "$3000", "0x3000" or decimal "12288",
 // from 0 to 65535; blanks around it are allowed.
 std::optional<std::uint16_t> parseLoadAddress(std::string_view text);
+
+// The load address of a file of the range's glyphs that puts code 0 of the
+// set at codeZero and every glyph where it belongs; nullopt when the last
+// byte would lie past $FFFF, where a machine's loader wraps round to 0.
+std::optional<std::uint16_t> loadAddressOfRange(std::uint16_t codeZero, model::GlyphRange range);

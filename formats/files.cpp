@@ -160,9 +160,4 @@ WriteResult writeWholeFile(const std::string& name, std::span<const std::uint8_t
     return writeReplacing(place, oldFile.fd, bytes, leftovers);
 }
 
-void removeSaveLeftovers(const std::string& folder) {
-    Descriptor opened(openFolder(AT_FDCWD, folder));
-    if (opened.fd >= 0) parts::removeLeftovers(opened.fd);
-}
-
 }  // namespace files

@@ -41,7 +41,7 @@ enum class Leftovers { Remove, Keep };
 // bytes back. Any other kind of file (a device, say) is written directly.
 // A save removes the leftovers of killed saves in the folder first, unless
 // told to keep them by a caller that writes many files into one folder and
-// removes them once (removeSaveLeftovers).
+// removes them once (writeFilesIntoFolder).
 WriteResult writeWholeFile(const std::string& name, std::span<const std::uint8_t> bytes,
                            Leftovers leftovers = Leftovers::Remove);
 
@@ -62,8 +62,5 @@ struct FolderOutput {
 // alone. The results are in the outputs' order. The files are written on a
 // few threads; outputs of one name leave one of their contents, whole.
 std::vector<WriteResult> writeFilesIntoFolder(const std::string& folder, std::span<const FolderOutput> outputs);
-
-// Removes the files that killed saves left in the folder.
-void removeSaveLeftovers(const std::string& folder);
 
 }  // namespace files

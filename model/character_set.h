@@ -24,6 +24,10 @@ using Colour = std::uint32_t;
 constexpr Colour rgb(std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
     return (red & 0xFFu) | ((green & 0xFFu) << 8) | ((blue & 0xFFu) << 16);
 }
+// The same colour as 0xRRGGBB, as files and other programs write it.
+constexpr std::uint32_t rrggbbOf(Colour colour) {
+    return ((colour & 0xFFu) << 16) | (colour & 0xFF00u) | ((colour >> 16) & 0xFFu);
+}
 
 struct CharacterSet {
     GlyphBytes glyphs{};
