@@ -16,9 +16,6 @@ constexpr int gridSize = 256;
 constexpr Colour cursorColour = rgb(0, 255, 127);
 constexpr Colour hoverColour = rgb(0, 255, 0);
 constexpr Colour dragColour = rgb(255, 0, 0);
-// Past this many glyphs a picture is rebuilt whole, row by row, which
-// costs less than cell by cell.
-constexpr std::size_t fewGlyphs = 32;
 
 // Every glyph pixel becomes a 2 x 2 block. The image is written row by row:
 // each glyph row of the sixteen cells of a grid row as spans of 16 pixels,

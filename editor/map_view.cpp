@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr std::size_t fewGlyphs = 32;
-
 // Writes each glyph row of each cell as one span of eight pixels, clipped
 // to the canvas.
 void renderMap(Raster& canvas, const EditorState& state) {

@@ -1,13 +1,15 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "toolkit/raster.h"
 
-// For every byte value, the pixels of one glyph row in ink and paper, each
-// glyph pixel repeated Scale times. Built once per redraw, it turns drawing
-// a glyph row into one copy of 8 x Scale pixels.
+// Past this many glyphs a picture is rebuilt whole, row by row, which
+// costs less than cell by cell.
+constexpr std::size_t fewGlyphs = 32;
+
 // Writes the pixels of one glyph row, each glyph pixel Scale times: for a
 // few glyphs, where building every pattern would cost more than the rows.
 template <int Scale>
@@ -18,6 +20,9 @@ void writeGlyphRow(Pixel* out, std::uint8_t value, Pixel ink, Pixel paper) {
     }
 }
 
+// For every byte value, the pixels of one glyph row in ink and paper, each
+// glyph pixel repeated Scale times. Built once per redraw, it turns drawing
+// a glyph row into one copy of 8 x Scale pixels.
 template <int Scale>
 class RowPatterns {
 public:
