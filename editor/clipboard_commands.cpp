@@ -9,6 +9,7 @@
 #include "editor/messages.h"
 #include "editor/widget_values.h"
 #include "formats/glyph_numbers.h"
+#include "formats/import_file.h"
 #include "formats/png_sheet.h"
 #include "model/set_edits.h"
 #include "toolkit/toolkit.h"
@@ -45,33 +46,54 @@ Raster glyphPicture(const model::CharacterSet& set, std::span<const std::uint8_t
     return picture;
 }
 
-std::optional<Rows> ownGlyphs() {
-    const std::optional<std::string> bytes = tk::clipboardBytes(glyphsClipboardType);
-    if (!bytes || bytes->size() % model::glyphRows != 0) return std::nullopt;
-    return Rows(bytes->begin(), bytes->end());
+// What an import reads at most: a paste of more holds no font either.
+constexpr std::size_t largestPasteBytes = formats::maxImportBytes;
+constexpr int largestPasteSide = static_cast<int>(largestPictureSide);
+
+std::optional<Rows> ownGlyphs(const std::string& bytes) {
+    if (bytes.empty() || bytes.size() % model::glyphRows != 0) return std::nullopt;
+    return Rows(bytes.begin(), bytes.end());
 }
 
-std::optional<Rows> textGlyphs() {
-    const std::optional<std::string> text = tk::clipboardText();
-    if (!text) return std::nullopt;
-    GlyphNumbers numbers = parseGlyphNumbers(*text);
+std::optional<Rows> textGlyphs(const std::string& text) {
+    GlyphNumbers numbers = parseGlyphNumbers(text);
     if (!numbers.ok()) return std::nullopt;
     return std::move(numbers.bytes);
 }
 
-std::optional<Rows> pictureGlyphs() {
-    const std::optional<Raster> picture = tk::clipboardPicture();
-    if (!picture) return std::nullopt;
-    ReadResult cells = readPictureCells(picture->pixels, static_cast<std::uint32_t>(picture->width),
-                                        static_cast<std::uint32_t>(picture->height));
+std::optional<Rows> pictureGlyphs(const Raster& picture) {
+    ReadResult cells = readPictureCells(picture.pixels, static_cast<std::uint32_t>(picture.width),
+                                        static_cast<std::uint32_t>(picture.height));
     if (!cells.ok()) return std::nullopt;
     return std::move(cells.glyphs);
 }
 
-std::optional<Rows> clipboardGlyphs() {
-    if (std::optional<Rows> rows = ownGlyphs()) return rows;
-    if (std::optional<Rows> rows = textGlyphs()) return rows;
-    return pictureGlyphs();
+// The rows to paste, or the message that says why there are none.
+struct PasteSource {
+    Rows rows;
+    Failure refusal = Failure::NoGlyphsToPaste;
+};
+
+bool tooLarge(tk::ClipboardHeld held) { return held == tk::ClipboardHeld::TooLarge; }
+
+// A form too large refuses the whole paste instead of letting the next form
+// be tried: that form would paste something other than what was copied,
+// and a cut piece of the large one could end inside a glyph.
+PasteSource clipboardGlyphs() {
+    const tk::ClipboardRead<std::string> own = tk::clipboardBytes(glyphsClipboardType, largestPasteBytes);
+    if (tooLarge(own.held)) return {{}, Failure::PasteTooLarge};
+    if (std::optional<Rows> rows = ownGlyphs(own.form)) return {std::move(*rows)};
+    const tk::ClipboardRead<std::string> text = tk::clipboardText(largestPasteBytes);
+    if (tooLarge(text.held)) return {{}, Failure::PasteTooLarge};
+    if (text.held == tk::ClipboardHeld::Form) {
+        if (std::optional<Rows> rows = textGlyphs(text.form)) return {std::move(*rows)};
+    }
+    const tk::ClipboardRead<Raster> picture = tk::clipboardPicture(largestPasteSide);
+    if (tooLarge(picture.held)) return {{}, Failure::PastePictureTooLarge};
+    if (picture.held == tk::ClipboardHeld::Form) {
+        if (std::optional<Rows> rows = pictureGlyphs(picture.form)) return {std::move(*rows)};
+    }
+    return {};
 }
 
 }  // namespace
@@ -91,10 +113,10 @@ model::Changed copyCommand(EditorState& state) {
 }
 
 model::Changed pasteCommand(EditorState& state) {
-    const std::optional<Rows> rows = clipboardGlyphs();
-    if (!rows || rows->empty()) {
-        report(Failure::NoGlyphsToPaste);
+    const PasteSource source = clipboardGlyphs();
+    if (source.rows.empty()) {
+        report(source.refusal);
         return model::nothing();
     }
-    return model::writeGlyphs(state.set.glyphs, state.currentCode, *rows);
+    return model::writeGlyphs(state.set.glyphs, state.currentCode, source.rows);
 }

@@ -22,6 +22,11 @@ FixedMessage fixedMessage(Failure failure) {
         case Failure::RangeError: return {"Tessery", "Range Error!"};
         case Failure::OutOfSize: return {"Save File", "out of size"};
         case Failure::NoGlyphsToPaste: return {"Paste", "The clipboard holds no glyphs."};
+        case Failure::PasteTooLarge:
+            return {"Paste", "The clipboard holds more than 16 MiB, more than any font to paste."};
+        case Failure::PastePictureTooLarge:
+            return {"Paste",
+                    "The clipboard holds a picture wider or higher than 4096 pixels; at most 4096 x 4096 paste."};
     }
     return {"tessery", ""};
 }

@@ -16,6 +16,8 @@ enum class Failure {
     RangeError,
     OutOfSize,
     NoGlyphsToPaste,
+    PasteTooLarge,
+    PastePictureTooLarge,
 };
 
 // Failures whose text is, or ends with, a file name.

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr std::array<std::uint8_t, 8> pngMagic{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-constexpr std::uint32_t largestSide = 4096;
 constexpr std::size_t sheetColumns = 16;
 constexpr std::size_t ancillaryMemoryLimit = 16 * 1024 * 1024;
 
@@ -135,7 +134,7 @@ ReadResult readPngSheet(std::span<const std::uint8_t> bytes) {
     spng_set_png_buffer(context.get(), bytes.data(), bytes.size());
     spng_ihdr header{};
     if (spng_get_ihdr(context.get(), &header) != 0) return readError("The picture's header is damaged.");
-    if (header.width > largestSide || header.height > largestSide) {
+    if (header.width > largestPictureSide || header.height > largestPictureSide) {
         return readError("The picture is " + sideText(header.width, header.height) +
                          " pixels; at most 4096 x 4096 import.");
     }

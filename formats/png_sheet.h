@@ -7,6 +7,9 @@
 
 bool hasPngSignature(std::span<const std::uint8_t> bytes);
 
+// The widest and highest picture that imports.
+inline constexpr std::uint32_t largestPictureSide = 4096;
+
 // Any picture whose sides are multiples of 8 and at most 4096: its 8 x 8 cells
 // left to right, then top to bottom, become glyphs (the first 256); the most
 // common colour is paper, every other colour ink. The size is checked from

@@ -7,6 +7,7 @@
 // for another. Two backends implement it and are chosen at link time:
 // the Qt backend that users run and a headless backend that tests drive.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -228,11 +229,26 @@ struct ClipboardForms {
 
 // Replaces what the clipboard holds.
 void setClipboard(const ClipboardForms& forms);
-// One form of what the clipboard holds now, from this program or another;
-// nullopt when it holds no such form.
-std::optional<std::string> clipboardBytes(std::string_view type);
-std::optional<std::string> clipboardText();
-std::optional<Raster> clipboardPicture();
+
+enum class ClipboardHeld : std::int32_t {
+    Nothing = 0,   // no such form, or an empty one
+    Form = 1,      // read into form
+    TooLarge = 2,  // beyond the reader's bound, so form is left empty
+};
+
+template <typename Form>
+struct ClipboardRead {
+    ClipboardHeld held = ClipboardHeld::Nothing;
+    Form form{};
+};
+
+// One form of what the clipboard holds now, from this program or another,
+// read only within a bound: more than largestBytes bytes (text counted in
+// UTF-8), or a picture wider or higher than largestSide pixels, is found
+// too large from its size alone, before it is converted or decoded.
+ClipboardRead<std::string> clipboardBytes(std::string_view type, std::size_t largestBytes);
+ClipboardRead<std::string> clipboardText(std::size_t largestBytes);
+ClipboardRead<Raster> clipboardPicture(int largestSide);
 
 // ---- images and drawing -----------------------------------------------
 

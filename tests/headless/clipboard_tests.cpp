@@ -2,7 +2,11 @@
 // offers, and paste from each form, with the number rules and the picture
 // rules, clipped at glyph 255 and undone as one step.
 
+#include <climits>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editor/clipboard_commands.h"
@@ -12,6 +16,16 @@
 using headless::Message;
 
 namespace {
+
+// Each form as the clipboard holds it, read without a bound that matters.
+template <typename Form>
+std::optional<Form> formOf(tk::ClipboardRead<Form> read) {
+    if (read.held != tk::ClipboardHeld::Form) return std::nullopt;
+    return std::move(read.form);
+}
+std::optional<std::string> heldBytes(std::string_view type) { return formOf(tk::clipboardBytes(type, SIZE_MAX)); }
+std::optional<std::string> heldText() { return formOf(tk::clipboardText(SIZE_MAX)); }
+std::optional<Raster> heldPicture() { return formOf(tk::clipboardPicture(INT_MAX)); }
 
 tk::ClipboardForms textOnly(std::string text) { return {{}, {}, std::move(text), {}}; }
 
@@ -56,9 +70,9 @@ TEST_F(ClipboardTest, CopyOffersTheBytesTextAndAPictureOfTheCurrentGlyph) {
     state.set.paper = model::rgb(200, 100, 0);
     selectCode(65);
     choose(command::copy);
-    EXPECT_EQ(tk::clipboardBytes(glyphsClipboardType), std::string(std::begin(letter), std::end(letter)));
-    EXPECT_EQ(tk::clipboardText(), "0x18,0x24,0x42,0x42,0x7E,0x42,0x42,0x00\n");
-    const std::optional<Raster> picture = tk::clipboardPicture();
+    EXPECT_EQ(heldBytes(glyphsClipboardType), std::string(std::begin(letter), std::end(letter)));
+    EXPECT_EQ(heldText(), "0x18,0x24,0x42,0x42,0x7E,0x42,0x42,0x00\n");
+    const std::optional<Raster> picture = heldPicture();
     ASSERT_TRUE(picture);
     ASSERT_EQ(picture->width, 8);
     ASSERT_EQ(picture->height, 8);
@@ -75,16 +89,16 @@ TEST_F(ClipboardTest, CopyTakesTheTickedRangeLowToHigh) {
     headless::clickButton(rangeCheck);
     selectCode(200);
     choose(command::copy);
-    const std::optional<std::string> bytes = tk::clipboardBytes(glyphsClipboardType);
+    const std::optional<std::string> bytes = heldBytes(glyphsClipboardType);
     ASSERT_TRUE(bytes);
     EXPECT_EQ(bytes->size(), 24u);
     EXPECT_EQ((*bytes)[0], 10);
     EXPECT_EQ((*bytes)[16], 12);
-    EXPECT_EQ(tk::clipboardText(),
+    EXPECT_EQ(heldText(),
               "0x0A,0x55,0x55,0x55,0x55,0x55,0x55,0x55\n"
               "0x0B,0x55,0x55,0x55,0x55,0x55,0x55,0x55\n"
               "0x0C,0x55,0x55,0x55,0x55,0x55,0x55,0x55\n");
-    EXPECT_EQ(tk::clipboardPicture()->width, 24);
+    EXPECT_EQ(heldPicture()->width, 24);
 }
 
 TEST_F(ClipboardTest, PasteReadsEachForm) {
@@ -179,4 +193,100 @@ TEST_F(ClipboardTest, ACopyPastesBackElsewhere) {
     selectCode(99);
     choose(command::paste);
     EXPECT_EQ(glyph(99), glyph(3));
+}
+
+namespace {
+
+constexpr std::size_t largestPaste = std::size_t{16} * 1024 * 1024;
+
+// Glyph numbers first, then spaces up to the size.
+std::string numbersPaddedTo(std::size_t size) {
+    std::string text = "0x01,0x02,0x03,0x04,0x05,0x06,0x07,0x08";
+    text.resize(size, ' ');
+    return text;
+}
+
+// A picture whose first cell has its top left pixel in ink, so that the
+// glyph pasted from it starts with 0x80.
+Raster pictureOfSize(int width, int height) {
+    Raster picture(width, height, pixelOf(model::rgb(9, 9, 9)));
+    picture.row(0)[0] = pixelOf(model::rgb(1, 1, 1));
+    return picture;
+}
+
+}  // namespace
+
+TEST_F(ClipboardTest, TheHeadlessClipboardReadsEachFormWithinItsBound) {
+    tk::setClipboard({std::string(glyphsClipboardType), "12345678", "1234", Raster(16, 8, 0xFF000000u)});
+    EXPECT_EQ(tk::clipboardBytes(glyphsClipboardType, 8).held, tk::ClipboardHeld::Form);
+    EXPECT_EQ(tk::clipboardText(4).held, tk::ClipboardHeld::Form);
+    EXPECT_EQ(tk::clipboardPicture(16).held, tk::ClipboardHeld::Form);
+    const tk::ClipboardRead<std::string> bytes = tk::clipboardBytes(glyphsClipboardType, 7);
+    const tk::ClipboardRead<std::string> text = tk::clipboardText(3);
+    const tk::ClipboardRead<Raster> picture = tk::clipboardPicture(15);
+    EXPECT_EQ(bytes.held, tk::ClipboardHeld::TooLarge);
+    EXPECT_EQ(text.held, tk::ClipboardHeld::TooLarge);
+    EXPECT_EQ(picture.held, tk::ClipboardHeld::TooLarge);
+    EXPECT_TRUE(bytes.form.empty());
+    EXPECT_TRUE(text.form.empty());
+    EXPECT_TRUE(picture.form.pixels.empty());
+    tk::setClipboard({});
+    EXPECT_EQ(tk::clipboardText(0).held, tk::ClipboardHeld::Nothing);
+}
+
+TEST_F(ClipboardTest, PasteOfAsMuchAsAnImportReadsWrites) {
+    const std::vector<std::uint8_t> numbers = {1, 2, 3, 4, 5, 6, 7, 8};
+    const std::vector<std::uint8_t> cornerInk = {0x80, 0, 0, 0, 0, 0, 0, 0};
+    const std::vector<std::pair<const char*, tk::ClipboardForms>> cases = {
+        {"own bytes of 16 MiB", {std::string(glyphsClipboardType), std::string(largestPaste, '\x01'), {}, {}}},
+        {"text of 16 MiB", textOnly(numbersPaddedTo(largestPaste))},
+        {"picture 4096 wide", {{}, {}, {}, pictureOfSize(4096, 8)}},
+        {"picture 4096 high", {{}, {}, {}, pictureOfSize(8, 4096)}},
+    };
+    const std::vector<std::vector<std::uint8_t>> expected = {std::vector<std::uint8_t>(8, 1), numbers, cornerInk,
+                                                             cornerInk};
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].first);
+        SetUp();
+        selectCode(40);
+        tk::setClipboard(cases[i].second);
+        choose(command::paste);
+        EXPECT_TRUE(headless::messages().empty());
+        EXPECT_EQ(glyph(40), expected[i]);
+        EXPECT_EQ(state.history.steps.size(), 1u);
+    }
+}
+
+TEST_F(ClipboardTest, PasteOfMoreThanAnImportReadsSaysSoAndChangesNothing) {
+    const std::string textTooLarge = numbersPaddedTo(largestPaste + 1);
+    const Raster glyphPicture = pictureOfSize(8, 8);
+    const Message tooLarge{"Paste", "The clipboard holds more than 16 MiB, more than any font to paste."};
+    const Message pictureTooLarge{"Paste",
+                                  "The clipboard holds a picture wider or higher than 4096 pixels; at most 4096 x 4096 "
+                                  "paste."};
+    struct Case {
+        const char* name;
+        tk::ClipboardForms forms;
+        Message message;
+    };
+    const std::vector<Case> cases = {
+        {"own bytes of 16 MiB and 8 bytes",
+         {std::string(glyphsClipboardType), std::string(largestPaste + 8, '\x01'), "1,2,3", {}},
+         tooLarge},
+        {"text of 16 MiB and a byte", textOnly(textTooLarge), tooLarge},
+        {"text too large before a picture that would paste", {{}, {}, textTooLarge, glyphPicture}, tooLarge},
+        {"picture 4104 wide", {{}, {}, {}, pictureOfSize(4104, 8)}, pictureTooLarge},
+        {"picture 4104 high", {{}, {}, {}, pictureOfSize(8, 4104)}, pictureTooLarge},
+        {"picture 4104 wide behind text of no glyphs", {{}, {}, "hello", pictureOfSize(4104, 8)}, pictureTooLarge},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const model::GlyphBytes before = state.set.glyphs;
+        tk::setClipboard(c.forms);
+        choose(command::paste);
+        EXPECT_EQ(headless::messages(), std::vector<Message>{c.message});
+        EXPECT_EQ(state.set.glyphs, before);
+        EXPECT_TRUE(state.history.steps.empty());
+    }
 }

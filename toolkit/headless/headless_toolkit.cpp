@@ -278,22 +278,25 @@ void addShiftShortcut(WindowId window, char letter, CommandId command) {
 
 void setClipboard(const ClipboardForms& forms) { state().clipboard = forms; }
 
-std::optional<std::string> clipboardBytes(std::string_view type) {
+ClipboardRead<std::string> clipboardBytes(std::string_view type, std::size_t largestBytes) {
     const auto& held = state().clipboard;
-    if (!held || held->bytes.empty() || held->type != type) return std::nullopt;
-    return held->bytes;
+    if (!held || held->bytes.empty() || held->type != type) return {};
+    if (held->bytes.size() > largestBytes) return {ClipboardHeld::TooLarge, {}};
+    return {ClipboardHeld::Form, held->bytes};
 }
 
-std::optional<std::string> clipboardText() {
+ClipboardRead<std::string> clipboardText(std::size_t largestBytes) {
     const auto& held = state().clipboard;
-    if (!held || held->text.empty()) return std::nullopt;
-    return held->text;
+    if (!held || held->text.empty()) return {};
+    if (held->text.size() > largestBytes) return {ClipboardHeld::TooLarge, {}};
+    return {ClipboardHeld::Form, held->text};
 }
 
-std::optional<Raster> clipboardPicture() {
+ClipboardRead<Raster> clipboardPicture(int largestSide) {
     const auto& held = state().clipboard;
-    if (!held || held->picture.width == 0 || held->picture.height == 0) return std::nullopt;
-    return held->picture;
+    if (!held || held->picture.width == 0 || held->picture.height == 0) return {};
+    if (held->picture.width > largestSide || held->picture.height > largestSide) return {ClipboardHeld::TooLarge, {}};
+    return {ClipboardHeld::Form, held->picture};
 }
 
 namespace {

@@ -2,8 +2,10 @@
 // one form read at a time, from this program or another.
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QImage>
+#include <QImageReader>
 #include <QMimeData>
 #include <algorithm>
 
@@ -32,6 +34,54 @@ Raster rasterOf(const QImage& picture) {
 
 const QMimeData* held() { return QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard); }
 
+template <typename Form>
+tk::ClipboardRead<Form> tooLarge() {
+    return {tk::ClipboardHeld::TooLarge, {}};
+}
+
+std::size_t sizeOf(const QByteArray& bytes) { return static_cast<std::size_t>(bytes.size()); }
+
+tk::ClipboardRead<std::string> textWithin(const QString& text, std::size_t largestBytes) {
+    if (text.isEmpty()) return {};
+    // Every UTF-16 unit takes at least one byte in UTF-8, so a longer text
+    // is too large before it is converted.
+    if (static_cast<std::size_t>(text.size()) > largestBytes) return tooLarge<std::string>();
+    std::string utf8 = tk::qt::toUtf8(text);
+    if (utf8.size() > largestBytes) return tooLarge<std::string>();
+    return {tk::ClipboardHeld::Form, std::move(utf8)};
+}
+
+bool sidesWithin(QSize size, int largestSide) { return size.width() <= largestSide && size.height() <= largestSide; }
+
+tk::ClipboardRead<Raster> pictureWithin(const QImage& image, int largestSide) {
+    if (image.isNull()) return {};
+    if (!sidesWithin(image.size(), largestSide)) return tooLarge<Raster>();
+    return {tk::ClipboardHeld::Form, rasterOf(image)};
+}
+
+// The offered picture types that Qt can decode, PNG first, as Qt's own
+// reading of a picture prefers it.
+QStringList encodedPictureTypes(const QMimeData& data) {
+    const QList<QByteArray> readable = QImageReader::supportedMimeTypes();
+    QStringList types;
+    for (const QString& type : data.formats()) {
+        if (type.startsWith(QStringLiteral("image/")) && readable.contains(type.toLatin1())) types.append(type);
+    }
+    std::stable_partition(types.begin(), types.end(), [](const QString& type) { return type == "image/png"; });
+    return types;
+}
+
+// The header gives the size before a pixel is decoded. A format whose
+// reader cannot tell the size first is decoded within QImageReader's own
+// allocation limit and measured then.
+tk::ClipboardRead<Raster> decodedWithin(QByteArray bytes, const QString& type, int largestSide) {
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer, QImageReader::imageFormatsForMimeType(type.toLatin1()).value(0));
+    const QSize size = reader.size();
+    if (size.isValid() && !sidesWithin(size, largestSide)) return tooLarge<Raster>();
+    return pictureWithin(reader.read(), largestSide);
+}
+
 }  // namespace
 
 namespace tk {
@@ -48,29 +98,40 @@ void setClipboard(const ClipboardForms& forms) {
     QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
 }
 
-std::optional<std::string> clipboardBytes(std::string_view type) {
+// What another program offers comes over whole before Qt hands it on; the
+// bounds spare its conversion and our copy of it.
+ClipboardRead<std::string> clipboardBytes(std::string_view type, std::size_t largestBytes) {
     const QMimeData* data = held();
     const QString format = tk::qt::fromUtf8(type);
-    if (data == nullptr || !data->hasFormat(format)) return std::nullopt;
+    if (data == nullptr || !data->hasFormat(format)) return {};
     const QByteArray bytes = data->data(format);
-    if (bytes.isEmpty()) return std::nullopt;
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (bytes.isEmpty()) return {};
+    if (sizeOf(bytes) > largestBytes) return tooLarge<std::string>();
+    return {ClipboardHeld::Form, std::string(bytes.constData(), sizeOf(bytes))};
 }
 
-std::optional<std::string> clipboardText() {
+ClipboardRead<std::string> clipboardText(std::size_t largestBytes) {
     const QMimeData* data = held();
-    if (data == nullptr || !data->hasText()) return std::nullopt;
-    const QString text = data->text();
-    if (text.isEmpty()) return std::nullopt;
-    return tk::qt::toUtf8(text);
+    if (data == nullptr || !data->hasText()) return {};
+    // The UTF-8 form, which QMimeData::text() reads first too, is measured
+    // as it came, before it becomes a QString of twice its size.
+    const QString utf8Type = QStringLiteral("text/plain;charset=utf-8");
+    if (data->hasFormat(utf8Type)) {
+        const QByteArray bytes = data->data(utf8Type);
+        if (sizeOf(bytes) > largestBytes) return tooLarge<std::string>();
+        if (!bytes.isEmpty()) return textWithin(QString::fromUtf8(bytes), largestBytes);
+    }
+    return textWithin(data->text(), largestBytes);
 }
 
-std::optional<Raster> clipboardPicture() {
+ClipboardRead<Raster> clipboardPicture(int largestSide) {
     const QMimeData* data = held();
-    if (data == nullptr || !data->hasImage()) return std::nullopt;
-    const QImage image = qvariant_cast<QImage>(data->imageData());
-    if (image.isNull()) return std::nullopt;
-    return rasterOf(image);
+    if (data == nullptr || !data->hasImage()) return {};
+    for (const QString& type : encodedPictureTypes(*data)) {
+        const QByteArray bytes = data->data(type);
+        if (!bytes.isEmpty()) return decodedWithin(bytes, type, largestSide);
+    }
+    return pictureWithin(qvariant_cast<QImage>(data->imageData()), largestSide);
 }
 
 }  // namespace tk
