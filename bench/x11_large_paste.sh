@@ -46,14 +46,15 @@ wait_until_quiet() {
     done
 }
 
-# offer NAME TYPE FILE: xclip serves FILE as TYPE on the clipboard.
+# offer TYPE FILE: xclip serves FILE as TYPE on the clipboard.
 offer() {
-    xclip -selection clipboard -t "$2" -i -quiet "$3" >/dev/null 2>&1 &
+    xclip -selection clipboard -t "$1" -i -quiet "$2" >/dev/null 2>&1 &
     pids+=($!)
     sleep 0.3
 }
 
-# paste_case NAME TYPE FILE: prints "NAME wall_ms cpu_ms rss_before_mib peak_mib".
+# paste_case NAME TYPE FILE: prints the wall time, the CPU time, the memory
+# before the key, the peak and the rise from one to the other.
 paste_case() {
     local name=$1 editor window start end cpu_before cpu_after rss
     "$build/tessery" &
@@ -61,7 +62,7 @@ paste_case() {
     pids+=("$editor")
     window=$(wait_for_window "tessery v2 0.9a")
     wait_for_grid_cursor "$work/screen.rgb" >/dev/null
-    offer "$name" "$2" "$3"
+    offer "$2" "$3"
     xdotool windowfocus --sync "$window"
     sleep 0.3
     rss=$(kib "$editor" VmRSS)
@@ -72,7 +73,8 @@ paste_case() {
     cpu_after=$(cpu_ns "$editor")
     awk -v n="$name" -v w=$(((end - start) / 1000000)) -v c=$(((cpu_after - cpu_before) / 1000000)) \
         -v r="$rss" -v p="$(kib "$editor" VmHWM)" \
-        'BEGIN { printf "%-24s %8d ms %8d ms CPU %8.1f MiB before %8.1f MiB peak\n", n, w, c, r / 1024, p / 1024 }'
+        'BEGIN { printf "%-22s %6d ms %6d ms CPU %7.1f MiB before %7.1f MiB peak (+%.1f)\n", n, w, c, r / 1024,
+                        p / 1024, (p - r) / 1024 }'
     kill "$editor"
     wait "$editor" 2>/dev/null || true
 }
