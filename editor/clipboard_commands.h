@@ -15,4 +15,6 @@ inline constexpr std::string_view glyphsClipboardType = "application/x-tessery-g
 model::Changed copyCommand(EditorState& state);
 // Writes what the clipboard holds from the current glyph on, as far as the
 // set reaches: our own type first, else text of numbers, else a picture.
+// A form beyond what an import reads (16 MiB, 4096 pixels a side) is
+// refused with a message, and nothing changes.
 model::Changed pasteCommand(EditorState& state);
