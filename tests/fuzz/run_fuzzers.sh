@@ -13,13 +13,14 @@ shift 2
 library_sources=("$@")
 seconds=${TESSERY_FUZZ_SECONDS:-15}
 readers=(c64_program psf bdf png_sheet source)
-sanitizers=(-g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all)
-# clang before 18 does not check abs for the lowest number, and its optimizer
-# takes that case for impossible, which hides the overflows that follow it;
-# written as a plain negation, abs is checked like any other.
+instrumentation=(-g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all)
+# std::abs of a long or long long is a builtin, which clang before 18 does not
+# check for the lowest number and whose optimizer takes that case for
+# impossible, hiding the overflows that follow; written as a plain negation it
+# is checked like any other.
 checked_abs=("-D__builtin_abs(x)=((x) < 0 ? -(x) : (x))" "-D__builtin_labs(x)=((x) < 0 ? -(x) : (x))"
              "-D__builtin_llabs(x)=((x) < 0 ? -(x) : (x))")
-flags=(-std=c++20 "${sanitizers[@]}" "${checked_abs[@]}" -I"$source_dir")
+flags=(-std=c++20 "${instrumentation[@]}" "${checked_abs[@]}" -I"$source_dir")
 
 rm -rf "$work_dir/objects"
 mkdir -p "$work_dir/objects"
@@ -28,7 +29,7 @@ compiles=()
 if spng_dir=$("$source_dir/tests/fuzz/fetch_spng_source.sh" "$work_dir" 2>"$work_dir/fetch_spng_source.log"); then
     echo "libspng: built from Debian's source in $spng_dir, with the fuzzer's instrumentation"
     flags+=(-I"$spng_dir")
-    clang "${sanitizers[@]}" "${checked_abs[@]}" -c "$spng_dir/spng.c" -o "$work_dir/objects/spng.o" &
+    clang "${instrumentation[@]}" "${checked_abs[@]}" -c "$spng_dir/spng.c" -o "$work_dir/objects/spng.o" &
     compiles+=($!)
     png_library=()
 else
