@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstdlib>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,10 +11,9 @@
 
 namespace {
 
-// Bounds for sizes and offsets: wide enough for any real font, small enough
-// that no product of them can overflow or allocate much.
+// Bounds for sizes: wide enough for any real font, small enough that no
+// product of them can overflow or allocate much.
 constexpr long long largestSide = 256;
-constexpr long long largestOffset = 1 << 20;
 constexpr int noCode = -1;
 
 struct Box {
@@ -46,19 +45,24 @@ Line splitLine(std::string_view text) {
     return line;
 }
 
+// The whole text as a number that fits in Number, or nothing.
+template <typename Number>
 std::optional<long long> integer(std::string_view text) {
-    long long value = 0;
+    Number value = 0;
     const char* end = text.data() + text.size();
     auto [at, status] = std::from_chars(text.data(), end, value);
     if (status != std::errc() || at != end) return std::nullopt;
     return value;
 }
 
+// X11 keeps a font's metrics in 16-bit fields, so a bounding box number
+// outside them has no meaning; refusing it as it is read keeps every later
+// sum of offsets and sizes far from overflow.
 std::optional<Box> box(const Line& line) {
     if (line.values.size() < 4) return std::nullopt;
     std::array<long long, 4> numbers{};
     for (std::size_t i = 0; i < numbers.size(); ++i) {
-        std::optional<long long> value = integer(line.values[i]);
+        std::optional<long long> value = integer<std::int16_t>(line.values[i]);
         if (!value) return std::nullopt;
         numbers[i] = *value;
     }
@@ -66,7 +70,6 @@ std::optional<Box> box(const Line& line) {
     if (result.width < 0 || result.height < 0 || result.width > largestSide || result.height > largestSide) {
         return std::nullopt;
     }
-    if (std::abs(result.left) > largestOffset || std::abs(result.bottom) > largestOffset) return std::nullopt;
     return result;
 }
 
@@ -136,7 +139,8 @@ private:
         std::optional<Box> glyphBox;
         while (std::optional<Line> line = nextLine()) {
             if (line->keyword == "ENCODING") {
-                std::optional<long long> value = line->values.empty() ? std::nullopt : integer(line->values[0]);
+                std::optional<long long> value =
+                    line->values.empty() ? std::nullopt : integer<long long>(line->values[0]);
                 if (!value) {
                     error_ = "A glyph's ENCODING is not a number.";
                     return;

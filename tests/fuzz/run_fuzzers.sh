@@ -3,6 +3,9 @@
 # (and UndefinedBehaviorSanitizer), then runs each from its seed corpus for a
 # bounded time (TESSERY_FUZZ_SECONDS, 15 by default):
 #     run_fuzzers.sh SOURCE_DIR WORK_DIR LIBRARY_SOURCE...
+# libspng is built from Debian's source of the installed version with the same
+# instrumentation when that source can be fetched, so that the fuzzer sees
+# which paths of the decoder a picture takes; else the system's library serves.
 set -euo pipefail
 source_dir=$1
 work_dir=$2
@@ -10,17 +13,38 @@ shift 2
 library_sources=("$@")
 seconds=${TESSERY_FUZZ_SECONDS:-15}
 readers=(c64_program psf bdf png_sheet source)
-flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I"$source_dir")
+instrumentation=(-g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all)
+# std::abs of a long or long long is a builtin, which clang before 18 does not
+# check for the lowest number and whose optimizer takes that case for
+# impossible, hiding the overflows that follow; written as a plain negation it
+# is checked like any other.
+checked_abs=("-D__builtin_abs(x)=((x) < 0 ? -(x) : (x))" "-D__builtin_labs(x)=((x) < 0 ? -(x) : (x))"
+             "-D__builtin_llabs(x)=((x) < 0 ? -(x) : (x))")
+flags=(-std=c++20 "${instrumentation[@]}" "${checked_abs[@]}" -I"$source_dir")
 
 rm -rf "$work_dir/objects"
 mkdir -p "$work_dir/objects"
+png_library=(-lspng)
+compiles=()
+if spng_dir=$("$source_dir/tests/fuzz/fetch_spng_source.sh" "$work_dir" 2>"$work_dir/fetch_spng_source.log"); then
+    echo "libspng: built from Debian's source in $spng_dir, with the fuzzer's instrumentation"
+    flags+=(-I"$spng_dir")
+    clang "${instrumentation[@]}" "${checked_abs[@]}" -c "$spng_dir/spng.c" -o "$work_dir/objects/spng.o" &
+    compiles+=($!)
+    png_library=()
+else
+    echo "libspng: Debian's source could not be fetched (see $work_dir/fetch_spng_source.log);" \
+        "the PNG target runs on the system's library, whose paths the fuzzer cannot see"
+fi
 # The library once, in parallel, then one link per target.
 for source in "${library_sources[@]}"; do
-    echo "clang++ ${flags[*]} -c $source -o $work_dir/objects/$(basename "$source" .cpp).o"
-done | xargs -P "$(nproc)" -I{} sh -c '{}' >/dev/null
+    clang++ "${flags[@]}" -c "$source" -o "$work_dir/objects/$(basename "$source" .cpp).o" &
+    compiles+=($!)
+done
+for compile in "${compiles[@]}"; do wait "$compile"; done
 links=()
 for reader in "${readers[@]}"; do
-    clang++ "${flags[@]}" "$source_dir/tests/fuzz/fuzz_$reader.cpp" "$work_dir"/objects/*.o -lspng -lz \
+    clang++ "${flags[@]}" "$source_dir/tests/fuzz/fuzz_$reader.cpp" "$work_dir"/objects/*.o "${png_library[@]}" -lz \
         -o "$work_dir/fuzz_$reader" &
     links+=($!)
 done
@@ -39,7 +63,9 @@ for reader in "${readers[@]}"; do
         tail -n 40 "$work_dir/fuzz_$reader.log"
         status=1
     else
-        echo "fuzz_$reader: $(grep -Eo '#[0-9]+' "$work_dir/fuzz_$reader.log" | tail -n 1) runs, no failure"
+        last=$(grep -E '^#[0-9]+' "$work_dir/fuzz_$reader.log" | tail -n 1)
+        echo "fuzz_$reader: $(grep -Eo '^#[0-9]+' <<<"$last") runs, $(grep -Eo 'cov: [0-9]+' <<<"$last" | cut -d' ' -f2) edges," \
+            "no failure"
     fi
 done
 exit $status

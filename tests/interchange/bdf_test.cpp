@@ -78,7 +78,16 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"TallFontBox", "8 16 0 -4", "8 2 0 -4", "FF\n81\n", {0, 0, 0, 0, 0, 0, 0, 0}, true},
         PlacementCase{"TallFontTop", "8 16 0 -4", "8 1 0 11", "3C\n", {0x3C, 0, 0, 0, 0, 0, 0, 0}, false},
         PlacementCase{"LowerCaseHexAndLongRows", "8 8 0 -1", "8 1 0 0", "a5ff\n", {0, 0, 0, 0, 0, 0, 0xA5, 0}, false},
-        PlacementCase{"EmptyBox", "8 8 0 -1", "0 0 0 0", "", {0, 0, 0, 0, 0, 0, 0, 0}, false}),
+        PlacementCase{"EmptyBox", "8 8 0 -1", "0 0 0 0", "", {0, 0, 0, 0, 0, 0, 0, 0}, false},
+        // Offsets take every 16-bit number, however far apart the boxes.
+        PlacementCase{
+            "Lowest16BitOffsets", "8 8 -32768 -32768", "8 1 -32768 -32761", "81\n", {0x81, 0, 0, 0, 0, 0, 0, 0}, false},
+        PlacementCase{"Highest16BitOffsetsFromTheLowest",
+                      "8 8 -32768 -32768",
+                      "1 1 32767 32767",
+                      "80\n",
+                      {0, 0, 0, 0, 0, 0, 0, 0},
+                      true}),
     [](const testing::TestParamInfo<PlacementCase>& info) { return info.param.name; });
 
 TEST(Bdf, ReadsOnlyCodes0To255AndLeavesTheGapsEmpty) {
