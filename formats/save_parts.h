@@ -10,7 +10,15 @@
 #include <span>
 #include <string>
 
+#include "formats/files.h"
+
 namespace files::parts {
+
+// A save's outcome where no link was refused; what it leaves follows from
+// whether the name held a file.
+inline SaveOutcome outcome(WriteResult result, int error, bool hadOldFile) {
+    return SaveOutcome{result, error, hadOldFile ? Leaves::OldFile : Leaves::NoFile, {}};
+}
 
 // Closes a descriptor when it goes out of scope.
 struct Descriptor {

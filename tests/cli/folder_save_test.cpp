@@ -140,7 +140,12 @@ TEST(FolderSave, ASecondBatchReplacesEveryOldFileKeepingItsModeOwnerAndLinks) {
 // two outputs of one name, both new, leave one of them whole.
 TEST(FolderSave, LeftoversAreRemovedAndOneNameTwiceLeavesOneWholeFile) {
     const TempFolder folder;
-    folder.write(".tessery-killed", countingBytes(10));
+    // Older than a minute, as a killed save's file of a name without its
+    // maker is before it is removed.
+    const std::string killed = folder.write(".tessery-killed", countingBytes(10));
+    const timespec twoMinutesAgo{::time(nullptr) - 120, 0};
+    const timespec times[] = {twoMinutesAgo, twoMinutesAgo};
+    ASSERT_EQ(::utimensat(AT_FDCWD, killed.c_str(), times, 0), 0);
     const std::string living = folder.write(".tessery-living", countingBytes(10));
     const int held = ::open(living.c_str(), O_RDONLY);
     ASSERT_GE(held, 0);
