@@ -97,7 +97,9 @@ InputFile readInput(const std::string& name) {
 
 namespace {
 
-std::string withReason(std::string what, int error) { return error == 0 ? what : what + ": " + std::strerror(error); }
+std::string withReason(const std::string& what, int error) {
+    return error == 0 ? what : what + ": " + std::strerror(error);
+}
 
 std::string problemOf(const files::SaveOutcome& outcome) {
     if (!outcome.refusedLink.empty()) {
@@ -109,7 +111,7 @@ std::string problemOf(const files::SaveOutcome& outcome) {
         case files::WriteResult::CannotCreate: return withReason("cannot be created or replaced", outcome.error);
         case files::WriteResult::WriteFailed: break;
     }
-    const std::string failed = withReason("could not be written in full", outcome.error);
+    std::string failed = withReason("could not be written in full", outcome.error);
     switch (outcome.leaves) {
         case files::Leaves::OldFile: return failed + "; the old file of that name is as it was";
         case files::Leaves::NoFile: return failed + "; no file of that name was made";

@@ -122,7 +122,7 @@ std::string nameIn(const std::string& folder, const std::string& base) {
 // A new file is linked under its name; a file that took the name since it
 // was looked at gets the single save's care.
 SaveOutcome putInPlace(const Batch& batch, Temporary& temporary, bool isNew, const FolderOutput& output) {
-    const SaveOutcome placed = parts::outcome(WriteResult::Written, 0, !isNew);
+    SaveOutcome placed = parts::outcome(WriteResult::Written, 0, !isNew);
     if (!isNew) return temporary.renameTo(output.base) ? placed : parts::outcome(WriteResult::WriteFailed, errno, true);
     if (temporary.linkAs(output.base)) return placed;
     if (errno != EEXIST) return parts::outcome(WriteResult::WriteFailed, errno, false);

@@ -238,12 +238,14 @@ TEST(Convert, UsageErrorsAreExitStatusTwoAndWriteNothing) {
 TEST(Convert, OutputsThatCannotBeWrittenAreExitStatusFour) {
     TempFolder folder;
     folder.write("a.fnt", countingBytes(8));
-    const std::pair<std::string, std::string> refusals[] = {{"a.fnt/x.psf", "Not a directory"},
-                                                            {"no/such/folder/x.psf", "No such file or directory"}};
-    for (const auto& [output, reason] : refusals) {
+    const std::pair<std::string, std::string> refusals[] = {
+        {"a.fnt/x.psf", "tessery-cli: a.fnt/x.psf: cannot be created or replaced: Not a directory\n"},
+        {"no/such/folder/x.psf",
+         "tessery-cli: no/such/folder/x.psf: cannot be created or replaced: No such file or directory\n"}};
+    for (const auto& [output, message] : refusals) {
         const CliRun run = runCli(folder, {"convert", "a.fnt", "-o", output});
         EXPECT_EQ(run.status, 4);
-        EXPECT_EQ(run.err, "tessery-cli: " + output + ": cannot be created or replaced: " + reason + "\n");
+        EXPECT_EQ(run.err, message);
     }
     const CliRun run = runCli(folder, {"convert", "a.fnt", "--out-dir", "a.fnt", "--to", "c"});
     EXPECT_EQ(run.status, 4);
