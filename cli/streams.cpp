@@ -97,28 +97,45 @@ InputFile readInput(const std::string& name) {
 
 namespace {
 
-std::string problemOf(files::WriteResult result) {
-    switch (result) {
+std::string withReason(const std::string& what, int error) {
+    return error == 0 ? what : what + ": " + std::strerror(error);
+}
+
+std::string problemOf(const files::SaveOutcome& outcome) {
+    if (!outcome.refusedLink.empty()) {
+        return "is not written: the symbolic link " + outcome.refusedLink +
+               " belongs to another user, in a sticky folder that anyone may write, and is not followed";
+    }
+    switch (outcome.result) {
         case files::WriteResult::Written: return {};
-        case files::WriteResult::CannotCreate: return "cannot be created or replaced";
+        case files::WriteResult::CannotCreate: return withReason("cannot be created or replaced", outcome.error);
         case files::WriteResult::WriteFailed: break;
     }
-    return "could not be written in full; an old file of that name is as it was";
+    std::string failed = withReason("could not be written in full", outcome.error);
+    switch (outcome.leaves) {
+        case files::Leaves::OldFile: return failed + "; the old file of that name is as it was";
+        case files::Leaves::NoFile: return failed + "; no file of that name was made";
+        case files::Leaves::NewFileUnsynced:
+            return withReason("was written, but its folder could not be synced", outcome.error) +
+                   "; the new file may not outlast a crash";
+        case files::Leaves::Unknown: break;
+    }
+    return failed;
 }
 
 }  // namespace
 
 std::string writeOutput(const std::string& name, std::span<const std::uint8_t> bytes) {
     if (name == "-") return writeStandardOutput(bytes);
-    return problemOf(files::writeWholeFile(name, bytes));
+    return problemOf(files::saveWholeFile(name, bytes));
 }
 
 std::vector<std::string> writeOutputsIntoFolder(const std::string& folder,
                                                 std::span<const files::FolderOutput> outputs) {
     std::vector<std::string> problems;
     problems.reserve(outputs.size());
-    for (const files::WriteResult result : files::writeFilesIntoFolder(folder, outputs)) {
-        problems.push_back(problemOf(result));
+    for (const files::SaveOutcome& outcome : files::saveFilesIntoFolder(folder, outputs)) {
+        problems.push_back(problemOf(outcome));
     }
     return problems;
 }

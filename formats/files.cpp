@@ -9,31 +9,18 @@
 #include <vector>
 
 #include "formats/save_parts.h"
+#include "formats/write_in_place.h"
 
 namespace files {
 namespace {
 
 using parts::Descriptor;
 using parts::openFolder;
+using parts::outcome;
 using parts::writeAll;
 
 // Linux follows at most this many links in one name.
 constexpr int maxLinks = 40;
-
-// Reads the file from its start into the bytes, which shrink when the file
-// ends sooner.
-bool readAll(int fd, std::vector<std::uint8_t>& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return false;
-        if (got == 0) break;
-        done += static_cast<std::size_t>(got);
-    }
-    bytes.resize(done);
-    return true;
-}
 
 std::string folderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -47,6 +34,13 @@ std::string baseOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The path a link's target stands for, for a message: relative to the
+// folder of the link.
+std::string shownTarget(const std::string& link, const std::string& target) {
+    if (target.starts_with('/') || link.find('/') == std::string::npos) return target;
+    return link.substr(0, link.rfind('/') + 1) + target;
+}
+
 // Where the bytes go: the last part of the name in its open folder, after
 // every symbolic link has been followed.
 struct Place {
@@ -56,72 +50,95 @@ struct Place {
     struct stat info {};
 };
 
+// The kernel's rule for protected links (fs.protected_symlinks), kept
+// whatever the system's setting, since the links of the last part are
+// followed here and not by the kernel: in a sticky folder that anyone may
+// write, only a link of the user's or of the folder's owner is followed.
+bool mayFollow(int folder, const struct stat& link) {
+    struct stat info {};
+    if (link.st_uid == ::geteuid()) return true;
+    if (::fstat(folder, &info) != 0) return false;
+    constexpr mode_t shared = S_ISVTX | S_IWOTH;
+    return (info.st_mode & shared) != shared || info.st_uid == link.st_uid;
+}
+
 // Follows the links from the name to the file that is finally written; the
-// last link may name a file that does not exist yet. False for a folder part
-// that cannot be opened, a name without a last part and a loop of links.
-bool findPlace(const std::string& name, Place& place) {
+// last link may name a file that does not exist yet. A failure for a
+// folder part that cannot be opened, a name without a last part, a loop of
+// links and a link that may not be followed.
+SaveOutcome findPlace(const std::string& name, Place& place) {
     std::string path = name;
+    std::string shown = name;
     for (int hops = 0; hops <= maxLinks; ++hops) {
         place.folder.reset(openFolder(place.folder.fd < 0 ? AT_FDCWD : place.folder.fd, folderOf(path)));
         place.base = baseOf(path);
-        if (place.folder.fd < 0 || place.base.empty()) return false;
+        if (place.folder.fd < 0) return outcome(WriteResult::CannotCreate, errno, false);
+        if (place.base.empty()) return outcome(WriteResult::CannotCreate, EISDIR, false);
         if (::fstatat(place.folder.fd, place.base.c_str(), &place.info, AT_SYMLINK_NOFOLLOW) != 0) {
             place.exists = false;
-            return errno == ENOENT;
+            return outcome(errno == ENOENT ? WriteResult::Written : WriteResult::CannotCreate, errno, false);
         }
         place.exists = true;
-        if (!S_ISLNK(place.info.st_mode)) return true;
+        if (!S_ISLNK(place.info.st_mode)) return outcome(WriteResult::Written, 0, true);
+        if (!mayFollow(place.folder.fd, place.info)) {
+            SaveOutcome refused = outcome(WriteResult::CannotCreate, EACCES, true);
+            refused.refusedLink = shown;
+            return refused;
+        }
         std::vector<char> target(PATH_MAX + 1);
         const ssize_t length = ::readlinkat(place.folder.fd, place.base.c_str(), target.data(), target.size());
-        if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) return false;
+        if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) {
+            return outcome(WriteResult::CannotCreate, length < 0 ? errno : ENAMETOOLONG, true);
+        }
         path.assign(target.data(), static_cast<std::size_t>(length));
+        shown = shownTarget(shown, path);
     }
-    return false;
+    return outcome(WriteResult::CannotCreate, ELOOP, true);
 }
 
-WriteResult writeDirectly(const Place& place, std::span<const std::uint8_t> bytes) {
+SaveOutcome writeDirectly(const Place& place, std::span<const std::uint8_t> bytes) {
     // Non-blocking, so that a pipe without a reader fails instead of hanging.
     Descriptor file(::openat(place.folder.fd, place.base.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC));
-    if (file.fd < 0) return WriteResult::CannotCreate;
-    if (!writeAll(file.fd, bytes)) return WriteResult::WriteFailed;
-    return file.closeNow() ? WriteResult::Written : WriteResult::WriteFailed;
+    if (file.fd < 0) return outcome(WriteResult::CannotCreate, errno, true);
+    if (writeAll(file.fd, bytes) && file.closeNow()) return outcome(WriteResult::Written, 0, true);
+    SaveOutcome failed = outcome(WriteResult::WriteFailed, errno, true);
+    failed.leaves = Leaves::Unknown;
+    return failed;
 }
 
-bool overwrite(int fd, std::span<const std::uint8_t> bytes) {
-    return ::lseek(fd, 0, SEEK_SET) == 0 && writeAll(fd, bytes) &&
-           ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
-}
-
-// Writes over the old file itself, so that its other names, its owner and
-// its folder stay as they are; a failed write puts the old bytes back.
-WriteResult writeInPlace(int fd, const struct stat& old, std::span<const std::uint8_t> bytes) {
-    std::vector<std::uint8_t> oldBytes(static_cast<std::size_t>(old.st_size));
-    if (!readAll(fd, oldBytes)) return WriteResult::CannotCreate;
-    if (overwrite(fd, bytes)) return WriteResult::Written;
-    overwrite(fd, oldBytes);
-    return WriteResult::WriteFailed;
+// The new file under the target's name: a new name is linked to it at once,
+// so that a killed save leaves nothing; an old file is replaced by a rename
+// from a short name, as no call replaces a name with an unnamed file.
+bool putInPlace(parts::Temporary& temporary, const Place& place) {
+    if (!place.exists && temporary.linkAs(place.base)) return true;
+    return (place.exists || errno == EEXIST) && temporary.renameTo(place.base);
 }
 
 // Writes the bytes to a new file that replaces the old one only once every
 // byte is written and flushed. The old file, open for writing in oldFile
 // when there is one, is written in place where it cannot be replaced whole:
 // its folder may not be written, or the new file could not keep its owner.
-WriteResult writeReplacing(const Place& place, int oldFile, std::span<const std::uint8_t> bytes, Leftovers leftovers) {
+SaveOutcome writeReplacing(const Place& place, int oldFile, std::span<const std::uint8_t> bytes, Leftovers leftovers) {
     if (leftovers == Leftovers::Remove) parts::removeLeftovers(place.folder.fd);
     parts::Temporary temporary(place.folder.fd, parts::unnamedCanBeNamed());
     if (temporary.file.fd < 0) {
-        const bool folderClosed = errno == EACCES || errno == EPERM || errno == EROFS;
-        return place.exists && folderClosed ? writeInPlace(oldFile, place.info, bytes) : WriteResult::CannotCreate;
+        const int error = errno;
+        const bool folderClosed = error == EACCES || error == EPERM || error == EROFS;
+        if (place.exists && folderClosed) return parts::writeInPlace(oldFile, place.folder.fd, place.info, bytes);
+        return outcome(WriteResult::CannotCreate, error, place.exists);
     }
     struct stat made {};
     if (place.exists &&
         (::fstat(temporary.file.fd, &made) != 0 || !parts::takeOwnerAndMode(temporary.file.fd, made, place.info))) {
-        return writeInPlace(oldFile, place.info, bytes);
+        return parts::writeInPlace(oldFile, place.folder.fd, place.info, bytes);
     }
-    if (!writeAll(temporary.file.fd, bytes) || ::fsync(temporary.file.fd) != 0 || !temporary.renameTo(place.base)) {
-        return WriteResult::WriteFailed;
+    if (!writeAll(temporary.file.fd, bytes) || ::fsync(temporary.file.fd) != 0 || !putInPlace(temporary, place)) {
+        return outcome(WriteResult::WriteFailed, errno, place.exists);
     }
-    return parts::syncFolder(place.folder.fd) ? WriteResult::Written : WriteResult::WriteFailed;
+    if (parts::syncFolder(place.folder.fd)) return outcome(WriteResult::Written, 0, place.exists);
+    SaveOutcome unsynced = outcome(WriteResult::WriteFailed, errno, place.exists);
+    unsynced.leaves = Leaves::NewFileUnsynced;
+    return unsynced;
 }
 
 }  // namespace
@@ -147,16 +164,17 @@ ReadResult readFileStart(const std::string& name, std::span<std::uint8_t> into, 
     return ReadResult::Read;
 }
 
-WriteResult writeWholeFile(const std::string& name, std::span<const std::uint8_t> bytes, Leftovers leftovers) {
+SaveOutcome saveWholeFile(const std::string& name, std::span<const std::uint8_t> bytes, Leftovers leftovers) {
+    if (name.empty()) return outcome(WriteResult::CannotCreate, ENOENT, false);
     Place place;
-    if (name.empty() || !findPlace(name, place)) return WriteResult::CannotCreate;
+    if (SaveOutcome found = findPlace(name, place); found.result != WriteResult::Written) return found;
     if (!place.exists) return writeReplacing(place, -1, bytes, leftovers);
-    if (S_ISDIR(place.info.st_mode)) return WriteResult::CannotCreate;
+    if (S_ISDIR(place.info.st_mode)) return outcome(WriteResult::CannotCreate, EISDIR, true);
     if (!S_ISREG(place.info.st_mode)) return writeDirectly(place, bytes);
     Descriptor oldFile(parts::openOldFile(place.folder.fd, place.base));
-    if (oldFile.fd < 0 || ::fstat(oldFile.fd, &place.info) != 0) return WriteResult::CannotCreate;
+    if (oldFile.fd < 0 || ::fstat(oldFile.fd, &place.info) != 0) return outcome(WriteResult::CannotCreate, errno, true);
     // Replacing a file with other names would split it from them.
-    if (place.info.st_nlink > 1) return writeInPlace(oldFile.fd, place.info, bytes);
+    if (place.info.st_nlink > 1) return parts::writeInPlace(oldFile.fd, place.folder.fd, place.info, bytes);
     return writeReplacing(place, oldFile.fd, bytes, leftovers);
 }
 

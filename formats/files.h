@@ -29,21 +29,53 @@ enum class WriteResult { Written, CannotCreate, WriteFailed };
 // Whether a save first removes what killed saves left in the folder.
 enum class Leftovers { Remove, Keep };
 
+// What a failed save leaves under the name.
+enum class Leaves {
+    OldFile,          // the file it held before, as it was
+    NoFile,           // nothing, as before the save
+    NewFileUnsynced,  // the new file whole, but its folder could not be synced
+    Unknown,          // a device or pipe written directly, as far as it took
+};
+
+// What a save did, and where it failed why, for a message that tells it.
+struct SaveOutcome {
+    WriteResult result = WriteResult::Written;
+    // The error of the call that failed; 0 where none did.
+    int error = 0;
+    Leaves leaves = Leaves::OldFile;
+    // A symbolic link that the save would not follow: another user's in a
+    // sticky folder that anyone may write (see saveWholeFile).
+    std::string refusedLink;
+};
+
 // Replaces the file's content with the bytes; symbolic links are followed,
-// and a loop of them cannot be written. A regular file (or a new one) is
-// written to an unnamed file in the same folder that replaces the old file
-// only once every byte is written and flushed, so a failed or killed save
-// leaves the old file as it was and no temporary file behind; the new file
-// keeps the old one's owner, group and mode. A file that the user may not
-// write is refused even where its folder is writable. A file with other
-// links, one whose folder the user may not write and one whose owner the new
-// file could not keep is written in place, and a failed write puts the old
-// bytes back. Any other kind of file (a device, say) is written directly.
-// A save removes the leftovers of killed saves in the folder first, unless
-// told to keep them by a caller that writes many files into one folder and
-// removes them once (writeFilesIntoFolder).
-WriteResult writeWholeFile(const std::string& name, std::span<const std::uint8_t> bytes,
-                           Leftovers leftovers = Leftovers::Remove);
+// and a loop of them cannot be written. A link in a sticky folder that
+// anyone may write (/tmp) is followed only where the kernel's protected
+// links rule would follow it: where the link is the user's or the folder
+// owner's; another user's is refused (CannotCreate with refusedLink). A
+// regular file (or a new one) is written to an unnamed file in the same
+// folder that replaces the old file only once every byte is written and
+// flushed, so a failed or killed save leaves the old file as it was; a new
+// file is linked under its name at once, a replacing one is given a short
+// temporary name first, which a kill at that moment leaves behind (see
+// removeLeftovers in save_parts.h). The new file keeps the old one's owner,
+// group and mode. A file that the user may not write is refused even where
+// its folder is writable. A file with other links, one whose folder the
+// user may not write and one whose owner the new file could not keep is
+// written in place: the old bytes that the write covers are kept in memory
+// (no more than the new content) and those it cuts off in an unnamed
+// temporary file, so a failed write puts the old file back whole. Any other
+// kind of file (a device, say) is written directly. A save removes the
+// leftovers of killed saves in the folder first, unless told to keep them
+// by a caller that writes many files into one folder and removes them once
+// (writeFilesIntoFolder).
+SaveOutcome saveWholeFile(const std::string& name, std::span<const std::uint8_t> bytes,
+                          Leftovers leftovers = Leftovers::Remove);
+
+inline WriteResult writeWholeFile(const std::string& name, std::span<const std::uint8_t> bytes,
+                                  Leftovers leftovers = Leftovers::Remove) {
+    return saveWholeFile(name, bytes, leftovers).result;
+}
 
 // One file of a batch: its name within the batch's folder and its content.
 struct FolderOutput {
@@ -61,6 +93,8 @@ struct FolderOutput {
 // link, other names, an owner that cannot be kept, a closed folder) is saved
 // alone. The results are in the outputs' order. The files are written on a
 // few threads; outputs of one name leave one of their contents, whole.
+std::vector<SaveOutcome> saveFilesIntoFolder(const std::string& folder, std::span<const FolderOutput> outputs);
+
 std::vector<WriteResult> writeFilesIntoFolder(const std::string& folder, std::span<const FolderOutput> outputs);
 
 }  // namespace files

@@ -73,7 +73,7 @@ struct Waiting {
 
 // The output's new content in an unnamed file, or no file where the output
 // needs the single save.
-Waiting startReplacing(const Batch& batch, const FolderOutput& output, WriteResult& result) {
+Waiting startReplacing(const Batch& batch, const FolderOutput& output, SaveOutcome& result) {
     Waiting waiting;
     struct stat old {};
     const Target target = targetOf(batch, output.base, waiting.oldFile, old);
@@ -84,7 +84,9 @@ Waiting startReplacing(const Batch& batch, const FolderOutput& output, WriteResu
         return {};
     }
     waiting.isNew = target == Target::New;
-    result = parts::writeAll(fd, output.bytes) ? WriteResult::Written : WriteResult::WriteFailed;
+    const bool written = parts::writeAll(fd, output.bytes);
+    result =
+        parts::outcome(written ? WriteResult::Written : WriteResult::WriteFailed, written ? 0 : errno, !waiting.isNew);
     return waiting;
 }
 
@@ -119,21 +121,25 @@ std::string nameIn(const std::string& folder, const std::string& base) {
 
 // A new file is linked under its name; a file that took the name since it
 // was looked at gets the single save's care.
-WriteResult putInPlace(const Batch& batch, Temporary& temporary, bool isNew, const FolderOutput& output) {
-    if (!isNew) return temporary.renameTo(output.base) ? WriteResult::Written : WriteResult::WriteFailed;
-    if (temporary.linkAs(output.base)) return WriteResult::Written;
-    if (errno != EEXIST) return WriteResult::WriteFailed;
-    return writeWholeFile(nameIn(batch.folderName, output.base), output.bytes, Leftovers::Keep);
+SaveOutcome putInPlace(const Batch& batch, Temporary& temporary, bool isNew, const FolderOutput& output) {
+    SaveOutcome placed = parts::outcome(WriteResult::Written, 0, !isNew);
+    if (!isNew) return temporary.renameTo(output.base) ? placed : parts::outcome(WriteResult::WriteFailed, errno, true);
+    if (temporary.linkAs(output.base)) return placed;
+    if (errno != EEXIST) return parts::outcome(WriteResult::WriteFailed, errno, false);
+    return saveWholeFile(nameIn(batch.folderName, output.base), output.bytes, Leftovers::Keep);
 }
 
 // One flush of the file system for all the waiting files; where it reports
 // an error, each file's own flush tells which failed.
-void flushWaiting(std::span<Waiting> waiting, std::span<WriteResult> results) {
+void flushWaiting(std::span<Waiting> waiting, std::span<SaveOutcome> results) {
     const auto first =
         std::find_if(waiting.begin(), waiting.end(), [](const Waiting& w) { return w.temporary != nullptr; });
     if (first == waiting.end() || ::syncfs(first->temporary->file.fd) == 0) return;
     for (std::size_t i = 0; i < waiting.size(); ++i) {
-        if (waiting[i].temporary && ::fsync(waiting[i].temporary->file.fd) != 0) results[i] = WriteResult::WriteFailed;
+        if (waiting[i].temporary && ::fsync(waiting[i].temporary->file.fd) != 0) {
+            results[i].result = WriteResult::WriteFailed;
+            results[i].error = errno;
+        }
     }
 }
 
@@ -142,39 +148,43 @@ void flushWaiting(std::span<Waiting> waiting, std::span<WriteResult> results) {
 // few threads, since the system's calls on each are most of its save: the
 // renames wait for the folder's lock in turn, the closes that remove the old
 // files run beside them.
-void saveGroup(const Batch& batch, std::span<const FolderOutput> outputs, std::span<WriteResult> results) {
+void saveGroup(const Batch& batch, std::span<const FolderOutput> outputs, std::span<SaveOutcome> results) {
     std::vector<Waiting> waiting(outputs.size());
     if (batch.threads > 1) makeRoomForOpenFiles(2 * outputs.size());
     files::forEachIndex(outputs.size(), batch.threads, [&](std::size_t i) {
         if (batch.folder >= 0) waiting[i] = startReplacing(batch, outputs[i], results[i]);
-        if (results[i] != WriteResult::Written) waiting[i] = {};
+        if (results[i].result != WriteResult::Written) waiting[i] = {};
     });
     for (std::size_t i = 0; i < outputs.size(); ++i) {
-        if (!waiting[i].temporary && results[i] != WriteResult::WriteFailed) {
-            results[i] = writeWholeFile(nameIn(batch.folderName, outputs[i].base), outputs[i].bytes, Leftovers::Keep);
+        if (!waiting[i].temporary && results[i].result != WriteResult::WriteFailed) {
+            results[i] = saveWholeFile(nameIn(batch.folderName, outputs[i].base), outputs[i].bytes, Leftovers::Keep);
         }
     }
     if (batch.folder < 0) return;
     flushWaiting(waiting, results);
     std::vector<std::uint8_t> placed(outputs.size(), 0);
     files::forEachIndex(outputs.size(), batch.threads, [&](std::size_t i) {
-        if (waiting[i].temporary && results[i] == WriteResult::Written) {
+        if (waiting[i].temporary && results[i].result == WriteResult::Written) {
             results[i] = putInPlace(batch, *waiting[i].temporary, waiting[i].isNew, outputs[i]);
-            placed[i] = results[i] == WriteResult::Written ? 1 : 0;
+            placed[i] = results[i].result == WriteResult::Written ? 1 : 0;
         }
         waiting[i] = {};
     });
     if (std::find(placed.begin(), placed.end(), 1) == placed.end() || parts::syncFolder(batch.folder)) return;
+    const int error = errno;
     for (std::size_t i = 0; i < outputs.size(); ++i) {
-        if (placed[i] != 0) results[i] = WriteResult::WriteFailed;
+        if (placed[i] != 0) {
+            results[i] = parts::outcome(WriteResult::WriteFailed, error, false);
+            results[i].leaves = Leaves::NewFileUnsynced;
+        }
     }
 }
 
 }  // namespace
 
-std::vector<WriteResult> writeFilesIntoFolder(const std::string& folder, std::span<const FolderOutput> outputs) {
-    std::vector<WriteResult> results(outputs.size(), WriteResult::CannotCreate);
+std::vector<SaveOutcome> saveFilesIntoFolder(const std::string& folder, std::span<const FolderOutput> outputs) {
     const Descriptor opened(parts::openFolder(AT_FDCWD, folder));
+    std::vector<SaveOutcome> results(outputs.size(), parts::outcome(WriteResult::CannotCreate, errno, false));
     if (opened.fd >= 0) parts::removeLeftovers(opened.fd);
     const bool unnamedPossible = parts::unnamedCanBeNamed();
     // Each waiting output holds two files open: its new one and its old one.
@@ -189,6 +199,13 @@ std::vector<WriteResult> writeFilesIntoFolder(const std::string& folder, std::sp
         const std::size_t count = std::min(atOnce, outputs.size() - begin);
         saveGroup(batch, outputs.subspan(begin, count), std::span(results).subspan(begin, count));
     }
+    return results;
+}
+
+std::vector<WriteResult> writeFilesIntoFolder(const std::string& folder, std::span<const FolderOutput> outputs) {
+    std::vector<WriteResult> results;
+    results.reserve(outputs.size());
+    for (const SaveOutcome& outcome : saveFilesIntoFolder(folder, outputs)) results.push_back(outcome.result);
     return results;
 }
 

@@ -143,13 +143,15 @@ ReadResult readPngSheet(std::span<const std::uint8_t> bytes) {
                          " pixels; its sides must be multiples of 8.");
     }
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(header.width) * header.height);
-    if (spng_decode_image(context.get(), pixels.data(), pixels.size() * sizeof(std::uint32_t), SPNG_FMT_RGBA8,
-                          SPNG_DECODE_TRNS) != 0 ||
-        spng_decode_chunks(context.get()) != 0) {
-        // Decoding the image stops at its last byte; the chunks after it (the
-        // last checksum, IEND) are checked apart.
-        return readError("The picture is damaged.");
+    int decoded = spng_decode_image(context.get(), pixels.data(), pixels.size() * sizeof(std::uint32_t), SPNG_FMT_RGBA8,
+                                    SPNG_DECODE_TRNS);
+    // Decoding the image stops at its last byte; the chunks after it (the
+    // last checksum, IEND) are checked apart.
+    if (decoded == 0) decoded = spng_decode_chunks(context.get());
+    if (decoded == SPNG_ECHUNK_LIMITS) {
+        return readError("The picture's text or other extra data unpacks to more than 16 MiB, more than is read.");
     }
+    if (decoded != 0) return readError("The picture is damaged.");
     return ReadResult{
         cellsToGlyphs(pixels, header.width, header.height, firstPaletteColour(context.get(), header)), {}, false};
 }

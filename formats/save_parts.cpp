@@ -6,9 +6,12 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <random>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace files::parts {
@@ -16,33 +19,77 @@ namespace {
 
 constexpr std::string_view temporaryPrefix = ".tessery-";
 constexpr std::size_t temporaryRandomLength = 6;
+// A leftover whose maker cannot be shown to have ended may still be a save
+// in progress that holds no lock (one on a file system without locks): it
+// is removed only once it is this old.
+constexpr time_t leftoverAge = 60;
 
 // One generator a thread, seeded once: a random device read for every
-// name cost more than the rest of a save of a small file.
+// name cost more than the rest of a save of a small file. The name carries
+// the saving process's number, so that the next save can tell a killed
+// save's leftover from a living one's at once.
 std::string temporaryName() {
     constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     thread_local std::mt19937 random{std::random_device{}()};
     std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
     std::string name(temporaryPrefix);
+    name += std::to_string(::getpid());
+    name += '-';
     for (std::size_t i = 0; i < temporaryRandomLength; ++i) name += letters[pick(random)];
     return name;
 }
 
-bool isTemporaryName(std::string_view name) {
-    return name.size() == temporaryPrefix.size() + temporaryRandomLength && name.starts_with(temporaryPrefix);
+// What a name says of the file: whether it is a save's temporary file and
+// which process made it (0 for the names of older versions, which tell no
+// process).
+struct TemporaryName {
+    bool matches = false;
+    pid_t maker = 0;
+};
+
+TemporaryName readTemporaryName(std::string_view name) {
+    if (!name.starts_with(temporaryPrefix)) return {};
+    name.remove_prefix(temporaryPrefix.size());
+    if (name.size() == temporaryRandomLength) return {true, 0};
+    const std::size_t dash = name.find('-');
+    if (dash == 0 || dash > 9 || name.size() != dash + 1 + temporaryRandomLength) return {};
+    pid_t maker = 0;
+    for (const char digit : name.substr(0, dash)) {
+        if (digit < '0' || digit > '9') return {};
+        maker = maker * 10 + (digit - '0');
+    }
+    return {maker > 0, maker};
+}
+
+bool processHasEnded(pid_t maker) { return maker != ::getpid() && ::kill(maker, 0) != 0 && errno == ESRCH; }
+
+// Only the user's own plain files count: in a folder that others may write
+// (/tmp) a file of the name may be anyone's, and root may remove them all.
+bool mayBeLeftover(const struct stat& info, const TemporaryName& name) {
+    if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid() || info.st_nlink != 1) return false;
+    if (name.maker > 0 && processHasEnded(name.maker)) return true;
+    // A save's temporary file is written to its end before it is named.
+    return ::time(nullptr) - info.st_mtim.tv_sec > leftoverAge;
 }
 
 // A save killed between naming its temporary file and renaming it leaves
 // the file behind. A living save holds a lock on its temporary file, so a
-// file of that name that nobody locks is such a leftover.
-void removeIfLeftover(int folder, const std::string& name) {
+// file of that name that nobody locks is such a leftover. The name is
+// looked at before it is opened, and never followed, so that no other file
+// is opened or removed through it.
+void removeIfLeftover(int folder, const std::string& name, const TemporaryName& kind) {
+    struct stat named {};
+    if (::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !mayBeLeftover(named, kind)) return;
     Descriptor file(::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat opened {};
-    struct stat named {};
-    if (file.fd < 0 || ::flock(file.fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(file.fd, &opened) != 0) return;
+    if (file.fd < 0 || ::fstat(file.fd, &opened) != 0 || opened.st_ino != named.st_ino ||
+        opened.st_dev != named.st_dev || ::flock(file.fd, LOCK_EX | LOCK_NB) != 0) {
+        return;
+    }
     // The name must still be the file just locked, not a save's finished file.
-    if (::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_ino == opened.st_ino &&
-        named.st_dev == opened.st_dev) {
+    struct stat now {};
+    if (::fstatat(folder, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_ino == opened.st_ino &&
+        now.st_dev == opened.st_dev) {
         ::unlinkat(folder, name.c_str(), 0);
     }
 }
@@ -98,12 +145,13 @@ void removeLeftovers(int folder) {
         ::close(listing);
         return;
     }
-    std::vector<std::string> names;
+    std::vector<std::pair<std::string, TemporaryName>> names;
     while (const dirent* entry = ::readdir(entries)) {
-        if (isTemporaryName(entry->d_name)) names.emplace_back(entry->d_name);
+        const TemporaryName kind = readTemporaryName(entry->d_name);
+        if (kind.matches) names.emplace_back(entry->d_name, kind);
     }
     ::closedir(entries);
-    for (const std::string& name : names) removeIfLeftover(folder, name);
+    for (const auto& [name, kind] : names) removeIfLeftover(folder, name, kind);
 }
 
 bool unnamedCanBeNamed() { return ::access("/proc/self/fd", X_OK) == 0; }

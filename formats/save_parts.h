@@ -10,7 +10,15 @@
 #include <span>
 #include <string>
 
+#include "formats/files.h"
+
 namespace files::parts {
+
+// A save's outcome where no link was refused; what it leaves follows from
+// whether the name held a file.
+inline SaveOutcome outcome(WriteResult result, int error, bool hadOldFile) {
+    return SaveOutcome{result, error, hadOldFile ? Leaves::OldFile : Leaves::NoFile, {}};
+}
 
 // Closes a descriptor when it goes out of scope.
 struct Descriptor {
@@ -54,14 +62,20 @@ int openFolder(int at, const std::string& path);
 // for a write in place.
 int openOldFile(int folder, const std::string& base);
 
-// Removes the files that killed saves left in the open folder.
+// Removes the files that killed saves left in the open folder: the
+// temporary files (".tessery-" and the maker's process number, or six
+// characters from older versions) that are the user's own plain files of
+// one name and that nobody locks, those whose process has ended at once and
+// any other once it is older than a minute. Other users' files, links and
+// files of other names are never opened or removed.
 void removeLeftovers(int folder);
 
 // An unnamed file can be named only through /proc without extra privileges.
 bool unnamedCanBeNamed();
 
 // The new content's file: unnamed where the file system allows it, so that
-// a crash leaves nothing, and given a short name only once it is complete.
+// a crash leaves nothing, and given a short name only once it is complete
+// and only to be renamed onto an old file.
 // Where unnamed files are not supported it has a short name from the
 // start. A name that is never renamed onto the target is removed. The file
 // is locked from the start, so that the removal of leftovers can tell a

@@ -183,7 +183,7 @@ TEST(Convert, AFailedOutputAmongManyIsExitStatusFour) {
     folder.write("b.fnt", countingBytes(8));
     const CliRun run = runCli(folder, {"convert", "a.fnt", "b.fnt", "--out-dir", "out", "--to", "psf2"});
     EXPECT_EQ(run.status, 4);
-    EXPECT_EQ(run.err, "tessery-cli: out/b.psf: cannot be created or replaced\n");
+    EXPECT_EQ(run.err, "tessery-cli: out/b.psf: cannot be created or replaced: Is a directory\n");
     EXPECT_EQ(readBytes(folder.file("out/a.psf")), psf2Of(countingBytes(8)));
 }
 
@@ -238,10 +238,14 @@ TEST(Convert, UsageErrorsAreExitStatusTwoAndWriteNothing) {
 TEST(Convert, OutputsThatCannotBeWrittenAreExitStatusFour) {
     TempFolder folder;
     folder.write("a.fnt", countingBytes(8));
-    for (const std::string& output : {std::string("a.fnt/x.psf"), std::string("no/such/folder/x.psf")}) {
+    const std::pair<std::string, std::string> refusals[] = {
+        {"a.fnt/x.psf", "tessery-cli: a.fnt/x.psf: cannot be created or replaced: Not a directory\n"},
+        {"no/such/folder/x.psf",
+         "tessery-cli: no/such/folder/x.psf: cannot be created or replaced: No such file or directory\n"}};
+    for (const auto& [output, message] : refusals) {
         const CliRun run = runCli(folder, {"convert", "a.fnt", "-o", output});
         EXPECT_EQ(run.status, 4);
-        EXPECT_EQ(run.err, "tessery-cli: " + output + ": cannot be created or replaced\n");
+        EXPECT_EQ(run.err, message);
     }
     const CliRun run = runCli(folder, {"convert", "a.fnt", "--out-dir", "a.fnt", "--to", "c"});
     EXPECT_EQ(run.status, 4);

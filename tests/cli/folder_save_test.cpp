@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <set>
 
 #include "formats/files.h"
+#include "headless/other_user.h"
 #include "headless/temp_folder.h"
 
 namespace {
@@ -140,7 +142,12 @@ TEST(FolderSave, ASecondBatchReplacesEveryOldFileKeepingItsModeOwnerAndLinks) {
 // two outputs of one name, both new, leave one of them whole.
 TEST(FolderSave, LeftoversAreRemovedAndOneNameTwiceLeavesOneWholeFile) {
     const TempFolder folder;
-    folder.write(".tessery-killed", countingBytes(10));
+    // Older than a minute, as a killed save's file of a name without its
+    // maker is before it is removed.
+    const std::string killed = folder.write(".tessery-killed", countingBytes(10));
+    const timespec twoMinutesAgo{::time(nullptr) - 120, 0};
+    const timespec times[] = {twoMinutesAgo, twoMinutesAgo};
+    ASSERT_EQ(::utimensat(AT_FDCWD, killed.c_str(), times, 0), 0);
     const std::string living = folder.write(".tessery-living", countingBytes(10));
     const int held = ::open(living.c_str(), O_RDONLY);
     ASSERT_GE(held, 0);
@@ -156,6 +163,92 @@ TEST(FolderSave, LeftoversAreRemovedAndOneNameTwiceLeavesOneWholeFile) {
     const Bytes kept = readBytes(folder.file("twice.psf"));
     EXPECT_TRUE(kept == first || kept == second) << kept.size() << " bytes";
     EXPECT_EQ(namesIn(folder.path()), (std::set<std::string>{"twice.psf", ".tessery-living"}));
+}
+
+bool makeOldFile(const std::string& name) {
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const timespec twoMinutesAgo{::time(nullptr) - 120, 0};
+    const timespec times[] = {twoMinutesAgo, twoMinutesAgo};
+    const bool made = fd >= 0 && ::write(fd, "left", 4) == 4 && ::futimens(fd, times) == 0;
+    if (fd >= 0) ::close(fd);
+    return made;
+}
+
+bool makeFreshFile(const std::string& name) {
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const bool made = fd >= 0 && ::write(fd, "left", 4) == 4;
+    if (fd >= 0) ::close(fd);
+    return made;
+}
+
+// The number of a process that has ended.
+pid_t endedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+// In a sticky folder that anyone may write, as root: a save removes only
+// what the saving user's killed saves left, a file of the name of anyone
+// else's is kept, and so is one of the user's that may still be a save in
+// progress (younger than a minute, its process alive) or that is not a
+// plain file of one name; no link is followed.
+TEST(FolderSave, OnlyTheSaversOwnOldLeftoversAreRemoved) {
+    if (::geteuid() != 0) GTEST_SKIP() << notRootReason();
+    const std::string ended = ".tessery-" + std::to_string(endedProcess()) + "-aBc123";
+    const std::string living = ".tessery-" + std::to_string(::getpid()) + "-aBc123";
+    struct Case {
+        std::string base;
+        uid_t maker;
+        bool old;
+        bool removed;
+    };
+    const std::vector<Case> cases{
+        {".tessery-abcdef", 0, true, true},
+        {".tessery-abcdef", otherUser, true, false},
+        {".tessery-abcdef", 0, false, false},
+        {ended, 0, false, true},
+        {ended, otherUser, false, false},
+        {living, 0, false, false},
+        {living, 0, true, true},
+    };
+    for (const bool batch : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.base << " of " << c.maker << (c.old ? ", old" : "")
+                                            << (batch ? ", many files" : ", one file"));
+            const TempFolder folder;
+            ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
+            const std::string shared = folder.file("shared");
+            ASSERT_TRUE(makeSharedFolder(shared, 0));
+            const std::string name = shared + "/" + c.base;
+            const auto make = [&] { return c.old ? makeOldFile(name) : makeFreshFile(name); };
+            ASSERT_TRUE(c.maker == 0 ? make() : asUser(c.maker, make));
+            const Bytes bytes = countingBytes(8);
+            if (batch) {
+                const std::vector<files::FolderOutput> outputs{{"out.psf", bytes}};
+                ASSERT_EQ(files::writeFilesIntoFolder(shared, outputs)[0], files::WriteResult::Written);
+            } else {
+                ASSERT_EQ(files::writeWholeFile(shared + "/out.psf", bytes), files::WriteResult::Written);
+            }
+            EXPECT_EQ(std::filesystem::exists(name), !c.removed);
+        }
+    }
+}
+
+// A link or a second name of the leftover's name is not what a save left:
+// neither it nor what it names is touched.
+TEST(FolderSave, ALeftoverRemovalFollowsNoLinkAndKeepsFilesOfManyNames) {
+    const TempFolder folder;
+    ASSERT_TRUE(makeOldFile(folder.file("target")));
+    ASSERT_EQ(::symlink("target", folder.file(".tessery-linked").c_str()), 0);
+    ASSERT_EQ(::link(folder.file("target").c_str(), folder.file(".tessery-second").c_str()), 0);
+    const Bytes bytes = countingBytes(8);
+    ASSERT_EQ(files::writeWholeFile(folder.file("out.psf"), bytes), files::WriteResult::Written);
+    EXPECT_EQ(namesIn(folder.path()),
+              (std::set<std::string>{"target", ".tessery-linked", ".tessery-second", "out.psf"}));
+    EXPECT_EQ(readBytes(folder.file("target")), (Bytes{'l', 'e', 'f', 't'}));
 }
 
 TEST(FolderSave, AFailedFileKeepsItsOldContentAndTheOthersAreWritten) {

@@ -22,6 +22,7 @@
 #include <optional>
 
 #include "editor/command_ids.h"
+#include "other_user.h"
 #include "program_harness.h"
 #include "temp_folder.h"
 
@@ -281,4 +282,131 @@ TEST_F(SaveCaseTest, AChainOfFortyLinksIsFollowed) {
     std::filesystem::create_symlink("link39.fnt", folder.file("link40.fnt"));
     EXPECT_TRUE(saveGives(folder.file("link40.fnt"), failureFor(folder.file("link40.fnt"))));
     EXPECT_EQ(entriesIn(folder.path()), 42u);
+}
+
+// A link in a sticky folder that anyone may write is followed only where
+// the kernel's rule for protected links follows one: where the link is the
+// saver's or the folder owner's. Another user's link there is refused and
+// its target, a file the saver may write, keeps its bytes.
+TEST_F(SaveCaseTest, ALinkOfAnotherUserInASharedStickyFolderIsNotFollowed) {
+    if (::geteuid() != 0) GTEST_SKIP() << notRootReason();
+    struct Case {
+        const char* what;
+        bool asNobody;
+        uid_t folderOwner;
+        mode_t folderMode;
+        uid_t linkOwner;
+        bool follows;
+    };
+    const Case cases[] = {
+        {"another user's link, saved by root", false, 0, 01777, otherUser, false},
+        {"another user's link, saved by a user", true, 0, 01777, otherUser, false},
+        {"another user's link in a third user's folder", false, thirdUser, 01777, otherUser, false},
+        {"the saver's own link", false, 0, 01777, 0, true},
+        {"a user's own link, saved by that user", true, 0, 01777, nobody, true},
+        {"the folder owner's link", false, otherUser, 01777, otherUser, true},
+        {"another user's link in a folder that is not sticky", false, 0, 0777, otherUser, true},
+        {"another user's link in a sticky folder only root writes", false, 0, 01755, otherUser, true},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string place = folder.file("case" + std::to_string(number++));
+        ASSERT_TRUE(std::filesystem::create_directory(place));
+        ASSERT_EQ(::chmod(place.c_str(), 0755), 0);
+        const std::string victim = folder.write(place.substr(folder.path().size()) + "/victim.fnt", oldBytes);
+        ASSERT_EQ(::chown(victim.c_str(), c.asNobody ? nobody : 0, c.asNobody ? nobody : 0), 0);
+        ASSERT_TRUE(makeSharedFolder(place + "/shared", c.folderOwner, c.folderMode));
+        const std::string name = place + "/shared/font.fnt";
+        ASSERT_TRUE(makeLinkOf(c.linkOwner, victim, name));
+
+        const std::vector<Message> expected = c.follows ? std::vector<Message>{} : failureFor(name);
+        EXPECT_TRUE(inChild({c.asNobody, false, false}, [&] { return saveGives(name, expected); }));
+        EXPECT_EQ(readBytes(victim), c.follows ? newBytes : oldBytes);
+        EXPECT_TRUE(std::filesystem::is_symlink(name));
+        EXPECT_EQ(entriesIn(place + "/shared"), 1u);
+    }
+}
+
+namespace {
+
+constexpr off_t largeSize = off_t{100} << 30;
+constexpr off_t tailMark = largeSize - 4096;
+
+std::vector<std::uint8_t> bytesAt(const std::string& name, off_t at, std::size_t count) {
+    std::vector<std::uint8_t> bytes(count);
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    const ssize_t got = fd >= 0 ? ::pread(fd, bytes.data(), count, at) : -1;
+    if (fd >= 0) ::close(fd);
+    bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    return bytes;
+}
+
+// A sparse file of 100 GiB: the old bytes at its start and, where asked, a
+// block of them near its end.
+bool makeLargeFile(const std::string& name, bool withTail) {
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const bool made = fd >= 0 && ::pwrite(fd, oldBytes.data(), oldBytes.size(), 0) == 100 &&
+                      (!withTail || ::pwrite(fd, oldBytes.data(), oldBytes.size(), tailMark) == 100) &&
+                      ::ftruncate(fd, largeSize) == 0;
+    if (fd >= 0) ::close(fd);
+    return made;
+}
+
+}  // namespace
+
+// A large file that must be written in place (other names, a folder the user
+// may not write) keeps its old bytes on disk, not in memory: the save of a
+// font onto a sparse file of 100 GiB succeeds, and a failed one leaves the
+// whole old file.
+TEST_F(SaveCaseTest, ALargeFileWrittenInPlaceIsKeptWholeWithoutBeingReadIntoMemory) {
+    if (::geteuid() != 0) GTEST_SKIP() << "files of two users can only be made as root";
+    struct Case {
+        const char* what;
+        bool asNobody;
+        bool secondLink;
+        bool withTail;
+        bool writesFail;
+    };
+    const Case cases[] = {
+        {"second link", false, true, true, false},
+        {"second link, writes fail", false, true, false, true},
+        {"second link, writes fail before the tail is kept", false, true, true, true},
+        {"folder the user may not write", true, false, true, false},
+        {"folder the user may not write, writes fail", true, false, false, true},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string place = folder.file("large" + std::to_string(number++));
+        ASSERT_TRUE(std::filesystem::create_directory(place));
+        ASSERT_EQ(::chmod(place.c_str(), 0755), 0);
+        const std::string name = place + "/old.fnt";
+        if (!makeLargeFile(name, c.withTail)) GTEST_SKIP() << "the file system holds no sparse file of 100 GiB";
+        const std::string link = place + "/link.fnt";
+        if (c.secondLink) {
+            ASSERT_EQ(::link(name.c_str(), link.c_str()), 0);
+        }
+        if (c.asNobody) {
+            ASSERT_EQ(::chown(name.c_str(), nobody, nobody), 0);
+        }
+        const struct stat before = statOf(name);
+
+        const std::vector<Message> expected = c.writesFail ? failureFor(name) : std::vector<Message>{};
+        EXPECT_TRUE(inChild({c.asNobody, c.writesFail, false}, [&] { return saveGives(name, expected); }));
+
+        const struct stat after = statOf(name);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_size, c.writesFail ? largeSize : off_t{768});
+        if (c.writesFail) {
+            std::vector<std::uint8_t> oldStart = oldBytes;
+            oldStart.resize(200, 0);
+            EXPECT_EQ(bytesAt(name, 0, 200), oldStart);
+            EXPECT_EQ(bytesAt(name, tailMark, 100), c.withTail ? oldBytes : std::vector<std::uint8_t>(100, 0));
+        } else {
+            EXPECT_EQ(readBytes(name), newBytes);
+        }
+        EXPECT_EQ(entriesIn(place), c.secondLink ? 2u : 1u);
+        std::filesystem::remove_all(place);
+    }
 }

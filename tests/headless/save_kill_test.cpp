@@ -2,10 +2,16 @@
 // next save leaves no temporary file behind.
 
 #include <gtest/gtest.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -50,7 +56,74 @@ pid_t startSaver(const std::string& target, const std::vector<std::uint8_t>& fir
     return started ? saver : -1;
 }
 
+// Ends the process at its first rename, as a kill at that moment would:
+// just before it, a replacing save has named its new file.
+bool dieAtRename() {
+#if defined(__x86_64__)
+    sock_filter program[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_rename, 3, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_renameat, 2, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_renameat2, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+    };
+    const sock_fprog filter{static_cast<unsigned short>(std::size(program)), program};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
+#else
+    return false;
+#endif
+}
+
+// Saves the bytes in a child that dies at its first rename; the child's
+// number, and whether it lived.
+pid_t saveDyingAtRename(const std::string& target, const std::vector<std::uint8_t>& bytes, bool& lived) {
+    const pid_t saver = ::fork();
+    if (saver == 0) {
+        if (!dieAtRename()) ::_exit(2);
+        ::_exit(files::writeWholeFile(target, bytes) == files::WriteResult::Written ? 0 : 1);
+    }
+    int status = 0;
+    lived = ::waitpid(saver, &status, 0) == saver && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return saver;
+}
+
 }  // namespace
+
+// A kill can come between any two calls of a save. A new file is linked
+// under its name whole, so a killed save of one leaves nothing; a replacing
+// save names its new file just before the rename, and what a kill then
+// leaves carries the killed process's number, so the next save removes it
+// at once.
+TEST(SaveKillTest, AKillBeforeTheRenameLeavesNothingForANewFileAndForAnOldOneWhatTheNextSaveRemoves) {
+#if !defined(__x86_64__)
+    GTEST_SKIP() << "the seccomp filter is written for x86-64";
+#endif
+    TempFolder folder;
+    const std::string target = folder.file("font.fnt");
+    const std::vector<std::uint8_t> oldBytes(2048, 'o');
+    const std::vector<std::uint8_t> newBytes(768, 'n');
+    bool lived = false;
+    saveDyingAtRename(target, oldBytes, lived);
+    EXPECT_TRUE(lived) << "a save of a new file renamed";
+    EXPECT_EQ(namesIn(folder), std::set<std::string>{"font.fnt"});
+    EXPECT_EQ(readBytes(target), oldBytes);
+
+    const pid_t killed = saveDyingAtRename(target, newBytes, lived);
+    EXPECT_FALSE(lived);
+    EXPECT_EQ(readBytes(target), oldBytes);
+    const std::set<std::string> left = namesIn(folder);
+    ASSERT_EQ(left.size(), 2u);
+    const std::string leftover = *left.begin();
+    EXPECT_TRUE(leftover.starts_with(".tessery-" + std::to_string(killed) + "-")) << leftover;
+    EXPECT_EQ(readBytes(folder.file(leftover)), newBytes);
+
+    ASSERT_EQ(files::writeWholeFile(folder.file("other.fnt"), newBytes), files::WriteResult::Written);
+    EXPECT_EQ(namesIn(folder), (std::set<std::string>{"font.fnt", "other.fnt"}));
+}
 
 TEST(SaveKillTest, AKilledSaveLeavesAWholeFileAndTheNextSaveNoTemporaryOne) {
     TempFolder folder;

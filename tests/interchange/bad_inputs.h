@@ -56,6 +56,28 @@ inline Bytes pngWithBadHeaderChecksum() {
     return png;
 }
 
+// A whole picture with a zTXt chunk of 17 MiB of text packed small, in
+// front of its image data or behind it.
+inline Bytes pngWithLargeText(bool beforeImage) {
+    const Bytes png = fixtures::rgbPng(8, 8, std::vector<std::uint32_t>(64, 0));
+    const Bytes text(17 << 20, 'x');
+    Bytes packed(compressBound(static_cast<uLong>(text.size())));
+    uLongf packedSize = static_cast<uLongf>(packed.size());
+    compress2(packed.data(), &packedSize, text.data(), static_cast<uLong>(text.size()), Z_BEST_COMPRESSION);
+    packed.resize(packedSize);
+    Bytes chunk = fixtures::bytesOf("Comment");
+    chunk.insert(chunk.end(), {0, 0});
+    chunk.insert(chunk.end(), packed.begin(), packed.end());
+    Bytes withText;
+    fixtures::appendChunk(withText, "zTXt", chunk);
+    // After the signature and IHDR (8 + 25 bytes), or in front of IEND.
+    const std::size_t at = beforeImage ? 33 : png.size() - 12;
+    Bytes result(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(at));
+    result.insert(result.end(), withText.begin(), withText.end());
+    result.insert(result.end(), png.begin() + static_cast<std::ptrdiff_t>(at), png.end());
+    return result;
+}
+
 inline Bytes truncated(Bytes bytes, std::size_t keep) {
     bytes.resize(keep);
     return bytes;
@@ -166,6 +188,10 @@ inline std::vector<BadCase> badPngInputs() {
             BadCase{"BadHeaderChecksum", readPngSheet, pngWithBadHeaderChecksum(), "The picture is damaged."},
             BadCase{"DataCut", readPngSheet, truncated(fixtures::rgbPng(8, 8, std::vector<std::uint32_t>(64, 0)), 45),
                     "The picture is damaged."},
+            BadCase{"LargeTextBeforeTheImage", readPngSheet, pngWithLargeText(true),
+                    "The picture's text or other extra data unpacks to more than 16 MiB, more than is read."},
+            BadCase{"LargeTextAfterTheImage", readPngSheet, pngWithLargeText(false),
+                    "The picture's text or other extra data unpacks to more than 16 MiB, more than is read."},
             BadCase{"OddSides", readPngSheet, fixtures::rgbPng(9, 8, std::vector<std::uint32_t>(72, 0)),
                     "The picture is 9 x 8 pixels; its sides must be multiples of 8."},
             BadCase{"Huge", readPngSheet, fixtures::rgbPng(20000, 20000, {}),
