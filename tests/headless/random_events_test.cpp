@@ -283,13 +283,23 @@ protected:
 
     // Undoes all the way back and redoes as many steps, which must come back
     // to where it began; then redoes what could be redone before it began and
-    // undoes as many, back there again. The first undo makes what an open
-    // stroke painted so far a step, which drops what could be redone.
+    // undoes as many, back there again. What an open stroke painted since the
+    // history's last step is taken back by the first undo, which makes it a
+    // step and so drops what could be redone.
     std::string brokenRoundTrip(const Content& start, bool startInReach) {
         const Content before = contentOf(state);
-        const std::size_t redoable = headless::itemEnabled(command::redo) ? state.history.undone : 0;
-        const std::optional<std::size_t> undos = chooseWhileEnabled(command::undo);
+        const Content lastStep{state.history.recordedSet, state.history.recordedCells};
+        const bool painted = !difference(lastStep, before).empty();
+        const std::size_t redoable = headless::itemEnabled(command::redo) && !painted ? state.history.undone : 0;
+        if (painted) {
+            if (!chooseTimes(command::undo, 1)) return "undo greyed while a stroke painted";
+            if (std::string differs = difference(lastStep, contentOf(state)); !differs.empty()) {
+                return "after undoing what a stroke painted, " + differs + " from the last step";
+            }
+        }
+        std::optional<std::size_t> undos = chooseWhileEnabled(command::undo);
         if (!undos) return "undo stays enabled";
+        if (painted) ++*undos;
         if (std::string broken = brokenInvariant(); !broken.empty()) return "after undoing all: " + broken;
         if (startInReach) {
             if (std::string differs = difference(start, contentOf(state)); !differs.empty()) {
