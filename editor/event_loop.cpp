@@ -29,7 +29,8 @@ model::Changed handleWidgetEvent(EditorState& state, tk::WidgetId widget, tk::Ca
 }
 
 void showUndoState(const EditorState& state) {
-    setUndoItems(model::canUndo(state.history), model::canRedo(state.history));
+    setUndoItems(model::canUndo(state.history, state.set, state.map),
+                 model::canRedo(state.history, state.set, state.map));
 }
 
 StrokePhase strokePhase(bool openBefore, bool openAfter) {

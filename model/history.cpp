@@ -103,9 +103,27 @@ bool recordStep(History& history, const CharacterSet& set, const ScreenMap& map)
     return true;
 }
 
-bool canUndo(const History& history) { return history.undone < history.steps.size(); }
+bool changedSinceStep(const History& history, const CharacterSet& set, const ScreenMap& map) {
+    const Changed& noted = history.pending;
+    for (int code = 0; code < glyphCount; ++code) {
+        if (!noted.glyphs.test(static_cast<std::size_t>(code))) continue;
+        const auto first = static_cast<std::ptrdiff_t>(glyphOffset(code));
+        if (!std::equal(set.glyphs.begin() + first, set.glyphs.begin() + first + glyphRows,
+                        history.recordedSet.glyphs.begin() + first)) {
+            return true;
+        }
+    }
+    if (noted.mapCells && map.cells != history.recordedCells) return true;
+    return noted.colours && (set.ink != history.recordedSet.ink || set.paper != history.recordedSet.paper);
+}
 
-bool canRedo(const History& history) { return history.undone > 0; }
+bool canUndo(const History& history, const CharacterSet& set, const ScreenMap& map) {
+    return history.undone < history.steps.size() || changedSinceStep(history, set, map);
+}
+
+bool canRedo(const History& history, const CharacterSet& set, const ScreenMap& map) {
+    return history.undone > 0 && !changedSinceStep(history, set, map);
+}
 
 Changed undoStep(History& history, CharacterSet& set, ScreenMap& map) {
     recordStep(history, set, map);
@@ -115,6 +133,7 @@ Changed undoStep(History& history, CharacterSet& set, ScreenMap& map) {
 }
 
 Changed redoStep(History& history, CharacterSet& set, ScreenMap& map) {
+    recordStep(history, set, map);
     if (history.undone == 0) return nothing();
     const Changed changed = apply(history.steps[history.steps.size() - history.undone], history, set, map);
     --history.undone;

@@ -55,12 +55,18 @@ void noteChange(History& history, const Changed& changed);
 // false when nothing does. A step drops what could be redone, and the oldest
 // step beyond the limit.
 bool recordStep(History& history, const CharacterSet& set, const ScreenMap& map);
-bool canUndo(const History& history);
-bool canRedo(const History& history);
+// Whether something noted differs from the recorded state, so that the next
+// step would hold it: what an open stroke painted so far.
+bool changedSinceStep(const History& history, const CharacterSet& set, const ScreenMap& map);
+// A step to take back, or a change noted since the last one.
+bool canUndo(const History& history, const CharacterSet& set, const ScreenMap& map);
+// A step taken back, and no change noted since that would drop it.
+bool canRedo(const History& history, const CharacterSet& set, const ScreenMap& map);
 // Records what is noted, then puts the state back as it was before the
 // newest step; says what it wrote.
 Changed undoStep(History& history, CharacterSet& set, ScreenMap& map);
-// Puts the state as it was after the step that undo took back last.
+// Records what is noted, then puts the state as it was after the step that
+// undo took back last, if recording left it to redo.
 Changed redoStep(History& history, CharacterSet& set, ScreenMap& map);
 // The memory that the steps hold, the history's own record included.
 std::size_t historyBytes(const History& history);

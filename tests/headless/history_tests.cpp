@@ -83,15 +83,15 @@ TEST(History, EachEditUndoesAndRedoesExactly) {
         const Model after = m;
         ASSERT_TRUE(record(history, m, changed));
         for (int round = 0; round < 2; ++round) {
-            EXPECT_TRUE(model::canUndo(history));
+            EXPECT_TRUE(model::canUndo(history, m.set, m.map));
             const Changed undone = model::undoStep(history, m.set, m.map);
             EXPECT_EQ(m, before);
-            EXPECT_FALSE(model::canUndo(history));
-            EXPECT_TRUE(model::canRedo(history));
+            EXPECT_FALSE(model::canUndo(history, m.set, m.map));
+            EXPECT_TRUE(model::canRedo(history, m.set, m.map));
             const Changed redone = model::redoStep(history, m.set, m.map);
             EXPECT_EQ(m, after);
             EXPECT_EQ(undone, redone);
-            EXPECT_FALSE(model::canRedo(history));
+            EXPECT_FALSE(model::canRedo(history, m.set, m.map));
         }
     }
 }
@@ -108,7 +108,7 @@ TEST(History, WhatWroteTheSameBytesMakesNoStep) {
         [](Model&) { return model::nothing(); },
     };
     for (const auto& edit : sameBytes) EXPECT_FALSE(record(history, m, edit(m)));
-    EXPECT_FALSE(model::canUndo(history));
+    EXPECT_FALSE(model::canUndo(history, m.set, m.map));
     EXPECT_TRUE(model::undoStep(history, m.set, m.map) == model::nothing());
 }
 
@@ -124,8 +124,42 @@ TEST(History, NotedChangesBecomeOneStepAndUndoRecordsThemFirst) {
     // Undo in the middle of a gesture takes back what it wrote so far.
     model::undoStep(history, m.set, m.map);
     EXPECT_EQ(m, start);
-    EXPECT_FALSE(model::canUndo(history));
-    EXPECT_TRUE(model::canRedo(history));
+    EXPECT_FALSE(model::canUndo(history, m.set, m.map));
+    EXPECT_TRUE(model::canRedo(history, m.set, m.map));
+}
+
+// What a gesture wrote so far counts before it is a step: Undo can take it
+// back even with no step yet, and it drops what could be redone, so that a
+// redo in the middle of the gesture does nothing.
+TEST(History, ANotedChangeCanBeUndoneAndLeavesNothingToRedo) {
+    Model m = sentinelModel();
+    History history;
+    model::startHistory(history, m.set, m.map);
+    const Model start = m;
+    model::noteChange(history, model::paintPixel(m.set.glyphs, 4, 0, 0, true));  // 0xAA has bit 7 set
+    model::noteChange(history, model::mapCellsChanged());
+    model::noteChange(history, model::everything());
+    EXPECT_FALSE(model::changedSinceStep(history, m.set, m.map));
+    EXPECT_FALSE(model::canUndo(history, m.set, m.map));
+    const std::vector<Edit> pending = {edits()[0], edits()[3], edits()[5]};
+    for (const Edit& edit : pending) {
+        SCOPED_TRACE(edit.name);
+        model::noteChange(history, edit.apply(m));
+        ASSERT_NE(m, start);
+        EXPECT_TRUE(model::changedSinceStep(history, m.set, m.map));
+        EXPECT_TRUE(model::canUndo(history, m.set, m.map));
+        model::undoStep(history, m.set, m.map);
+        EXPECT_EQ(m, start);
+        EXPECT_TRUE(model::canRedo(history, m.set, m.map));
+        model::noteChange(history, model::paintPixel(m.set.glyphs, 5, 1, 1, true));
+        EXPECT_FALSE(model::canRedo(history, m.set, m.map));
+        const Model repainted = m;
+        EXPECT_TRUE(model::redoStep(history, m.set, m.map) == model::nothing());
+        EXPECT_EQ(m, repainted);
+        model::undoStep(history, m.set, m.map);
+        EXPECT_EQ(m, start);
+        EXPECT_FALSE(model::canUndo(history, m.set, m.map));
+    }
 }
 
 TEST(History, ANewStepDropsWhatCouldBeRedone) {
@@ -136,12 +170,12 @@ TEST(History, ANewStepDropsWhatCouldBeRedone) {
     const Model afterFirst = m;
     record(history, m, model::paintPixel(m.set.glyphs, 2, 1, 1, true));
     model::undoStep(history, m.set, m.map);
-    EXPECT_TRUE(model::canRedo(history));
+    EXPECT_TRUE(model::canRedo(history, m.set, m.map));
     // A step that changes nothing keeps the redo.
     EXPECT_FALSE(record(history, m, model::oneGlyph(5)));
-    EXPECT_TRUE(model::canRedo(history));
+    EXPECT_TRUE(model::canRedo(history, m.set, m.map));
     record(history, m, model::paintPixel(m.set.glyphs, 3, 1, 1, true));
-    EXPECT_FALSE(model::canRedo(history));
+    EXPECT_FALSE(model::canRedo(history, m.set, m.map));
     model::undoStep(history, m.set, m.map);
     EXPECT_EQ(m, afterFirst);
 }
@@ -157,14 +191,14 @@ TEST(History, KeepsTheLastThousandSteps) {
         record(history, m, model::paintPixel(m.set.glyphs, i % 256, i / 256, i % 8, true));
     }
     int undos = 0;
-    while (model::canUndo(history)) {
+    while (model::canUndo(history, m.set, m.map)) {
         model::undoStep(history, m.set, m.map);
         ++undos;
     }
     EXPECT_EQ(undos, static_cast<int>(model::historyLimit));
     EXPECT_EQ(m, states[extra]);
     int redos = 0;
-    while (model::canRedo(history)) {
+    while (model::canRedo(history, m.set, m.map)) {
         model::redoStep(history, m.set, m.map);
         ++redos;
     }

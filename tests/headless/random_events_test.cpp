@@ -4,7 +4,9 @@
 // TESSERY_RANDOM_SEEDS (default 4); a failure prints its seed, and
 // TESSERY_RANDOM_SEED=N replays that one seed. Every few hundred events the
 // run undoes all the way back to the state after start-up and redoes all the
-// way forward again.
+// way forward again. The program ends now and then, after about a hundred
+// events; with TESSERY_RANDOM_STAY=1 it never does, so that its history fills
+// up and the oldest steps fall away.
 
 #include <cstdlib>
 #include <optional>
@@ -71,7 +73,7 @@ std::string difference(const Content& expected, const Content& seen) {
 
 class RandomRun {
 public:
-    RandomRun(unsigned seed, const TempFolder& folder) : random_(seed), folder_(folder) {}
+    RandomRun(unsigned seed, const TempFolder& folder, bool stay) : random_(seed), folder_(folder), stay_(stay) {}
 
     // Queues one random input; returns a short description for the report.
     std::string queueOne() {
@@ -116,7 +118,8 @@ public:
             }
             default: {
                 // Closing the main window ends the program; it is rarer than closing the map.
-                const tk::WindowId window = pick(8) == 0 ? mainWindow : mapWindow;
+                const bool main = pick(8) == 0 && !stay_;
+                const tk::WindowId window = main ? mainWindow : mapWindow;
                 headless::closeWindow(window);
                 return "close " + std::to_string(tk::numberOf(window));
             }
@@ -194,7 +197,7 @@ private:
         // Quit ends the program; keep it rare so that runs are long.
         const std::vector<tk::CommandId> commands = allCommands();
         tk::CommandId command = commands[static_cast<std::size_t>(pick(static_cast<int>(commands.size())))];
-        if (command == command::quit && pick(10) != 0) command = command::invert;
+        if (command == command::quit && (pick(10) != 0 || stay_)) command = command::invert;
         headless::clearDialogAnswers();
         switch (pick(3)) {
             case 0: break;  // cancel
@@ -211,6 +214,7 @@ private:
 
     std::mt19937 random_;
     const TempFolder& folder_;
+    bool stay_ = false;
 };
 
 }  // namespace
@@ -259,29 +263,64 @@ protected:
         return {};
     }
 
-    // Chooses the command while its item is enabled; false if that never ends.
-    bool chooseWhileEnabled(tk::CommandId command) {
-        for (std::size_t i = 0; i <= model::historyLimit && headless::itemEnabled(command); ++i) choose(command);
-        return !headless::itemEnabled(command);
+    // Chooses the command while its item is enabled; how often, or nothing
+    // if that never ends.
+    std::optional<std::size_t> chooseWhileEnabled(tk::CommandId command) {
+        std::size_t chosen = 0;
+        for (; chosen <= model::historyLimit && headless::itemEnabled(command); ++chosen) choose(command);
+        if (headless::itemEnabled(command)) return std::nullopt;
+        return chosen;
     }
 
-    // Undoes all the way back to the start, then redoes all the way forward.
-    std::string brokenRoundTrip(const Content& start) {
+    // Chooses the command so many times; false if its item is greyed before.
+    bool chooseTimes(tk::CommandId command, std::size_t times) {
+        for (std::size_t i = 0; i < times; ++i) {
+            if (!headless::itemEnabled(command)) return false;
+            choose(command);
+        }
+        return true;
+    }
+
+    // Undoes all the way back and redoes as many steps, which must come back
+    // to where it began; then redoes what could be redone before it began and
+    // undoes as many, back there again. What an open stroke painted since the
+    // history's last step is taken back by the first undo, which makes it a
+    // step and so drops what could be redone.
+    std::string brokenRoundTrip(const Content& start, bool startInReach) {
         const Content before = contentOf(state);
-        // Once the oldest steps fell away the start is out of reach.
-        const bool startInReach = state.history.steps.size() < model::historyLimit;
-        if (!chooseWhileEnabled(command::undo)) return "undo stays enabled";
+        const Content lastStep{state.history.recordedSet, state.history.recordedCells};
+        const bool painted = !difference(lastStep, before).empty();
+        const std::size_t redoable = headless::itemEnabled(command::redo) && !painted ? state.history.undone : 0;
+        if (painted) {
+            if (!chooseTimes(command::undo, 1)) return "undo greyed while a stroke painted";
+            if (std::string differs = difference(lastStep, contentOf(state)); !differs.empty()) {
+                return "after undoing what a stroke painted, " + differs + " from the last step";
+            }
+        }
+        std::optional<std::size_t> undos = chooseWhileEnabled(command::undo);
+        if (!undos) return "undo stays enabled";
+        if (painted) ++*undos;
         if (std::string broken = brokenInvariant(); !broken.empty()) return "after undoing all: " + broken;
         if (startInReach) {
             if (std::string differs = difference(start, contentOf(state)); !differs.empty()) {
                 return "after undoing all, " + differs + " from the start";
             }
         }
-        if (!chooseWhileEnabled(command::redo)) return "redo stays enabled";
-        if (std::string broken = brokenInvariant(); !broken.empty()) return "after redoing all: " + broken;
+        if (!chooseTimes(command::redo, *undos)) return "redo greyed before redoing the " + std::to_string(*undos);
         if (std::string differs = difference(before, contentOf(state)); !differs.empty()) {
-            return "after redoing all, " + differs + " from before the undos";
+            return "after redoing the " + std::to_string(*undos) + " undone, " + differs + " from before the undos";
         }
+        const std::optional<std::size_t> redos = chooseWhileEnabled(command::redo);
+        if (!redos) return "redo stays enabled";
+        if (*redos != redoable) {
+            return std::to_string(*redos) + " further redos, " + std::to_string(redoable) + " expected";
+        }
+        if (std::string broken = brokenInvariant(); !broken.empty()) return "after redoing all: " + broken;
+        if (!chooseTimes(command::undo, *redos)) return "undo greyed before undoing the redone";
+        if (std::string differs = difference(before, contentOf(state)); !differs.empty()) {
+            return "after undoing the further redos, " + differs + " from before the undos";
+        }
+        if (std::string broken = brokenInvariant(); !broken.empty()) return "after the round trip: " + broken;
         return {};
     }
 };
@@ -290,6 +329,7 @@ TEST_F(RandomEventsTest, InvariantsHoldAfterEveryEvent) {
     const long events = setting("TESSERY_RANDOM_EVENTS", 1500);
     const long seeds = setting("TESSERY_RANDOM_SEEDS", 4);
     const long only = setting("TESSERY_RANDOM_SEED", -1);
+    const bool stay = setting("TESSERY_RANDOM_STAY", 0) != 0;
     constexpr long roundTripEvery = 300;
     for (long seed = only >= 0 ? only : 1; seed <= (only >= 0 ? only : seeds); ++seed) {
         TempFolder folder;
@@ -304,16 +344,22 @@ TEST_F(RandomEventsTest, InvariantsHoldAfterEveryEvent) {
             return contentOf(state);
         };
         Content start = restart();
-        RandomRun random(static_cast<unsigned>(seed), folder);
+        // A full history drops its oldest step at the next one, and the start
+        // stays out of reach even once undos and new steps shorten it again.
+        bool startInReach = true;
+        RandomRun random(static_cast<unsigned>(seed), folder, stay);
         for (long i = 0; i < events; ++i) {
             const std::string what = random.queueOne();
             run();
             if (ended) {
                 ASSERT_EQ(exitCode, 0) << "seed " << seed << " event " << i << ": " << what;
                 start = restart();
+                startInReach = true;
                 continue;
             }
-            const std::string broken = (i + 1) % roundTripEvery == 0 ? brokenRoundTrip(start) : brokenInvariant();
+            if (state.history.steps.size() >= model::historyLimit) startInReach = false;
+            const std::string broken =
+                (i + 1) % roundTripEvery == 0 ? brokenRoundTrip(start, startInReach) : brokenInvariant();
             ASSERT_TRUE(broken.empty()) << "seed " << seed << " (replay with TESSERY_RANDOM_SEED=" << seed
                                         << "), event " << i << " (" << what << "): " << broken;
         }

@@ -280,3 +280,67 @@ TEST_F(UndoTest, TheCommandLineFontIsTheBase) {
     EXPECT_EQ(glyphRow(0, 0), countingBytes(1)[0]);
     EXPECT_FALSE(headless::itemEnabled(command::undo));
 }
+
+// Ctrl+Z while the button is still held takes back what the stroke painted so
+// far, in the first stroke of a run as in a later one; the rest of the stroke
+// goes on from where the pointer is and becomes a step of its own.
+TEST_F(UndoTest, UndoDuringAStrokeTakesBackTheStrokeSoFar) {
+    const std::pair<std::string, bool> cases[] = {{"first stroke", false}, {"later stroke", true}};
+    for (const auto& [name, stepBefore] : cases) {
+        SCOPED_TRACE(name);
+        SetUp();
+        headless::setActiveWindow(mainWindow);
+        if (stepBefore) choose(command::fillMap);
+        const Content before = content();
+        // Editor pixels are 16 canvas pixels wide: this paints pixels 0..3 of row 0.
+        headless::pressButton(editorCanvas, tk::leftButton, 2, 2);
+        headless::movePointer(editorCanvas, 60, 2);
+        run();
+        ASSERT_NE(content(), before);
+        EXPECT_TRUE(headless::itemEnabled(command::undo));
+        headless::pressShortcut('Z');
+        run();
+        EXPECT_EQ(content(), before);
+        EXPECT_EQ(headless::itemEnabled(command::undo), stepBefore);
+        EXPECT_TRUE(headless::itemEnabled(command::redo));
+        // The rest paints pixel 3 of rows 0..3, and not pixels 0..2 of row 0 again.
+        headless::movePointer(editorCanvas, 60, 60);
+        headless::releaseButton(editorCanvas, tk::leftButton, 60, 60);
+        run();
+        Content rest = before;
+        for (int row = 0; row <= 3; ++row) model::glyphRow(rest.set.glyphs, 0, row) |= 0x10;
+        EXPECT_EQ(content(), rest);
+        EXPECT_FALSE(headless::itemEnabled(command::redo));
+        choose(command::undo);
+        EXPECT_EQ(content(), before);
+        EXPECT_EQ(headless::itemEnabled(command::undo), stepBefore);
+    }
+}
+
+// Once the rest of a stroke paints after an undo, there is nothing to redo:
+// Ctrl+Y then leaves what the stroke painted as it is.
+TEST_F(UndoTest, RedoDuringAStrokeThatPaintedAfterAnUndoDoesNothing) {
+    headless::setActiveWindow(mainWindow);
+    const Content before = content();
+    headless::pressButton(editorCanvas, tk::leftButton, 2, 2);
+    headless::movePointer(editorCanvas, 60, 2);
+    headless::pressShortcut('Z');
+    run();
+    ASSERT_EQ(content(), before);
+    EXPECT_TRUE(headless::itemEnabled(command::redo));
+    // Back over pixels 3..0 of row 0, which the undo took back.
+    headless::movePointer(editorCanvas, 2, 2);
+    run();
+    Content painted = before;
+    model::glyphRow(painted.set.glyphs, 0, 0) |= 0xF0;
+    ASSERT_EQ(content(), painted);
+    EXPECT_FALSE(headless::itemEnabled(command::redo));
+    headless::pressShortcut('Y');
+    run();
+    EXPECT_EQ(content(), painted);
+    headless::releaseButton(editorCanvas, tk::leftButton, 2, 2);
+    run();
+    EXPECT_EQ(content(), painted);
+    choose(command::undo);
+    EXPECT_EQ(content(), before);
+}
