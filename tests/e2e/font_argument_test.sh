@@ -19,16 +19,13 @@ open(sys.argv[1], "wb").write(glyphs)
 PY
 
 start_xvfb
-"$binary" "$work/my font.fnt" &
-program=$!
-wait_for_window "tessery v2 0.9a" >/dev/null
-sleep 0.5
-found=$(wait_for_grid_cursor "$work/screen.rgb")
+start_editor "$binary" "$work/my font.fnt"
+found=$(wait_for_settled_grid "$work/screen.rgb")
 read -r gx gy <<<"$found"
 
 expect() {
     local got
-    got=$(python3 "$here/screen_pixels.py" pixel "$work/screen.rgb" $((gx + $1)) $((gy + $2)))
+    got=$(pixels pixel "$work/screen.rgb" $((gx + $1)) $((gy + $2)))
     [ "$got" = "$3" ] || { echo "grid pixel ($1, $2): expected $3, got $got" >&2; exit 1; }
 }
 expect 0 0 "255 255 255"     # glyph 0: ink under the cursor's even half
