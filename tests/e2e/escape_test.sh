@@ -7,11 +7,8 @@
 # root, keys go to the window under the pointer.
 set -euo pipefail
 binary=$1
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/xvfb_session.sh"
-program=""
-trap '[ -n "$program" ] && kill "$program" 2>/dev/null; stop_xvfb' EXIT
-fail() { echo "escape test: $*" >&2; exit 1; }
+source "$(dirname "$0")/xvfb_session.sh"
+begin_test "escape test"
 
 start_xvfb
 start_editor "$binary"

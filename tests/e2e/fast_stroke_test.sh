@@ -6,15 +6,8 @@
 # longer than a glyph pixel, as merged pointer motions arrive.
 set -euo pipefail
 binary=$1
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/xvfb_session.sh"
-work=$(mktemp -d)
-trap 'stop_xvfb; rm -rf "$work"' EXIT
-
-fail() {
-    echo "$1" >&2
-    exit 1
-}
+source "$(dirname "$0")/xvfb_session.sh"
+begin_test "fast stroke test"
 
 # Grabs the screen until the editor shows the expected number of ink pixels
 # or two seconds pass; prints the rows it shows last.

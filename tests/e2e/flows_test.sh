@@ -7,11 +7,8 @@
 # screen pixels (or file bytes) with the geometry of the views.
 set -euo pipefail
 binary=$1
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/xvfb_session.sh"
-work=$(mktemp -d)
-program=
-trap '[ -n "$program" ] && kill "$program" 2>/dev/null; stop_xvfb; rm -rf "$work"' EXIT
+source "$(dirname "$0")/xvfb_session.sh"
+begin_test "flows test"
 
 # With FLOWS_TEST_SHOTS set to a folder, every passed screen check and a
 # failure leave a picture of the screen there.

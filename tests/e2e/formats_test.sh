@@ -6,16 +6,8 @@
 # the load address dialog.
 set -euo pipefail
 binary=$1
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/xvfb_session.sh"
-work=$(mktemp -d)
-program=
-trap '[ -n "$program" ] && kill "$program" 2>/dev/null; stop_xvfb; rm -rf "$work"' EXIT
-
-fail() {
-    echo "formats test: $*" >&2
-    exit 1
-}
+source "$(dirname "$0")/xvfb_session.sh"
+begin_test "formats test"
 
 # An 8 x 8 font of console-setup: a PSF1 of 256 glyphs of 8 bytes with a
 # Unicode table, packed with gzip.

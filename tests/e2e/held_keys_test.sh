@@ -6,22 +6,15 @@
 # and the current code from the caption.
 set -euo pipefail
 binary=$1
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/xvfb_session.sh"
-work=$(mktemp -d)
-program=
+source "$(dirname "$0")/xvfb_session.sh"
+begin_test "held keys test"
 busy=()
 stop_busy() {
     local pid
     for pid in "${busy[@]}"; do kill "$pid" 2>/dev/null || true; done
     busy=()
 }
-trap 'stop_busy; [ -n "$program" ] && kill "$program" 2>/dev/null; stop_xvfb; rm -rf "$work"' EXIT
-
-fail() {
-    echo "held keys test: $*" >&2
-    exit 1
-}
+trap 'stop_busy; end_test' EXIT
 
 python3 -c 'import sys; open(sys.argv[1], "wb").write(b"\xff" * 2048)' "$work/blocks.fnt"
 

@@ -3,10 +3,8 @@
 # click on a cell changes the caption, and Escape ends it with exit code 0.
 set -euo pipefail
 binary=$1
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/xvfb_session.sh"
-work=$(mktemp -d)
-trap 'stop_xvfb; rm -rf "$work"' EXIT
+source "$(dirname "$0")/xvfb_session.sh"
+begin_test "smoke test"
 
 start_xvfb
 start_editor "$binary"
@@ -16,10 +14,7 @@ read -r gx gy <<<"$found"
 check_pixel() {
     local got
     got=$(pixels pixel "$1" "$2" "$3")
-    if [ "$got" != "$4" ]; then
-        echo "pixel ($2, $3): expected $4, got $got" >&2
-        exit 1
-    fi
+    [ "$got" = "$4" ] || fail "pixel ($2, $3): expected $4, got $got"
 }
 check_pixel "$work/start.rgb" "$gx" "$gy" "0 0 0"
 check_pixel "$work/start.rgb" $((gx + 1)) "$gy" "0 255 127"
@@ -29,11 +24,12 @@ check_pixel "$work/start.rgb" $((gx + 200)) $((gy + 200)) "0 0 0"
 # Click the cell of code 65 (column 1, row 4).
 xdotool mousemove --sync $((gx + 16 + 8)) $((gy + 64 + 8))
 xdotool click 1
-wait_for_caption "$window" "$MAIN_TITLE 65(\$41)'A'" || exit 1
+wait_for_caption "$window" "$MAIN_TITLE 65(\$41)'A'" || fail "the click did not choose code 65"
 grab_screen "$work/clicked.rgb"
 check_pixel "$work/clicked.rgb" $((gx + 17)) $((gy + 64)) "0 255 127"
 check_pixel "$work/clicked.rgb" $((gx + 1)) "$gy" "0 0 0"
 
 xdotool windowfocus --sync "$window" 2>/dev/null || true
-end_with_escape "$program" || { kill "$program" 2>/dev/null; exit 1; }
+end_with_escape "$program" || fail "Escape did not end it cleanly"
+program=
 echo "smoke test passed"

@@ -5,22 +5,15 @@
 # text that xclip put on the clipboard pasted there.
 set -euo pipefail
 binary=$1
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/xvfb_session.sh"
-work=$(mktemp -d)
+source "$(dirname "$0")/xvfb_session.sh"
+begin_test "undo and clipboard test"
 pids=()
 cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    stop_xvfb
-    rm -rf "$work"
+    end_test
 }
 trap cleanup EXIT
-
-fail() {
-    echo "$1" >&2
-    exit 1
-}
 
 # wait_rows EXPECTED WHAT: grabs the screen until the editor shows these
 # eight rows ("#" ink, "." paper, joined by spaces) or three seconds pass.

@@ -6,6 +6,29 @@
 E2E_HELPERS=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 MAIN_TITLE="tessery v2 0.9a"
 
+# begin_test NAME: what every test script starts with: a fresh folder in
+# work, fail to say what went wrong and end the script, and end_test when
+# the script ends.
+begin_test() {
+    TEST_NAME=$1
+    work=$(mktemp -d)
+    program=
+    trap end_test EXIT
+}
+
+fail() {
+    echo "$TEST_NAME: $*" >&2
+    exit 1
+}
+
+# end_test: ends the editor (program) if it still runs and the X server, and
+# removes work.
+end_test() {
+    [ -z "${program:-}" ] || kill "$program" 2>/dev/null || true
+    stop_xvfb
+    rm -rf "$work"
+}
+
 # wait_until TRIES COMMAND...: runs COMMAND until it succeeds, at most TRIES
 # times 0.1 s apart, and prints what its succeeding run printed. When every
 # try fails it says so on standard error, with what the last try printed (a
