@@ -77,7 +77,8 @@ dialog() { answer_dialog "$@" || fail "the dialog '$1' was not answered"; }
 
 start_xvfb
 start_editor "$binary"
-layout=$(wait_for_menu_bar_and_grid "$window" "$work/screen.rgb") || fail "the main window did not show its menu bar and grid"
+layout=$(wait_for_menu_bar_and_grid "$window" "$work/screen.rgb") \
+    || fail "no menu bar above the grid in a window that stood still"
 read -r wx wy ww wh gx gy <<<"$layout"
 menu_bar=$((gy - 2 - wy))
 mapfile -t titles < <(pixels text-columns "$work/screen.rgb" "$wx" "$wy" "$ww" $((menu_bar - 2)))
