@@ -46,11 +46,12 @@ wait_until_quiet() {
     done
 }
 
-# offer TYPE FILE: xclip serves FILE as TYPE on the clipboard.
+# offer TYPE FILE: xclip serves FILE as TYPE on the clipboard (it reads all
+# of FILE before it takes the clipboard).
 offer() {
     xclip -selection clipboard -t "$1" -i -quiet "$2" >/dev/null 2>&1 &
     pids+=($!)
-    sleep 0.3
+    wait_until 300 clipboard_offers "$1" >/dev/null
 }
 
 # paste_case NAME TYPE FILE: prints the wall time, the CPU time, the memory

@@ -7,16 +7,11 @@
 # root, keys go to the window under the pointer.
 set -euo pipefail
 binary=$1
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/xvfb_session.sh"
-program=""
-trap '[ -n "$program" ] && kill "$program" 2>/dev/null; stop_xvfb' EXIT
-fail() { echo "escape test: $*" >&2; exit 1; }
+source "$(dirname "$0")/xvfb_session.sh"
+begin_test "escape test"
 
 start_xvfb
-"$binary" &
-program=$!
-window=$(wait_for_window "tessery v2 0.9a")
+start_editor "$binary"
 read -r wx wy ww wh <<<"$(client_geometry "$window")"
 root=$(xwininfo -root | awk '/Window id:/ { print $4 }')
 
@@ -29,14 +24,8 @@ wake_editor() {
     done
 }
 
-running_after() {
-    local _
-    for _ in $(seq "$1"); do
-        kill -0 "$program" 2>/dev/null || return 1
-        sleep 0.1
-    done
-    return 0
-}
+# running_after TRIES: the editor has not ended over TRIES tries 0.1 s apart.
+running_after() { ! wait_until "$1" process_ended "$program" 2>/dev/null; }
 
 xdotool windowfocus --sync "$root"
 for tap in 1 2 3; do
@@ -54,7 +43,7 @@ sleep 0.3
 running_after 3 || fail "ended while Escape was held away from its windows and nothing woke it"
 wake_editor
 ended=0
-running_after 50 || ended=1
+wait_until 50 process_ended "$program" && ended=1
 xdotool keyup Escape
 [ "$ended" -eq 1 ] || fail "still running after moves over its window with Escape held"
 status=0

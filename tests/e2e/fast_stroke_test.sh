@@ -6,35 +6,29 @@
 # longer than a glyph pixel, as merged pointer motions arrive.
 set -euo pipefail
 binary=$1
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/xvfb_session.sh"
-work=$(mktemp -d)
-trap 'stop_xvfb; rm -rf "$work"' EXIT
-
-fail() {
-    echo "$1" >&2
-    exit 1
-}
-
-pixels() { python3 "$here/screen_pixels.py" "$@"; }
+source "$(dirname "$0")/xvfb_session.sh"
+begin_test "fast stroke test"
 
 # Grabs the screen until the editor shows the expected number of ink pixels
 # or two seconds pass; prints the rows it shows last.
 editor_rows() {
-    local expected=$1 rows
-    for _ in $(seq 20); do
-        grab_screen "$work/screen.rgb"
-        rows=$(pixels editor-rows "$work/screen.rgb" "$ex" "$ey")
-        [ "$(tr -cd '#' <<<"$rows" | wc -c)" -eq "$expected" ] && break
-        sleep 0.1
-    done
+    wait_until 20 editor_ink_is "$1" || shown_rows
+}
+
+shown_rows() {
+    grab_screen "$work/screen.rgb"
+    pixels editor-rows "$work/screen.rgb" "$ex" "$ey"
+}
+
+editor_ink_is() {
+    local rows
+    rows=$(shown_rows)
     echo "$rows"
+    [ "$(tr -cd '#' <<<"$rows" | wc -c)" -eq "$1" ]
 }
 
 start_xvfb
-"$binary" &
-program=$!
-window=$(wait_for_window "tessery v2 0.9a")
+start_editor "$binary"
 found=$(wait_for_grid_cursor "$work/screen.rgb")
 read -r gx gy <<<"$found"
 # The editor canvas lies 262 pixels right of the grid widget, whose border takes 2.

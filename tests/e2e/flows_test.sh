@@ -7,11 +7,8 @@
 # screen pixels (or file bytes) with the geometry of the views.
 set -euo pipefail
 binary=$1
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/xvfb_session.sh"
-work=$(mktemp -d)
-program=
-trap '[ -n "$program" ] && kill "$program" 2>/dev/null; stop_xvfb; rm -rf "$work"' EXIT
+source "$(dirname "$0")/xvfb_session.sh"
+begin_test "flows test"
 
 # With FLOWS_TEST_SHOTS set to a folder, every passed screen check and a
 # failure leave a picture of the screen there.
@@ -22,7 +19,6 @@ fail() {
     fi
     exit 1
 }
-pixels() { python3 "$here/screen_pixels.py" "$@"; }
 
 # Writes the expected pictures as lines "X Y R G B" for screen_pixels.py expect.
 cat >"$work/expected.py" <<'PY'
@@ -132,51 +128,32 @@ expected() { python3 "$work/expected.py" "$@"; }
 
 # check NAME PICTURE-ARGS...: waits (bounded) until the screen shows every
 # pixel of the expected picture.
-shots=0
 check() {
     local name=$1
     shift
     expected "$@" >"$work/want.txt"
-    local result
-    for _ in $(seq 30); do
-        shots=$((shots + 1))
-        grab_screen "$work/screen.rgb"
-        if result=$(pixels expect "$work/screen.rgb" <"$work/want.txt"); then
-            if [ -n "${FLOWS_TEST_SHOTS:-}" ]; then
-                import -window root PNG24:"$FLOWS_TEST_SHOTS/flows_${name//[^a-zA-Z0-9]/_}.png"
-            fi
-            return 0
-        fi
-        sleep 0.1
-    done
-    fail "$name: $result"
+    wait_until 30 counted_screen_shows "$work/want.txt" "$work/screen.rgb" || fail "$name"
+    if [ -n "${FLOWS_TEST_SHOTS:-}" ]; then
+        import -window root PNG24:"$FLOWS_TEST_SHOTS/flows_${name//[^a-zA-Z0-9]/_}.png"
+    fi
 }
 
-caption_is() {
-    local name
-    for _ in $(seq 30); do
-        name=$(xdotool getwindowname "$window")
-        [ "$name" = "$1" ] && return 0
-        sleep 0.1
-    done
-    fail "caption: expected '$1', got '$name'"
+# Each grab of the screen that check compares counts as one screen check.
+counted_screen_shows() {
+    echo >>"$work/shots"
+    screen_shows "$@"
 }
 
-# The visible top-level windows of the program (main window, menus, dialogs).
-visible_windows() { xdotool search --onlyvisible --class '^tessery$' 2>/dev/null | sort || true; }
+caption_is() { wait_for_caption "$window" "$1" || fail "caption: expected '$1'"; }
 
 # new_window BEFORE: waits for one visible window that is not in BEFORE.
-new_window() {
-    local found
-    for _ in $(seq 50); do
-        found=$(comm -13 <(echo "$1") <(visible_windows))
-        if [ -n "$found" ] && [ "$(echo "$found" | wc -l)" -eq 1 ]; then
-            echo "$found"
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
+new_window() { wait_until 50 one_window_opened_since "$1"; }
+
+one_window_opened_since() {
+    local opened
+    opened=$(windows_opened_since "$1") || return 1
+    [ "$(echo "$opened" | wc -l)" -eq 1 ] || { echo "several: $(echo $opened)"; return 1; }
+    echo "$opened"
 }
 
 # geometry ID: prints "X Y WIDTH HEIGHT".
@@ -184,19 +161,15 @@ geometry() { client_geometry "$1"; }
 
 # menu_rows ID COUNT: the middle rows of the COUNT item texts of an open menu,
 # top to bottom, found from the pixels of the menu's window.
-menu_rows() {
+menu_rows() { wait_until 30 menu_shows_rows "$@" || fail "menu window $1: expected $2 items"; }
+
+menu_shows_rows() {
     local x y w h rows
     read -r x y w h < <(geometry "$1")
-    for _ in $(seq 30); do
-        grab_screen "$work/menu.rgb"
-        rows=$(pixels text-rows "$work/menu.rgb" $((x + 20)) "$y" $((w - 40)) "$h")
-        if [ "$(echo "$rows" | wc -l)" -eq "$2" ]; then
-            echo "$rows"
-            return 0
-        fi
-        sleep 0.1
-    done
-    fail "menu window $1: expected $2 items, found rows: $(echo $rows)"
+    grab_screen "$work/menu.rgb"
+    rows=$(pixels text-rows "$work/menu.rgb" $((x + 20)) "$y" $((w - 40)) "$h")
+    [ "$(echo "$rows" | wc -l)" -eq "$2" ] || { echo "rows $(echo $rows)"; return 1; }
+    echo "$rows"
 }
 
 # choose TITLE COUNT INDEX [SUBCOUNT SUBINDEX]: clicks menu bar title TITLE
@@ -205,7 +178,7 @@ menu_rows() {
 # hovering and its item SUBINDEX is clicked.
 choose() {
     local title=$1 count=$2 index=$3 before menu rows row x y w h sub=
-    before=$(visible_windows)
+    before=$(editor_windows)
     xdotool mousemove --sync "${titles[$title]}" $((wy + menu_bar / 2)) click 1
     menu=$(new_window "$before") || fail "menu ${titles[$title]} did not open"
     rows=$(menu_rows "$menu" "$count")
@@ -215,7 +188,7 @@ choose() {
         xdotool mousemove --sync $((x + w / 2)) "$row" click 1
     else
         local subcount=$4 subindex=$5 sx sy sw sh subrow
-        before=$(visible_windows)
+        before=$(editor_windows)
         xdotool mousemove --sync $((x + w / 2)) "$row"
         sub=$(new_window "$before") || fail "sub-menu of item $index did not open"
         read -r sx sy sw sh < <(geometry "$sub")
@@ -227,11 +200,15 @@ choose() {
         sleep 0.05
         xdotool click 1
     fi
-    for _ in $(seq 50); do
-        visible_windows | grep -qx -e "$menu" -e "${sub:-$menu}" || return 0
-        sleep 0.1
+    wait_until 50 none_visible "$menu" "${sub:-$menu}" || fail "a menu stayed open"
+}
+
+# none_visible ID...: none of these windows of the editor is visible.
+none_visible() {
+    local id
+    for id in "$@"; do
+        ! editor_windows | grep -qx "$id" || return 1
     done
-    fail "a menu stayed open"
 }
 
 # focus_main_window: without a window manager the X focus falls back to the
@@ -242,32 +219,13 @@ focus_main_window() {
         xdotool windowfocus --sync "$window"
         return 0
     fi
-    local focused
-    for _ in $(seq 50); do
-        focused=$(xdotool getwindowfocus 2>/dev/null || true)
-        [ "$focused" = "$window" ] && return 0
-        sleep 0.1
-    done
-    fail "the window manager gave the focus to window $focused, not to the main window $window"
+    wait_for_focus "$window" || fail "the window manager did not give the focus to the main window $window"
 }
 
 # dialog CAPTION TEXT: waits for the file dialog, types TEXT, presses Enter
 # and waits until it closes; then the main window must have the focus again.
 dialog() {
-    local id
-    id=$(wait_for_window "$1") || fail "no dialog '$1'"
-    for _ in $(seq 50); do
-        [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$id" ] && break
-        sleep 0.1
-    done
-    xdotool type --delay 10 "$2"
-    xdotool key Return
-    for _ in $(seq 50); do
-        [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true)" ] && break
-        sleep 0.1
-    done
-    [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true)" ] \
-        || fail "dialog '$1' did not close"
+    answer_dialog "$1" "$2" || fail "the dialog '$1' was not answered"
     focus_main_window
 }
 
@@ -279,25 +237,13 @@ zx_a=003C42427E424200
 
 start_time=$SECONDS
 start_xvfb
-"$binary" &
-program=$!
-window=$(wait_for_window "tessery v2 0.9a")
+start_editor "$binary"
 
 # 1. The grid's drawing area, from the cursor of glyph 0; the editor canvas
 # lies 262 pixels right of the grid widget, whose border takes 2 pixels.
-# The window shows before its menu bar, and a window manager may still move
-# it: the picture counts once the window stood still while it was taken.
-for _ in $(seq 50); do
-    read -r wx wy ww wh < <(geometry "$window")
-    grab_screen "$work/screen.rgb"
-    found=$(pixels find-cursor "$work/screen.rgb" 2>/dev/null) || found=
-    if [ -n "$found" ] && [ "$(geometry "$window")" = "$wx $wy $ww $wh" ]; then
-        read -r gx gy <<<"$found"
-        [ $((gy - 2 - wy)) -gt 8 ] && break
-    fi
-    sleep 0.1
-done
-read -r gx gy <<<"${found:?no grid cursor on the screen}"
+layout=$(wait_for_menu_bar_and_grid "$window" "$work/screen.rgb") \
+    || fail "no menu bar above the grid in a window that stood still"
+read -r wx wy ww wh gx gy <<<"$layout"
 ex=$((gx - 2 + 262))
 ey=$((gy - 2))
 expected buffer "$work/empty.bin"
@@ -308,7 +254,6 @@ focus_main_window
 # The menu bar lies between the window's top and the inner area (the grid
 # widget's outer corner); its titles are found from their text.
 menu_bar=$((gy - 2 - wy))
-[ "$menu_bar" -gt 8 ] || fail "no menu bar above the grid (window top $wy, grid $gy)"
 mapfile -t titles < <(pixels text-columns "$work/screen.rgb" "$wx" "$wy" "$ww" $((menu_bar - 2)))
 [ "${#titles[@]}" -eq 4 ] || fail "menu bar titles at x ${titles[*]}, expected four"
 
@@ -365,15 +310,9 @@ mkdir "$work/saved"
 choose 0 3 1 4 2
 dialog "Please choose file to save" "$work/saved/zx set"
 font="$work/saved/zx set.fnt"
-for _ in $(seq 50); do
-    [ -f "$font" ] && [ "$(stat -c %s "$font")" -eq 2048 ] && break
-    sleep 0.1
-done
-[ -f "$font" ] || fail "no file '$font' after the save; folder holds: $(ls "$work/saved")"
+wait_for_file "$font" 2048 || fail "no file '$font' of 2048 bytes after the save"
 [ ! -e "$work/saved/zx set" ] || fail "the file was also written without extension"
 [ "$(ls "$work/saved" | wc -l)" -eq 1 ] || fail "save wrote more than one file: $(ls "$work/saved")"
-size=$(stat -c %s "$font")
-[ "$size" -eq 2048 ] || fail "saved file has $size bytes, expected 2048"
 got=$(od -An -tx1 -j 520 -N 8 "$font" | tr -d ' \n')
 [ "$got" = "003c42427e424200" ] || fail "bytes 520..527 of the file: $got"
 cmp -s -n 256 "$font" /dev/zero || fail "bytes 0..255 (codes 0-31) are not all zero"
@@ -394,18 +333,23 @@ caption_is "tessery v2 0.9a 65(\$41)'A'"
 check "grid with 65 current" grid "$gx" "$gy" "$font" "$zx_ink" "$zx_paper" 65
 check "editor with 65 current" editor "$ex" "$ey" "$font" 65 "$zx_ink" "$zx_paper"
 
+map_placed() {
+    local x y w h corner_x corner_y
+    read -r x y w h < <(geometry "$map")
+    read -r corner_x corner_y < <(outer_corner "$map")
+    [ "$w $h $corner_x $corner_y" = "$1" ] || { echo "${w}x$h at ($corner_x, $corner_y)"; return 1; }
+}
+
 # The map at 32x24 and then 80x50, its outer corner 40 pixels right of and
 # below the main window's; cell (x, y) shows code x + y.
 map_size() {
     local x y w h main_x main_y corner_x corner_y
     map=$(wait_for_window "Character map") || fail "no map window"
     read -r main_x main_y < <(outer_corner "$window")
-    for _ in $(seq 50); do
-        read -r x y w h < <(geometry "$map")
-        read -r corner_x corner_y < <(outer_corner "$map")
-        [ "$w $h $corner_x $corner_y" = "$1 $2 $((main_x + 40)) $((main_y + 40))" ] && break
-        sleep 0.1
-    done
+    # The checks below say what differs.
+    wait_until 50 map_placed "$1 $2 $((main_x + 40)) $((main_y + 40))" || true
+    read -r x y w h < <(geometry "$map")
+    read -r corner_x corner_y < <(outer_corner "$map")
     [ "$w $h" = "$1 $2" ] || fail "map window is ${w}x$h, expected $1x$2"
     [ "$corner_x $corner_y" = "$((main_x + 40)) $((main_y + 40))" ] \
         || fail "map window's outer corner at ($corner_x, $corner_y), expected ($((main_x + 40)), $((main_y + 40)))"
@@ -427,18 +371,6 @@ check "map after painting cell (10, 40)" map "$mx" "$my" 80 50 "$font" "$zx_ink"
 
 # 8. Escape ends the program with exit code 0.
 xdotool windowfocus --sync "$window"
-# Held as a person holds it: the program looks at the key's state when it
-# wakes, and a busy program may wake after a tap of a few milliseconds.
-xdotool keydown Escape
-sleep 0.3
-xdotool keyup Escape
-for _ in $(seq 50); do
-    kill -0 "$program" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$program" 2>/dev/null && fail "still running after Escape"
-status=0
-wait "$program" || status=$?
+end_with_escape "$program" || fail "Escape did not end it cleanly"
 program=
-[ "$status" -eq 0 ] || fail "exit code $status after Escape"
-echo "flows test passed ($((SECONDS - start_time)) s, $shots screen checks)"
+echo "flows test passed ($((SECONDS - start_time)) s, $(wc -l <"$work/shots") screen checks)"

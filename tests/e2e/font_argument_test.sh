@@ -3,10 +3,8 @@
 # the file's glyphs show in the grid from code 0 on.
 set -euo pipefail
 binary=$1
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/xvfb_session.sh"
-work=$(mktemp -d)
-trap 'kill "${program:-}" 2>/dev/null; stop_xvfb; rm -rf "$work"' EXIT
+source "$(dirname "$0")/xvfb_session.sh"
+begin_test "font argument test"
 
 # Glyph 0 a full block, glyph 1 its top row only, glyph 17 its bottom-right pixel only.
 python3 - "$work/my font.fnt" <<'PY'
@@ -19,17 +17,14 @@ open(sys.argv[1], "wb").write(glyphs)
 PY
 
 start_xvfb
-"$binary" "$work/my font.fnt" &
-program=$!
-wait_for_window "tessery v2 0.9a" >/dev/null
-sleep 0.5
-found=$(wait_for_grid_cursor "$work/screen.rgb")
+start_editor "$binary" "$work/my font.fnt"
+found=$(wait_for_settled_grid "$work/screen.rgb")
 read -r gx gy <<<"$found"
 
 expect() {
     local got
-    got=$(python3 "$here/screen_pixels.py" pixel "$work/screen.rgb" $((gx + $1)) $((gy + $2)))
-    [ "$got" = "$3" ] || { echo "grid pixel ($1, $2): expected $3, got $got" >&2; exit 1; }
+    got=$(pixels pixel "$work/screen.rgb" $((gx + $1)) $((gy + $2)))
+    [ "$got" = "$3" ] || fail "grid pixel ($1, $2): expected $3, got $got"
 }
 expect 0 0 "255 255 255"     # glyph 0: ink under the cursor's even half
 expect 15 15 "255 255 255"

@@ -6,17 +6,8 @@
 # the load address dialog.
 set -euo pipefail
 binary=$1
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/xvfb_session.sh"
-work=$(mktemp -d)
-program=
-trap '[ -n "$program" ] && kill "$program" 2>/dev/null; stop_xvfb; rm -rf "$work"' EXIT
-
-fail() {
-    echo "formats test: $*" >&2
-    exit 1
-}
-pixels() { python3 "$here/screen_pixels.py" "$@"; }
+source "$(dirname "$0")/xvfb_session.sh"
+begin_test "formats test"
 
 # An 8 x 8 font of console-setup: a PSF1 of 256 glyphs of 8 bytes with a
 # Unicode table, packed with gzip.
@@ -59,36 +50,22 @@ PY
 
 check_grid() {
     grid_pixels "$gx" "$gy" "$1" "$2" >"$work/want.txt"
-    local result
-    for _ in $(seq 30); do
-        grab_screen "$work/screen.rgb"
-        result=$(pixels expect "$work/screen.rgb" <"$work/want.txt") && return 0
-        sleep 0.1
-    done
-    fail "grid after the import: $result"
+    wait_until 30 screen_shows "$work/want.txt" "$work/screen.rgb" || fail "grid after the import"
 }
 
 # Without a window manager nobody gives the main window the focus, and it
 # falls back to the root window when a dialog closes.
 focus_main_window() { xdotool windowfocus --sync "$window"; }
 
-# The visible top-level windows of the program (main window, menus, dialogs).
-visible_windows() { xdotool search --onlyvisible --class '^tessery$' 2>/dev/null | sort || true; }
-
 # formats_item INDEX: opens the last menu of the menu bar ("Formats") with a
 # click on its title and chooses its item INDEX (0 "Import...", 1
 # "Export...") with the arrow keys.
 formats_item() {
-    local before opened=
+    local before
     focus_main_window
-    before=$(visible_windows)
+    before=$(editor_windows)
     xdotool mousemove --sync "$formats_x" $((wy + menu_bar / 2)) click 1
-    for _ in $(seq 50); do
-        opened=$(comm -13 <(echo "$before") <(visible_windows))
-        [ -n "$opened" ] && break
-        sleep 0.1
-    done
-    [ -n "$opened" ] || fail "the Formats menu did not open"
+    wait_until 50 windows_opened_since "$before" >/dev/null || fail "the Formats menu did not open"
     for _ in $(seq 0 "$1"); do xdotool key Down; done
     xdotool key Return
     # Away from the title, so that the next move to it is one that --sync
@@ -96,51 +73,13 @@ formats_item() {
     xdotool mousemove --sync $((gx + 128)) $((gy + 300))
 }
 
-# dialog CAPTION [TEXT]: waits for the dialog and its focus, replaces what
-# its field holds with TEXT (when given), presses Enter and waits until it
-# closes.
-dialog() {
-    local id
-    id=$(wait_for_window "$1") || fail "no dialog '$1'"
-    for _ in $(seq 50); do
-        [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$id" ] && break
-        sleep 0.1
-    done
-    if [ $# -gt 1 ]; then
-        xdotool key ctrl+a
-        xdotool type --delay 10 "$2"
-    fi
-    xdotool key Return
-    for _ in $(seq 50); do
-        [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true)" ] && return 0
-        sleep 0.1
-    done
-    fail "dialog '$1' did not close"
-}
-
-wait_for_file() {
-    for _ in $(seq 50); do
-        [ -s "$1" ] && return 0
-        sleep 0.1
-    done
-    fail "no file $1; the folder holds: $(ls "$(dirname "$1")")"
-}
+dialog() { answer_dialog "$@" || fail "the dialog '$1' was not answered"; }
 
 start_xvfb
-"$binary" &
-program=$!
-window=$(wait_for_window "tessery v2 0.9a")
-for _ in $(seq 50); do
-    read -r wx wy ww wh < <(client_geometry "$window")
-    grab_screen "$work/screen.rgb"
-    found=$(pixels find-cursor "$work/screen.rgb" 2>/dev/null) || found=
-    if [ -n "$found" ]; then
-        read -r gx gy <<<"$found"
-        [ $((gy - 2 - wy)) -gt 8 ] && break
-    fi
-    sleep 0.1
-done
-read -r gx gy <<<"${found:?no grid cursor on the screen}"
+start_editor "$binary"
+layout=$(wait_for_menu_bar_and_grid "$window" "$work/screen.rgb") \
+    || fail "no menu bar above the grid in a window that stood still"
+read -r wx wy ww wh gx gy <<<"$layout"
 menu_bar=$((gy - 2 - wy))
 mapfile -t titles < <(pixels text-columns "$work/screen.rgb" "$wx" "$wy" "$ww" $((menu_bar - 2)))
 [ "${#titles[@]}" -ge 3 ] || fail "menu bar titles at x ${titles[*]}, expected at least three"
@@ -158,7 +97,7 @@ check_grid "$work/expected.bin" "$first"
 mkdir "$work/out"
 formats_item 1
 dialog "Export" "$work/out/set.c"
-wait_for_file "$work/out/set.c"
+wait_for_file "$work/out/set.c" || fail "the C export wrote no file"
 array=$(sed -n 's/^const unsigned char \([A-Za-z_0-9]*\)\[\].*/\1/p' "$work/out/set.c")
 [ -n "$array" ] || fail "no array in the C export: $(head -n 5 "$work/out/set.c")"
 cat >"$work/dump.c" <<C
@@ -175,20 +114,12 @@ cmp "$work/dumped.bin" "$work/expected.bin" || fail "the compiled array's bytes 
 formats_item 1
 dialog "Export" "$work/out/set.prg"
 dialog "Load address"
-wait_for_file "$work/out/set.prg"
+wait_for_file "$work/out/set.prg" || fail "the C64 export wrote no file"
 [ "$(od -An -tx1 -N 2 "$work/out/set.prg" | tr -d ' \n')" = "0030" ] || fail "the program does not load at \$3000"
 cmp <(tail -c +3 "$work/out/set.prg") "$work/expected.bin" || fail "the program's glyphs differ from the set's"
 [ "$(ls "$work/out" | sort | tr '\n' ' ')" = "set.c set.prg " ] || fail "the exports wrote: $(ls "$work/out")"
 
 focus_main_window
-xdotool keydown Escape
-sleep 0.3
-xdotool keyup Escape
-for _ in $(seq 50); do
-    kill -0 "$program" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$program" 2>/dev/null && fail "still running after Escape"
-wait "$program" || fail "exit code $? after Escape"
+end_with_escape "$program" || fail "Escape did not end it cleanly"
 program=
 echo "formats test passed"

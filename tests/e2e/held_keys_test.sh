@@ -6,22 +6,15 @@
 # and the current code from the caption.
 set -euo pipefail
 binary=$1
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/xvfb_session.sh"
-work=$(mktemp -d)
-program=
+source "$(dirname "$0")/xvfb_session.sh"
+begin_test "held keys test"
 busy=()
 stop_busy() {
     local pid
     for pid in "${busy[@]}"; do kill "$pid" 2>/dev/null || true; done
     busy=()
 }
-trap 'stop_busy; [ -n "$program" ] && kill "$program" 2>/dev/null; stop_xvfb; rm -rf "$work"' EXIT
-
-fail() {
-    echo "held keys test: $*" >&2
-    exit 1
-}
+trap 'stop_busy; end_test' EXIT
 
 python3 -c 'import sys; open(sys.argv[1], "wb").write(b"\xff" * 2048)' "$work/blocks.fnt"
 
@@ -54,28 +47,26 @@ hold() {
     xdotool keydown "$1"
     sleep 1.5
     xdotool keyup "$1"
-    for _ in $(seq 100); do
-        [ "$($2)" != "$before" ] && break
-        sleep 0.1
-    done
+    # What READER prints afterwards is the check.
+    wait_until 100 prints_other_than "$before" "$2" || true
     sleep 1
     $2
 }
 
+prints_other_than() {
+    local now
+    now=$($2)
+    [ "$now" != "$1" ] || { echo "still '$now'"; return 1; }
+}
+
 start_xvfb
-"$binary" "$work/blocks.fnt" &
-program=$!
-window=$(wait_for_window "tessery v2 0.9a")
+start_editor "$binary" "$work/blocks.fnt"
 found=$(wait_for_grid_cursor "$work/screen.rgb")
 read -r gx gy <<<"$found"
 xdotool windowfocus --sync "$window"
 # A click on code 17 gives the grid the focus and leaves room on every side.
 xdotool mousemove --sync $((gx + 16 + 8)) $((gy + 16 + 8)) click 1
-for _ in $(seq 50); do
-    [ "$(caption)" = "tessery v2 0.9a 17(\$11)" ] && break
-    sleep 0.1
-done
-[ "$(caption)" = "tessery v2 0.9a 17(\$11)" ] || fail "the click did not choose code 17"
+wait_for_caption "$window" "$MAIN_TITLE 17(\$11)" || fail "the click did not choose code 17"
 [ -z "$(empty_codes)" ] || fail "empty cells before any key: $(empty_codes)"
 
 for _ in $(seq "$(nproc)"); do

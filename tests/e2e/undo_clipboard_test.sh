@@ -5,59 +5,50 @@
 # text that xclip put on the clipboard pasted there.
 set -euo pipefail
 binary=$1
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/xvfb_session.sh"
-work=$(mktemp -d)
+source "$(dirname "$0")/xvfb_session.sh"
+begin_test "undo and clipboard test"
 pids=()
 cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    stop_xvfb
-    rm -rf "$work"
+    end_test
 }
 trap cleanup EXIT
 
-fail() {
-    echo "$1" >&2
-    exit 1
-}
+# wait_rows EXPECTED WHAT: grabs the screen until the editor shows these
+# eight rows ("#" ink, "." paper, joined by spaces) or three seconds pass.
+wait_rows() { wait_until 30 editor_shows_rows "$1" || fail "$2: the editor does not show $1"; }
 
-pixels() { python3 "$here/screen_pixels.py" "$@"; }
-
-# wait_rows EXPECTED: grabs the screen until the editor shows these eight
-# rows ("#" ink, "." paper, joined by spaces) or three seconds pass.
-wait_rows() {
+editor_shows_rows() {
     local rows
-    for _ in $(seq 30); do
-        grab_screen "$work/screen.rgb"
-        rows=$(pixels editor-rows "$work/screen.rgb" "$ex" "$ey" | tr '\n' ' ' | sed 's/ $//')
-        [ "$rows" = "$1" ] && return 0
-        sleep 0.1
-    done
-    fail "$2: the editor shows $rows, expected $1"
+    grab_screen "$work/screen.rgb"
+    rows=$(pixels editor-rows "$work/screen.rgb" "$ex" "$ey" | tr '\n' ' ' | sed 's/ $//')
+    [ "$rows" = "$1" ] || { echo "$rows"; return 1; }
 }
 
 # wait_pixel X Y "R G B" WHAT
-wait_pixel() {
+wait_pixel() { wait_until 30 screen_pixel_is "$@" || fail "$4: pixel ($1, $2) is not $3"; }
+
+screen_pixel_is() {
     local got
-    for _ in $(seq 30); do
-        grab_screen "$work/screen.rgb"
-        got=$(pixels pixel "$work/screen.rgb" "$1" "$2")
-        [ "$got" = "$3" ] && return 0
-        sleep 0.1
-    done
-    fail "$4: pixel ($1, $2) is $got, expected $3"
+    grab_screen "$work/screen.rgb"
+    got=$(pixels pixel "$work/screen.rgb" "$1" "$2")
+    [ "$got" = "$3" ] || { echo "$got"; return 1; }
+}
+
+clipboard_holds_text() {
+    local text
+    text=$(xclip -selection clipboard -o 2>/dev/null || true)
+    [ "$text" = "$1" ] || { echo "'$text'"; return 1; }
 }
 
 # The other visible main window than the one given.
-second_window() {
+second_window() { wait_until 100 other_main_window "$1"; }
+
+other_main_window() {
     local id
-    for _ in $(seq 100); do
-        id=$(xdotool search --onlyvisible --name '^tessery v2 0.9a$' 2>/dev/null | grep -vx "$1" | head -n 1 || true)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
+    id=$(windows_named "$MAIN_TITLE" | grep -vx "$1" | head -n 1 || true)
+    [ -n "$id" ] && echo "$id"
 }
 
 blank="........"
@@ -67,7 +58,7 @@ top_row="######## $blank $blank $blank $blank $blank $blank $blank"
 start_xvfb
 "$binary" &
 pids+=($!)
-first=$(wait_for_window "tessery v2 0.9a")
+first=$(wait_for_window "$MAIN_TITLE")
 found=$(wait_for_grid_cursor "$work/screen.rgb")
 read -r gx gy <<<"$found"
 ex=$((gx - 2 + 262))
@@ -109,13 +100,9 @@ echo "a built-in set undone with its colours"
 
 # 3. Ctrl+C: three forms, read back with xclip.
 xdotool key ctrl+c
-targets=
-for _ in $(seq 30); do
-    targets=$(xclip -selection clipboard -o -t TARGETS 2>/dev/null || true)
-    grep -qx 'application/x-tessery-glyphs' <<<"$targets" && break
-    sleep 0.1
-done
-for target in application/x-tessery-glyphs UTF8_STRING image/png; do
+targets=$(wait_until 30 clipboard_offers application/x-tessery-glyphs) \
+    || fail "the clipboard offers no application/x-tessery-glyphs"
+for target in UTF8_STRING image/png; do
     grep -qx "$target" <<<"$targets" || fail "the clipboard offers no $target: $(echo $targets)"
 done
 bytes=$(xclip -selection clipboard -o -t application/x-tessery-glyphs | od -An -tx1 | tr -d ' \n')
@@ -145,10 +132,8 @@ echo "a copy from one editor pasted in another"
 # 5. Text put on the clipboard by xclip, pasted into glyph 2.
 printf '.byte $18,$24,$42,$42,$7E,$42,$42,$00 ; A\n' | xclip -selection clipboard -i -quiet >/dev/null 2>&1 &
 pids+=($!)
-for _ in $(seq 30); do
-    [ "$(xclip -selection clipboard -o 2>/dev/null || true)" = '.byte $18,$24,$42,$42,$7E,$42,$42,$00 ; A' ] && break
-    sleep 0.1
-done
+# The paste below is the check; this only waits until xclip owns the clipboard.
+wait_until 30 clipboard_holds_text '.byte $18,$24,$42,$42,$7E,$42,$42,$00 ; A' || true
 xdotool mousemove --sync $((gx + 32 + 4)) $((gy + 4)) click 1
 xdotool key ctrl+v
 wait_rows "...##... ..#..#.. .#....#. .#....#. .######. .#....#. .#....#. ........" "glyph 2 after pasting xclip's text"

@@ -4,6 +4,49 @@
 # which frames, places and focuses windows as a desktop does.
 
 E2E_HELPERS=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+MAIN_TITLE="tessery v2 0.9a"
+
+# begin_test NAME: what every test script starts with: a fresh folder in
+# work, fail to say what went wrong and end the script, and end_test when
+# the script ends.
+begin_test() {
+    TEST_NAME=$1
+    work=$(mktemp -d)
+    program=
+    trap end_test EXIT
+}
+
+fail() {
+    echo "$TEST_NAME: $*" >&2
+    exit 1
+}
+
+# end_test: ends the editor (program) if it still runs and the X server, and
+# removes work.
+end_test() {
+    [ -z "${program:-}" ] || kill "$program" 2>/dev/null || true
+    stop_xvfb
+    rm -rf "$work"
+}
+
+# wait_until TRIES COMMAND...: runs COMMAND until it succeeds, at most TRIES
+# times 0.1 s apart, and prints what its succeeding run printed. When every
+# try fails it says so on standard error, with what the last try printed (a
+# command for waiting prints what it saw when it fails), and returns 1. Each
+# try runs in a subshell: what one try leaves for the next goes in a file.
+wait_until() {
+    local tries=$1 try output
+    shift
+    for ((try = 1; try <= tries; try++)); do
+        if output=$("$@"); then
+            [ -z "$output" ] || printf '%s\n' "$output"
+            return 0
+        fi
+        ((try == tries)) || sleep 0.1
+    done
+    echo "waited in vain for '$*' ($tries tries)${output:+; the last saw: $output}" >&2
+    return 1
+}
 
 start_xvfb() {
     local fifo
@@ -37,13 +80,13 @@ start_openbox() {
     XDG_CONFIG_HOME="$WM_HOME" XDG_CACHE_HOME="$WM_HOME" XDG_DATA_HOME="$WM_HOME" \
         openbox --sm-disable >"$WM_HOME/openbox.log" 2>&1 &
     WM_PID=$!
-    for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-        kill -0 "$WM_PID" 2>/dev/null || break
-        sleep 0.1
-    done
+    if wait_until 100 manager_ready_or_ended "$WM_PID" && ! process_ended "$WM_PID"; then return 0; fi
     echo "openbox did not take the screen: $(cat "$WM_HOME/openbox.log")" >&2
     return 1
+}
+
+manager_ready_or_ended() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || process_ended "$1"
 }
 
 window_manager_running() { [ -n "${WM_PID:-}" ]; }
@@ -79,37 +122,173 @@ outer_corner() {
     echo "$((x - left)) $((y - top))"
 }
 
+# The ids of the visible windows with exactly this name, one a line.
+windows_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true; }
+
 # Waits until a visible window has exactly this name; prints its id.
 wait_for_window() {
-    local name=$1 id
-    for _ in $(seq 100); do
-        id=$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | head -n 1 || true)
-        if [ -n "$id" ]; then
-            echo "$id"
-            return 0
-        fi
-        sleep 0.1
-    done
-    echo "no window named '$name'" >&2
-    return 1
+    wait_until 100 first_window_named "$1" || { echo "no window named '$1'" >&2; return 1; }
+}
+
+first_window_named() {
+    local id
+    id=$(windows_named "$1" | head -n 1)
+    [ -n "$id" ] && echo "$id"
+}
+
+wait_for_window_to_close() {
+    wait_until 50 no_window_named "$1" || { echo "window '$1' did not close" >&2; return 1; }
+}
+
+no_window_named() { [ -z "$(windows_named "$1")" ]; }
+
+# start_editor BINARY [ARGUMENT...]: starts the editor in the background;
+# sets program to its process id and window to its main window once shown.
+start_editor() {
+    "$@" &
+    program=$!
+    window=$(wait_for_window "$MAIN_TITLE")
+}
+
+# The visible top-level windows of the editor (main window, menus, dialogs), sorted.
+editor_windows() { xdotool search --onlyvisible --class '^tessery$' 2>/dev/null | sort || true; }
+
+# windows_opened_since BEFORE: prints the editor's visible windows that are
+# not in BEFORE (a list from editor_windows); fails when there are none.
+windows_opened_since() {
+    local opened
+    opened=$(comm -13 <(echo "$1") <(editor_windows))
+    [ -n "$opened" ] && echo "$opened"
+}
+
+window_has_focus() {
+    local focused
+    focused=$(xdotool getwindowfocus 2>/dev/null || true)
+    [ "$focused" = "$1" ] || { echo "the focus is on window '$focused'"; return 1; }
+}
+
+wait_for_focus() { wait_until 50 window_has_focus "$1"; }
+
+# answer_dialog CAPTION [TEXT]: waits for the dialog and its focus, replaces
+# what its focused field holds with TEXT (when given), presses Enter and
+# waits until the dialog closes.
+answer_dialog() {
+    local id
+    id=$(wait_for_window "$1") || return 1
+    wait_for_focus "$id" || { echo "dialog '$1' did not get the focus" >&2; return 1; }
+    if [ $# -gt 1 ]; then
+        xdotool key ctrl+a
+        xdotool type --delay 10 "$2"
+    fi
+    xdotool key Return
+    wait_for_window_to_close "$1"
+}
+
+window_has_caption() {
+    local caption
+    caption=$(xdotool getwindowname "$1")
+    [ "$caption" = "$2" ] || { echo "caption '$caption'"; return 1; }
+}
+
+# wait_for_caption ID TEXT: waits until the window's caption is TEXT.
+wait_for_caption() {
+    wait_until 50 window_has_caption "$1" "$2" || { echo "window $1 never showed the caption '$2'" >&2; return 1; }
+}
+
+process_ended() { ! kill -0 "$1" 2>/dev/null; }
+
+# end_with_escape PID: holds Escape over the focused editor and succeeds when
+# the editor ends with exit code 0; says what happened instead when not.
+end_with_escape() {
+    # Held as a person holds it: the editor looks at the key's state when it
+    # wakes, and a busy editor may wake after a tap of a few milliseconds.
+    xdotool keydown Escape
+    sleep 0.3
+    xdotool keyup Escape
+    wait_until 50 process_ended "$1" || { echo "still running after Escape" >&2; return 1; }
+    local status=0
+    wait "$1" || status=$?
+    [ "$status" -eq 0 ] || { echo "exit code $status after Escape" >&2; return 1; }
+}
+
+# wait_for_file FILE [BYTES]: waits until FILE is there and not empty (with
+# BYTES, until it holds that many bytes).
+wait_for_file() {
+    wait_until 50 file_ready "$1" "${2:-}" \
+        || { echo "no file $1${2:+ of $2 bytes}; its folder holds: $(ls "$(dirname "$1")")" >&2; return 1; }
+}
+
+file_ready() {
+    [ -s "$1" ] || return 1
+    [ -z "$2" ] || [ "$(stat -c %s "$1")" -eq "$2" ] || { echo "$(stat -c %s "$1") bytes"; return 1; }
+}
+
+# clipboard_offers TYPE: prints the types that the clipboard's owner offers;
+# fails unless TYPE is one of them.
+clipboard_offers() {
+    local targets
+    targets=$(xclip -selection clipboard -o -t TARGETS 2>/dev/null || true)
+    echo "$targets"
+    grep -qx "$1" <<<"$targets"
 }
 
 # The whole screen as raw RGB bytes, for screen_pixels.py.
 grab_screen() { import -window root -depth 8 rgb:"$1"; }
 
+pixels() { python3 "$E2E_HELPERS/screen_pixels.py" "$@"; }
+
 # wait_for_grid_cursor FILE: grabs the screen into FILE until the editor's
 # grid cursor shows on it, and prints the cursor's "X Y" (the top-left
 # corner of the grid's drawing area).
 wait_for_grid_cursor() {
-    local found
-    for _ in $(seq 50); do
-        grab_screen "$1"
-        if found=$(python3 "$E2E_HELPERS/screen_pixels.py" find-cursor "$1" 2>/dev/null); then
-            echo "$found"
-            return 0
-        fi
-        sleep 0.1
-    done
-    echo "no grid cursor on the screen" >&2
-    return 1
+    wait_until 50 grid_cursor_on_screen "$1" || { echo "no grid cursor on the screen" >&2; return 1; }
+}
+
+# screen_shows WANT FILE: grabs the screen into FILE; succeeds when it shows
+# every pixel listed in WANT (lines "X Y R G B"), else prints the mismatches.
+screen_shows() { grab_screen "$2" && pixels expect "$2" <"$1"; }
+
+grid_cursor_on_screen() { grab_screen "$1" && pixels find-cursor "$1" 2>/dev/null; }
+
+# wait_for_still_screen FILE: grabs the screen into FILE until two grabs in
+# a row are the same, the last one left in FILE.
+wait_for_still_screen() {
+    rm -f "$1.before"
+    wait_until 50 screen_still "$1" || { echo "the screen did not stand still" >&2; return 1; }
+    rm -f "$1.before"
+}
+
+screen_still() {
+    [ ! -f "$1" ] || mv "$1" "$1.before"
+    grab_screen "$1"
+    cmp -s "$1" "$1.before"
+}
+
+# wait_for_settled_grid FILE: waits until the grid cursor shows and the
+# screen then stands still; prints the cursor's "X Y" on that still screen,
+# which is left in FILE.
+wait_for_settled_grid() {
+    wait_for_grid_cursor "$1" >/dev/null && wait_for_still_screen "$1" && pixels find-cursor "$1"
+}
+
+# wait_for_menu_bar_and_grid WINDOW FILE: grabs the screen into FILE until
+# the grid cursor shows below the main window's menu bar, while the window
+# stood still (it shows before its menu bar, and a window manager may still
+# move it); prints "X Y WIDTH HEIGHT" of the window and the cursor's "X Y".
+wait_for_menu_bar_and_grid() {
+    wait_until 50 menu_bar_and_grid "$1" "$2" \
+        || { echo "no grid cursor below a menu bar in a window that stood still" >&2; return 1; }
+}
+
+menu_bar_and_grid() {
+    local before found wx wy gx gy
+    before=$(client_geometry "$1")
+    grab_screen "$2"
+    found=$(pixels find-cursor "$2" 2>/dev/null) || { echo "no grid cursor"; return 1; }
+    [ "$(client_geometry "$1")" = "$before" ] || { echo "the window moved"; return 1; }
+    read -r wx wy _ <<<"$before"
+    read -r gx gy <<<"$found"
+    # The grid widget's outer corner lies 2 pixels above and left of the cursor.
+    [ $((gy - 2 - wy)) -gt 8 ] || { echo "the grid at ($gx, $gy) right below the window's top at $wy"; return 1; }
+    echo "$before $gx $gy"
 }
