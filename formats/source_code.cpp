@@ -1,8 +1,10 @@
 #include "formats/source_code.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 
+#include "formats/file_format.h"
 #include "formats/glyph_numbers.h"
 
 namespace {
@@ -100,3 +102,73 @@ ReadResult readSource(std::span<const std::uint8_t> bytes) {
     if (numbers.bytes.size() > maxGlyphs * glyphBytes) numbers.bytes.resize(maxGlyphs * glyphBytes);
     return ReadResult{std::move(numbers.bytes), {}, false};
 }
+
+namespace {
+
+WriteResult writeC(const ExportInput& input) { return writeSource(input, SourceDialect::C); }
+WriteResult write6502(const ExportInput& input) { return writeSource(input, SourceDialect::Mos6502); }
+WriteResult writeAcme(const ExportInput& input) { return writeSource(input, SourceDialect::Acme); }
+WriteResult writeZ80(const ExportInput& input) { return writeSource(input, SourceDialect::Z80); }
+WriteResult writeNasm(const ExportInput& input) { return writeSource(input, SourceDialect::Nasm); }
+
+constexpr std::string_view sourceFamily = "Source code";
+constexpr std::array<std::string_view, 2> cPatterns{"*.c", "*.h"};
+constexpr std::array<std::string_view, 1> mos6502Patterns{"*.s"};
+constexpr std::array<std::string_view, 1> mos6502Aliases{"6502"};
+constexpr std::array<std::string_view, 1> acmePatterns{"*.a"};
+constexpr std::array<std::string_view, 2> z80Patterns{"*.asm", "*.inc"};
+constexpr std::array<std::string_view, 1> asmPattern{"*.asm"};
+
+}  // namespace
+
+// Every dialect reads all the others; ".asm" exports as Z80 unless NASM is
+// chosen, and ".inc" chooses none, as it is included in any of them.
+extern const FileFormat cSourceFormat{
+    .name = "c",
+    .label = "C source",
+    .family = sourceFamily,
+    .patterns = cPatterns,
+    .exportPatterns = cPatterns,
+    .read = readSource,
+    .write = writeC,
+};
+
+extern const FileFormat mos6502SourceFormat{
+    .name = "ca65",
+    .aliases = mos6502Aliases,
+    .label = "6502 assembler, ca65/64tass/dasm",
+    .family = sourceFamily,
+    .patterns = mos6502Patterns,
+    .exportPatterns = mos6502Patterns,
+    .read = readSource,
+    .write = write6502,
+};
+
+extern const FileFormat acmeSourceFormat{
+    .name = "acme",
+    .label = "ACME assembler",
+    .family = sourceFamily,
+    .patterns = acmePatterns,
+    .exportPatterns = acmePatterns,
+    .read = readSource,
+    .write = writeAcme,
+};
+
+extern const FileFormat z80SourceFormat{
+    .name = "z80",
+    .label = "Z80 assembler",
+    .family = sourceFamily,
+    .patterns = z80Patterns,
+    .exportPatterns = asmPattern,
+    .read = readSource,
+    .write = writeZ80,
+};
+
+extern const FileFormat nasmSourceFormat{
+    .name = "nasm",
+    .label = "x86 assembler, NASM",
+    .family = sourceFamily,
+    .patterns = asmPattern,
+    .read = readSource,
+    .write = writeNasm,
+};
