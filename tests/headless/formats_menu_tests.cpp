@@ -129,6 +129,8 @@ struct ImportCase {
     Bytes glyphs;
 };
 
+void PrintTo(const ImportCase& c, std::ostream* out) { *out << c.name; }
+
 std::vector<ImportCase> importCases() {
     const Bytes three = fixtures::patternGlyphs(3);
     const Bytes all = fixtures::patternGlyphs(256);
@@ -225,6 +227,8 @@ struct ContentCase {
     int filterIndex;
 };
 
+void PrintTo(const ContentCase& c, std::ostream* out) { *out << c.name; }
+
 class ContentDecidesTest : public FormatsMenuTest, public testing::WithParamInterface<ContentCase> {};
 
 // The name's ending and the filter shown say one format, the content another.
@@ -265,6 +269,8 @@ struct BadImport {
     std::optional<Bytes> content;  // nullopt: no file of that name
     std::string problem;
 };
+
+void PrintTo(const BadImport& c, std::ostream* out) { *out << c.name; }
 
 class BadImportTest : public FormatsMenuTest, public testing::WithParamInterface<BadImport> {};
 
@@ -393,6 +399,8 @@ struct ExtensionCase {
     std::string_view format;
 };
 
+void PrintTo(const ExtensionCase& c, std::ostream* out) { *out << c.fileName << " with filter " << c.filterIndex; }
+
 class ExtensionTest : public ExportTest, public testing::WithParamInterface<ExtensionCase> {};
 
 TEST_P(ExtensionTest, TheNamesExtensionDecidesWhereItNamesAFormat) {
@@ -438,6 +446,8 @@ struct AddressCase {
     bool overflow = false;
 };
 
+void PrintTo(const AddressCase& c, std::ostream* out) { *out << '"' << c.typed << "\" from code " << c.firstCode; }
+
 class LoadAddressTest : public ExportTest, public testing::WithParamInterface<AddressCase> {};
 
 TEST_P(LoadAddressTest, TakesDollarHexOrDecimalUpTo65535) {
@@ -461,19 +471,25 @@ TEST_P(LoadAddressTest, TakesDollarHexOrDecimalUpTo65535) {
     EXPECT_FALSE(std::filesystem::exists(name));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Typed, LoadAddressTest,
-    testing::Values(AddressCase{"$3000", 0, 0x3000}, AddressCase{"0xc000", 0, 0xC000}, AddressCase{"2049", 0, 0x0801},
-                    AddressCase{" $0800 ", 1, 0x0808}, AddressCase{"0", 0, 0x0000}, AddressCase{"$F800", 0, 0xF800},
-                    AddressCase{"$F801", 0, std::nullopt, true}, AddressCase{"$F000", 16, 0xF080},
-                    AddressCase{"$F801", 16, std::nullopt, true}, AddressCase{"65535", 255, std::nullopt, true},
-                    AddressCase{"$F80F", 255, std::nullopt, true}, AddressCase{"$F800", 255, 0xFFF8},
-                    AddressCase{"65536", 0, std::nullopt}, AddressCase{"$10000", 0, std::nullopt},
-                    AddressCase{"-1", 0, std::nullopt}, AddressCase{"", 0, std::nullopt},
-                    AddressCase{"$", 0, std::nullopt}, AddressCase{"0x", 0, std::nullopt},
-                    AddressCase{"3000h", 0, std::nullopt}, AddressCase{"12a", 0, std::nullopt},
-                    AddressCase{"$3000 1", 0, std::nullopt}),
-    [](const testing::TestParamInfo<AddressCase>& info) { return "Case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Typed, LoadAddressTest,
+                         testing::Values(AddressCase{"$3000", 0, 0x3000}, AddressCase{"0xc000", 0, 0xC000},
+                                         AddressCase{"2049", 0, 0x0801}, AddressCase{" $0800 ", 1, 0x0808},
+                                         AddressCase{"0", 0, 0x0000}, AddressCase{"$F800", 0, 0xF800},
+                                         AddressCase{"$F801", 0, std::nullopt, true}, AddressCase{"$F000", 16, 0xF080},
+                                         AddressCase{"$F801", 16, std::nullopt, true},
+                                         AddressCase{"65535", 255, std::nullopt, true},
+                                         AddressCase{"$F80F", 255, std::nullopt, true},
+                                         AddressCase{"$F800", 255, 0xFFF8}, AddressCase{"65536", 0, std::nullopt},
+                                         AddressCase{"$10000", 0, std::nullopt}, AddressCase{"-1", 0, std::nullopt},
+                                         AddressCase{"", 0, std::nullopt}, AddressCase{"$", 0, std::nullopt},
+                                         AddressCase{"0x", 0, std::nullopt}, AddressCase{"3000h", 0, std::nullopt},
+                                         AddressCase{"12a", 0, std::nullopt}, AddressCase{"$3000 1", 0, std::nullopt}),
+                         [](const testing::TestParamInfo<AddressCase>& info) {
+                             std::string name = "Case" + std::to_string(info.index) + "_";
+                             for (const char c : info.param.typed)
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name + "_from_" + std::to_string(info.param.firstCode);
+                         });
 
 TEST_F(ExportTest, CancellingTheLoadAddressWritesNothing) {
     const std::string name = folder.file("set.prg");

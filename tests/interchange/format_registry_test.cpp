@@ -121,6 +121,8 @@ struct DetectCase {
     std::string_view format;
 };
 
+void PrintTo(const DetectCase& c, std::ostream* out) { *out << c.what << " as " << c.format; }
+
 class Detection : public testing::TestWithParam<DetectCase> {};
 
 TEST_P(Detection, TheContentDecidesThenTheNameThenRaw) {
@@ -192,6 +194,8 @@ struct ExportCase {
     std::string_view format;
     std::string written;
 };
+
+void PrintTo(const ExportCase& c, std::ostream* out) { *out << c.fileName << " with filter " << c.filter; }
 
 class ExportChoiceRules : public testing::TestWithParam<ExportCase> {};
 
