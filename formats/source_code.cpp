@@ -111,7 +111,6 @@ WriteResult writeAcme(const ExportInput& input) { return writeSource(input, Sour
 WriteResult writeZ80(const ExportInput& input) { return writeSource(input, SourceDialect::Z80); }
 WriteResult writeNasm(const ExportInput& input) { return writeSource(input, SourceDialect::Nasm); }
 
-constexpr std::string_view sourceFamily = "Source code";
 constexpr std::array<std::string_view, 2> cPatterns{"*.c", "*.h"};
 constexpr std::array<std::string_view, 1> mos6502Patterns{"*.s"};
 constexpr std::array<std::string_view, 1> mos6502Aliases{"6502"};
@@ -119,56 +118,29 @@ constexpr std::array<std::string_view, 1> acmePatterns{"*.a"};
 constexpr std::array<std::string_view, 2> z80Patterns{"*.asm", "*.inc"};
 constexpr std::array<std::string_view, 1> asmPattern{"*.asm"};
 
+constexpr FileFormat sourceFormat(std::string_view name, std::string_view label,
+                                  std::span<const std::string_view> patterns,
+                                  std::span<const std::string_view> exportPatterns,
+                                  WriteResult (*write)(const ExportInput&),
+                                  std::span<const std::string_view> aliases = {}) {
+    return FileFormat{.name = name,
+                      .aliases = aliases,
+                      .label = label,
+                      .family = "Source code",
+                      .patterns = patterns,
+                      .exportPatterns = exportPatterns,
+                      .read = readSource,
+                      .write = write};
+}
+
 }  // namespace
 
 // Every dialect reads all the others; ".asm" exports as Z80 unless NASM is
 // chosen, and ".inc" chooses none, as it is included in any of them.
-extern const FileFormat cSourceFormat{
-    .name = "c",
-    .label = "C source",
-    .family = sourceFamily,
-    .patterns = cPatterns,
-    .exportPatterns = cPatterns,
-    .read = readSource,
-    .write = writeC,
-};
-
-extern const FileFormat mos6502SourceFormat{
-    .name = "ca65",
-    .aliases = mos6502Aliases,
-    .label = "6502 assembler, ca65/64tass/dasm",
-    .family = sourceFamily,
-    .patterns = mos6502Patterns,
-    .exportPatterns = mos6502Patterns,
-    .read = readSource,
-    .write = write6502,
-};
-
-extern const FileFormat acmeSourceFormat{
-    .name = "acme",
-    .label = "ACME assembler",
-    .family = sourceFamily,
-    .patterns = acmePatterns,
-    .exportPatterns = acmePatterns,
-    .read = readSource,
-    .write = writeAcme,
-};
-
-extern const FileFormat z80SourceFormat{
-    .name = "z80",
-    .label = "Z80 assembler",
-    .family = sourceFamily,
-    .patterns = z80Patterns,
-    .exportPatterns = asmPattern,
-    .read = readSource,
-    .write = writeZ80,
-};
-
-extern const FileFormat nasmSourceFormat{
-    .name = "nasm",
-    .label = "x86 assembler, NASM",
-    .family = sourceFamily,
-    .patterns = asmPattern,
-    .read = readSource,
-    .write = writeNasm,
-};
+extern const FileFormat cSourceFormat = sourceFormat("c", "C source", cPatterns, cPatterns, writeC);
+extern const FileFormat mos6502SourceFormat = sourceFormat("ca65", "6502 assembler, ca65/64tass/dasm", mos6502Patterns,
+                                                           mos6502Patterns, write6502, mos6502Aliases);
+extern const FileFormat acmeSourceFormat =
+    sourceFormat("acme", "ACME assembler", acmePatterns, acmePatterns, writeAcme);
+extern const FileFormat z80SourceFormat = sourceFormat("z80", "Z80 assembler", z80Patterns, asmPattern, writeZ80);
+extern const FileFormat nasmSourceFormat = sourceFormat("nasm", "x86 assembler, NASM", asmPattern, {}, writeNasm);
