@@ -18,7 +18,9 @@ bool applyFormatOptions(const FileFormat& format, const OutputOptions& options, 
                                      ? given->second
                                      : std::string(option.defaultText);
         if (const std::string problem = option.apply(text, input); !problem.empty()) {
-            reportOutput(output, "--" + std::string(option.name) + " " + text + " " + problem);
+            std::string message = "--";
+            message.append(option.name).append(" ").append(text).append(" ").append(problem);
+            reportOutput(output, message);
             return false;
         }
     }

@@ -446,7 +446,7 @@ struct AddressCase {
     bool overflow = false;
 };
 
-void PrintTo(const AddressCase& c, std::ostream* out) { *out << '"' << c.typed << "\" from code " << c.firstCode; }
+void PrintTo(const AddressCase& c, std::ostream* out) { *out << "text " << c.typed << " from code " << c.firstCode; }
 
 class LoadAddressTest : public ExportTest, public testing::WithParamInterface<AddressCase> {};
 

@@ -36,7 +36,7 @@ struct AddressCase {
     std::optional<std::uint16_t> address;
 };
 
-void PrintTo(const AddressCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
+void PrintTo(const AddressCase& c, std::ostream* out) { *out << "text " << c.text; }
 
 class LoadAddress : public testing::TestWithParam<AddressCase> {};
 

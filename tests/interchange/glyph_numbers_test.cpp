@@ -12,7 +12,7 @@ struct NumbersCase {
     std::vector<std::uint8_t> bytes;  // before the last glyph is filled up
 };
 
-void PrintTo(const NumbersCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
+void PrintTo(const NumbersCase& c, std::ostream* out) { *out << "text " << c.text; }
 
 class GlyphNumbersRead : public testing::TestWithParam<NumbersCase> {};
 
@@ -45,7 +45,7 @@ struct FailingCase {
     std::string error;
 };
 
-void PrintTo(const FailingCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
+void PrintTo(const FailingCase& c, std::ostream* out) { *out << "text " << c.text; }
 
 class GlyphNumbersFail : public testing::TestWithParam<FailingCase> {};
 
