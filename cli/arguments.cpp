@@ -4,7 +4,6 @@
 #include <array>
 #include <charconv>
 
-#include "formats/c64_program.h"
 #include "model/screen_map.h"
 
 namespace {
@@ -111,6 +110,6 @@ std::string transformsProblem(const std::string& text) {
     return problemUnless(parseTransforms(text).has_value(), text, "a list of " + transformNames());
 }
 
-std::string loadAddressProblem(const std::string& text) {
-    return problemUnless(parseLoadAddress(text).has_value(), text, "a load address from 0 to 65535 ($FFFF)");
+std::string formatOptionProblem(const FormatOption& option, const std::string& text) {
+    return problemUnless(option.valid(text), text, option.wanted);
 }

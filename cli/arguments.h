@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/file_format.h"
 #include "model/glyph_transforms.h"
 #include "model/range.h"
 
@@ -35,4 +36,5 @@ std::string rangeProblem(const std::string& text);
 std::string colourProblem(const std::string& text);
 std::string mapSizeProblem(const std::string& text);
 std::string transformsProblem(const std::string& text);
-std::string loadAddressProblem(const std::string& text);
+// For a format's option: "'X' is not " and what it wants.
+std::string formatOptionProblem(const FormatOption& option, const std::string& text);

@@ -2,19 +2,29 @@
 
 #include "cli/arguments.h"
 #include "cli/streams.h"
-#include "formats/c64_program.h"
+#include "formats/file_names.h"
 
 namespace {
 
-std::optional<FileFormat> namedFormat(const std::string& name) {
-    return name.empty() ? std::nullopt : fileFormatNamed(name);
-}
+const FileFormat* namedFormat(const std::string& name) { return name.empty() ? nullptr : formatNamed(name); }
 
-// As the editor's export asks it: the address of code 0, so that the file
-// loads at it plus 8 bytes for each code before the first written; nullopt
-// when the last byte would lie past 65535, where a loader wraps round.
-std::optional<std::uint16_t> fileLoadAddress(const std::string& text, model::GlyphRange range) {
-    return loadAddressOfRange(parseLoadAddress(text).value_or(0x3000), range);
+// The format's options as given, else their defaults, put into the input;
+// reports the first whose text does not suit these glyphs.
+bool applyFormatOptions(const FileFormat& format, const OutputOptions& options, const std::string& output,
+                        ExportInput& input) {
+    for (const FormatOption& option : format.options) {
+        const auto given = options.formatOptions.find(option.name);
+        const std::string text = given != options.formatOptions.end() && !given->second.empty()
+                                     ? given->second
+                                     : std::string(option.defaultText);
+        if (const std::string problem = option.apply(text, input); !problem.empty()) {
+            std::string message = "--";
+            message.append(option.name).append(" ").append(text).append(" ").append(problem);
+            reportOutput(output, message);
+            return false;
+        }
+    }
+    return true;
 }
 
 ExportSettings settingsOf(const OutputOptions& options, const std::string& output, std::string_view inputName) {
@@ -24,7 +34,7 @@ ExportSettings settingsOf(const OutputOptions& options, const std::string& outpu
     settings.scale = options.scale;
     // Labels and font names come from the file's name, as "font.s" gives
     // "font_glyphs".
-    const std::string stem = stemOf(output != "-" ? std::string_view(output) : inputName);
+    const std::string stem(stemOf(output != "-" ? std::string_view(output) : inputName));
     if (!stem.empty() && stem != "-") settings.name = stem;
     return settings;
 }
@@ -53,29 +63,22 @@ model::GlyphRange rangeOr(const std::string& text, model::GlyphRange fallback) {
 ExitStatus exportGlyphsFor(const model::CharacterSet& set, model::GlyphRange range, const std::string& output,
                            const OutputOptions& options, const std::string& inputFormat, std::string_view inputName,
                            std::vector<std::uint8_t>& bytes) {
-    std::optional<FileFormat> format =
-        outputFormat(output == "-" ? std::string_view() : output, namedFormat(options.to));
-    if (!format && output == "-") format = fileFormatNamed(inputFormat);
-    if (!format) {
-        reportOutput(output, "its name tells no format; name one with --to (" + fileFormatNames() + ")");
+    const FileFormat* format = namedFormat(options.to);
+    if (format == nullptr && output != "-") format = exportFormatOfName(output);
+    if (format == nullptr && output == "-") format = formatNamed(inputFormat);
+    if (format == nullptr) {
+        reportOutput(output, "its name tells no format; name one with --to (" + formatNames() + ")");
         return ExitStatus::Usage;
     }
-    ExportSettings settings = settingsOf(options, output, inputName);
-    if (format->library == FormatId::C64Program) {
-        const std::optional<std::uint16_t> loadAddress = fileLoadAddress(options.loadAddress, range);
-        if (!loadAddress) {
-            reportOutput(output, "--load-address " + options.loadAddress + " is no address for these glyphs: code " +
-                                     std::to_string(range.last) + " would lie past 65535 ($FFFF)");
-            return ExitStatus::Usage;
-        }
-        settings.loadAddress = *loadAddress;
-    }
-    ExportResult exported = exportGlyphs(set, range, *format, settings);
-    if (!exported.ok()) {
-        reportOutput(output, exported.error);
+    const ExportSettings settings = settingsOf(options, output, inputName);
+    ExportInput input = exportInputOf(set, range, settings);
+    if (!applyFormatOptions(*format, options, output, input)) return ExitStatus::Usage;
+    WriteResult written = format->write(input);
+    if (!written.ok()) {
+        reportOutput(output, written.error);
         return ExitStatus::BadOutput;
     }
-    bytes = std::move(exported.bytes);
+    bytes = std::move(written.bytes);
     return ExitStatus::Done;
 }
 

@@ -3,6 +3,8 @@
 // The tool's commands, each on the options the command line gave it; the
 // values were checked while parsing.
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,7 +16,9 @@ struct OutputOptions {
     std::string to;      // --to, empty for the output name's choice
     std::string from;    // --from, empty for the input's own
     std::string range;   // --range, empty for the codes the input filled
-    std::string loadAddress = "$3000";
+    // The formats' options (--load-address) by name; empty or absent for
+    // the option's default.
+    std::map<std::string, std::string, std::less<>> formatOptions;
     std::string ink;
     std::string paper;
     int scale = 1;

@@ -79,7 +79,7 @@ ExitStatus convertIntoFolder(const ConvertOptions& options) {
         reportOutput(options.outDir, "is not a folder");
         return ExitStatus::BadOutput;
     }
-    const FileFormat format = *fileFormatNamed(options.out.to);
+    const FileFormat& format = *formatNamed(options.out.to);
     std::set<std::string> outputs;
     for (const std::string& input : options.inputs) {
         if (input == "-") {

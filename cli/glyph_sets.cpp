@@ -2,17 +2,7 @@
 
 #include <algorithm>
 
-#include "formats/psf.h"
-
 namespace {
-
-// The name a PSF file is known by; the library's PSF reader takes both
-// versions and gzip.
-std::string psfVersion(std::span<const std::uint8_t> content) {
-    if (hasPsf1Signature(content)) return "psf1";
-    if (hasPsf2Signature(content)) return "psf2";
-    return "psf (gzip)";
-}
 
 // Places the bytes from the code at on, clamped to the end of the set, and
 // notes the codes they reached.
@@ -26,25 +16,19 @@ void place(LoadedSet& loaded, std::span<const std::uint8_t> glyphs, int at) {
 
 }  // namespace
 
-LoadedSet loadGlyphs(std::span<const std::uint8_t> content, std::string_view fileName,
-                     const std::optional<FileFormat>& from, int at) {
+LoadedSet loadGlyphs(std::span<const std::uint8_t> content, std::string_view fileName, const FileFormat* from, int at) {
     LoadedSet loaded;
     if (content.empty()) {
         loaded.error = "The file is empty.";
         return loaded;
     }
-    const FileFormat format = inputFormat(content, fileName, from);
-    loaded.format = format.name;
-    if (!format.library) {
-        place(loaded, content, at);
-        return loaded;
-    }
-    ReadResult read = formatOf(*format.library).read(content);
+    const FileFormat& format = from != nullptr ? *from : detectFormat(content, fileName);
+    ReadResult read = format.read(content);
     if (!read.ok()) {
         loaded.error = read.error;
         return loaded;
     }
-    if (*format.library == FormatId::Psf1 || *format.library == FormatId::Psf2) loaded.format = psfVersion(content);
+    loaded.format = knownAs(format, content);
     if (read.glyphs.empty()) {
         loaded.error = "The file holds no glyphs.";
         return loaded;
@@ -54,19 +38,15 @@ LoadedSet loadGlyphs(std::span<const std::uint8_t> content, std::string_view fil
     return loaded;
 }
 
-ExportResult exportGlyphs(const model::CharacterSet& set, model::GlyphRange range, const FileFormat& format,
-                          const ExportSettings& settings) {
-    const auto begin = set.glyphs.begin() + static_cast<std::ptrdiff_t>(model::glyphOffset(range.first));
-    const auto end = set.glyphs.begin() + static_cast<std::ptrdiff_t>(model::glyphOffset(range.last + 1));
-    if (!format.library) return ExportResult{std::vector<std::uint8_t>(begin, end), {}};
+ExportInput exportInputOf(const model::CharacterSet& set, model::GlyphRange range, const ExportSettings& settings) {
     ExportInput input;
-    input.glyphs = std::span<const std::uint8_t>(&*begin, static_cast<std::size_t>(end - begin));
+    input.glyphs = std::span<const std::uint8_t>(set.glyphs)
+                       .subspan(model::glyphOffset(range.first),
+                                model::glyphOffset(range.last + 1) - model::glyphOffset(range.first));
     input.firstCode = range.first;
     input.ink = settings.ink.value_or(model::rrggbbOf(set.ink));
     input.paper = settings.paper.value_or(model::rrggbbOf(set.paper));
-    input.loadAddress = settings.loadAddress;
     input.name = settings.name;
     input.scale = settings.scale;
-    WriteResult written = formatOf(*format.library).write(input);
-    return ExportResult{std::move(written.bytes), std::move(written.error)};
+    return input;
 }

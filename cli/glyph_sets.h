@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/file_formats.h"
+#include "formats/format_registry.h"
 #include "model/character_set.h"
 #include "model/range.h"
 
@@ -23,26 +23,20 @@ struct LoadedSet {
     bool ok() const { return error.empty(); }
 };
 
-// Reads the content into a blank set from the code at on, clamped to the end
-// of the set; a short raw file fills only what it has.
-LoadedSet loadGlyphs(std::span<const std::uint8_t> content, std::string_view fileName,
-                     const std::optional<FileFormat>& from, int at);
+// Reads the content, in the format asked for or else the detected one, into
+// a blank set from the code at on, clamped to the end of the set; a short
+// raw file fills only what it has.
+LoadedSet loadGlyphs(std::span<const std::uint8_t> content, std::string_view fileName, const FileFormat* from, int at);
 
 // What an export takes besides the glyphs; the colours are 0xRRGGBB, those
 // not given are the set's.
 struct ExportSettings {
     std::optional<std::uint32_t> ink;
     std::optional<std::uint32_t> paper;
-    std::uint16_t loadAddress = 0x3000;
     int scale = 1;
     std::string name = "charset";
 };
 
-struct ExportResult {
-    std::vector<std::uint8_t> bytes;
-    std::string error;
-    bool ok() const { return error.empty(); }
-};
-
-ExportResult exportGlyphs(const model::CharacterSet& set, model::GlyphRange range, const FileFormat& format,
-                          const ExportSettings& settings);
+// The range of the set as a format's writer takes it; it refers to the set
+// and the settings' name.
+ExportInput exportInputOf(const model::CharacterSet& set, model::GlyphRange range, const ExportSettings& settings);

@@ -1,13 +1,14 @@
 // tessery-cli: what the editor does with files, on the command line.
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <string>
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
-#include "cli/file_formats.h"
+#include "formats/format_registry.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ CLI::Validator checkedBy(std::string (*problem)(const std::string&), const std::
 }
 
 std::string formatProblem(const std::string& text) {
-    return fileFormatNamed(text) ? std::string() : "'" + text + "' is no format; the formats: " + fileFormatNames();
+    return formatNamed(text) != nullptr ? std::string() : "'" + text + "' is no format; the formats: " + formatNames();
 }
 
 const CLI::Validator formatName = checkedBy(formatProblem, "FMT");
@@ -25,7 +26,7 @@ const CLI::Validator colourText = checkedBy(colourProblem, "RRGGBB");
 const CLI::Validator mapSizeText = checkedBy(mapSizeProblem, "CxR");
 
 void addFormatOptions(CLI::App& command, OutputOptions& out) {
-    command.add_option("--to", out.to, "The output's format (" + fileFormatNames() + "); else from its name")
+    command.add_option("--to", out.to, "The output's format (" + formatNames() + "); else from its name")
         ->check(formatName);
     command.add_option("--from", out.from, "The input's format; else from its content and name, else raw")
         ->check(formatName);
@@ -34,8 +35,12 @@ void addFormatOptions(CLI::App& command, OutputOptions& out) {
 void addExportOptions(CLI::App& command, OutputOptions& out) {
     command.add_option("--range", out.range, "The codes written, A-B (0-255); else the codes the input fills")
         ->check(rangeText);
-    command.add_option("--load-address", out.loadAddress, "A program file's address of code 0 ($3000, 0x3000, 12288)")
-        ->check(checkedBy(loadAddressProblem, "ADDR"));
+    for (const FormatOption* option : formatOptions()) {
+        const std::string name(option->name);
+        command.add_option("--" + name, out.formatOptions[name], std::string(option->help))
+            ->check(CLI::Validator([option](const std::string& text) { return formatOptionProblem(*option, text); },
+                                   std::string(option->valueName)));
+    }
     command.add_option("--ink", out.ink, "A PNG picture's ink colour; else the set's")->check(colourText);
     command.add_option("--paper", out.paper, "A PNG picture's paper colour; else the set's")->check(colourText);
     command.add_option("--scale", out.scale, "Picture pixels per glyph pixel of a PNG sheet")->check(CLI::Range(1, 64));
@@ -118,13 +123,54 @@ bool isCommand(CLI::App& app, const std::string& name) {
     return !app.get_subcommands([&name](const CLI::App* command) { return command->get_name() == name; }).empty();
 }
 
-const char* const footer =
-    "Formats: raw (.fnt .bin .raw .rom .chr: 8 bytes a glyph), prg (.prg .64c), psf1, psf2 (.psf, also gzip), bdf,\n"
-    "png, c (.c .h), ca65 (.s), acme (.a), z80 (.asm), nasm. An input's format is found from its content, then its\n"
-    "name; an output's from --to, then its name (with -, the input's).\n\n"
-    "Exit status: 0 done, 1 differences (diff), 2 usage, 3 an input could not be read or understood, 4 an output\n"
-    "could not be written. Outputs are never left half written; with many inputs one bad file does not stop the\n"
-    "others.";
+// "raw (.fnt .bin)", "prg (.prg .64c)", ...: each format as one word of
+// the help, from the registry.
+std::vector<std::string> formatEntries() {
+    std::vector<std::string> entries;
+    for (const FileFormat* format : fileFormats()) {
+        std::string entry = std::string(format->name) + " (";
+        for (std::string_view pattern : format->patterns) {
+            if (entry.back() != '(') entry += ' ';
+            entry += pattern.substr(pattern.find('*') + 1);
+        }
+        entries.push_back(entry + ")");
+    }
+    return entries;
+}
+
+// The words in lines of at most width characters.
+std::string wrapped(const std::vector<std::string>& words, std::size_t width) {
+    std::string lines;
+    std::size_t lineLength = 0;
+    for (const std::string& word : words) {
+        const bool breaks = lineLength > 0 && lineLength + 1 + word.size() > width;
+        if (lineLength > 0) lines += breaks ? '\n' : ' ';
+        lineLength = (breaks || lineLength == 0 ? 0 : lineLength + 1) + word.size();
+        lines += word;
+    }
+    return lines;
+}
+
+std::string footer() {
+    constexpr std::size_t width = 114;
+    std::vector<std::string> words{"Formats:"};
+    const std::vector<std::string> entries = formatEntries();
+    for (std::size_t i = 0; i < entries.size(); ++i) words.push_back(entries[i] + (i + 1 < entries.size() ? "," : "."));
+    std::string_view rule =
+        "An input's format is found from its content, then its name; an output's from --to, then its "
+        "name (with -, the input's).";
+    for (std::size_t space = rule.find(' '); !rule.empty(); space = rule.find(' ')) {
+        words.emplace_back(rule.substr(0, space));
+        rule.remove_prefix(space == std::string_view::npos ? rule.size() : space + 1);
+    }
+    return wrapped(words, width) +
+           "\n\n"
+           "Exit status: 0 done, 1 differences (diff), 2 usage, 3 an input could not be read or understood, 4 an "
+           "output\n"
+           "could not be written. Outputs are never left half written; with many inputs one bad file does not stop "
+           "the\n"
+           "others.";
+}
 
 }  // namespace
 
@@ -152,7 +198,7 @@ int main(int argc, char** argv) {
     addRender(app, render);
     addDiff(app, diff);
     // After the commands, which would take it over for their own help.
-    app.footer(footer);
+    app.footer(footer());
     // CLI11 would only say that a command is missing.
     if (argc > 1 && argv[1][0] != '-' && !isCommand(app, argv[1])) {
         std::fprintf(stderr,

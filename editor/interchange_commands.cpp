@@ -8,67 +8,63 @@
 
 #include "editor/messages.h"
 #include "editor/widget_values.h"
-#include "formats/c64_program.h"
 #include "formats/files.h"
 #include "formats/font_file.h"
-#include "formats/format_table.h"
+#include "formats/format_registry.h"
 #include "formats/import_file.h"
 #include "model/set_edits.h"
 #include "toolkit/toolkit.h"
 
 namespace {
 
-constexpr std::string_view loadAddressLabel = "Address of code 0 ($hex, 0x hex or decimal):";
-constexpr std::string_view firstLoadAddress = "$3000";
-
 // "Label (*.a *.b)|*.a *.b|...": the toolkit's filters take the patterns
 // apart from the labels, which hold them in parentheses.
-std::string dialogFilters(std::span<const std::string_view> labels) {
+std::string dialogFilters(const std::vector<std::string>& labels) {
     std::string filters;
-    for (const std::string_view label : labels) {
+    for (const std::string& label : labels) {
         const std::size_t open = label.rfind('(');
         const std::size_t close = label.rfind(')');
         if (!filters.empty()) filters += '|';
-        filters.append(label).append("|").append(label.substr(open + 1, close - open - 1));
+        filters.append(label).append("|").append(label, open + 1, close - open - 1);
     }
     return filters;
 }
 
 std::string exportFilters() {
-    std::vector<std::string_view> labels;
-    for (const Format& format : formatTable()) labels.push_back(format.exportFilter);
+    std::vector<std::string> labels;
+    for (const FileFormat* format : exportFormats()) labels.push_back(exportFilterOf(*format));
     return dialogFilters(labels);
-}
-
-// The address the file loads at, so that code 0 of the set lies at the
-// typed address and every exported glyph where it belongs; nullopt after a
-// cancel or a message. The last exported byte must lie at or below $FFFF:
-// a machine's loader would wrap the rest round to address 0.
-std::optional<std::uint16_t> askLoadAddress(model::GlyphRange range) {
-    const std::optional<std::string> typed = tk::inputDialog("Load address", loadAddressLabel, firstLoadAddress);
-    if (!typed) return std::nullopt;
-    const std::optional<std::uint16_t> address = parseLoadAddress(*typed);
-    if (!address) {
-        reportBadLoadAddress(*typed);
-        return std::nullopt;
-    }
-    const std::optional<std::uint16_t> loadAddress = loadAddressOfRange(*address, range);
-    if (!loadAddress) reportLoadAddressOverflow(*typed, range.last);
-    return loadAddress;
 }
 
 model::GlyphRange exportRange() { return rangeEnabled() ? sliderRange() : model::GlyphRange{0, model::glyphCount - 1}; }
 
-void writeExport(const EditorState& state, const ExportChoice& choice, model::GlyphRange range,
-                 std::uint16_t loadAddress) {
-    const auto count = static_cast<std::size_t>(range.last - range.first + 1) * glyphBytes;
+ExportInput exportInputOf(const EditorState& state, model::GlyphRange range) {
     ExportInput input;
-    input.glyphs = std::span<const std::uint8_t>(state.set.glyphs).subspan(model::glyphOffset(range.first), count);
+    input.glyphs = std::span<const std::uint8_t>(state.set.glyphs)
+                       .subspan(model::glyphOffset(range.first),
+                                model::glyphOffset(range.last + 1) - model::glyphOffset(range.first));
     input.firstCode = range.first;
     input.ink = model::rrggbbOf(state.set.ink);
     input.paper = model::rrggbbOf(state.set.paper);
-    input.loadAddress = loadAddress;
-    const WriteResult written = formatOf(choice.format).write(input);
+    return input;
+}
+
+// Each of the format's options asked for by its dialog and put into the
+// input; false after a cancel or a message.
+bool askFormatOptions(const FileFormat& format, ExportInput& input) {
+    for (const FormatOption& option : format.options) {
+        const std::optional<std::string> typed = tk::inputDialog(option.title, option.prompt, option.defaultText);
+        if (!typed) return false;
+        if (const std::string problem = option.apply(*typed, input); !problem.empty()) {
+            reportOptionProblem(option.title, *typed, problem);
+            return false;
+        }
+    }
+    return true;
+}
+
+void writeExport(const ExportChoice& choice, const ExportInput& input) {
+    const WriteResult written = choice.format->write(input);
     if (!written.ok()) {
         reportExportProblem(written.error, choice.fileName);
         return;
@@ -106,12 +102,7 @@ model::Changed exportCommand(EditorState& state) {
     if (picked.name.empty()) return model::nothing();
     state.lastDirectory = formats::directoryPart(picked.name);
     const ExportChoice choice = chooseExportFormat(picked.name, picked.filterIndex);
-    std::uint16_t loadAddress = 0;
-    if (choice.format == FormatId::C64Program) {
-        const std::optional<std::uint16_t> asked = askLoadAddress(range);
-        if (!asked) return model::nothing();
-        loadAddress = *asked;
-    }
-    writeExport(state, choice, range, loadAddress);
+    ExportInput input = exportInputOf(state, range);
+    if (askFormatOptions(*choice.format, input)) writeExport(choice, input);
     return model::nothing();
 }

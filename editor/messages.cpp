@@ -59,8 +59,6 @@ void showProblem(std::string_view title, std::string_view problem, std::string_v
     tk::messageBox(title, std::string(problem) + "\n" + std::string(name));
 }
 
-constexpr std::string_view loadAddressTitle = "Load address";
-
 }  // namespace
 
 void report(Failure failure) {
@@ -83,12 +81,6 @@ void reportCutOutsideCell(std::string_view name) {
 
 void reportExportProblem(std::string_view problem, std::string_view name) { showProblem("Export", problem, name); }
 
-void reportBadLoadAddress(std::string_view typed) {
-    tk::messageBox(loadAddressTitle, "\"" + std::string(typed) +
-                                         "\" is no address: type $ and hex, 0x and hex, or decimal, from 0 to 65535.");
-}
-
-void reportLoadAddressOverflow(std::string_view typed, int lastCode) {
-    tk::messageBox(loadAddressTitle, "\"" + std::string(typed) + "\" is no address for these glyphs: code " +
-                                         std::to_string(lastCode) + " would lie past 65535 ($FFFF).");
+void reportOptionProblem(std::string_view title, std::string_view typed, std::string_view problem) {
+    tk::messageBox(title, "\"" + std::string(typed) + "\" " + std::string(problem) + ".");
 }

@@ -39,7 +39,6 @@ void reportImportProblem(std::string_view problem, std::string_view name);
 void reportCutOutsideCell(std::string_view name);
 // What the format library found wrong with the glyphs to export, titled "Export".
 void reportExportProblem(std::string_view problem, std::string_view name);
-// A load address that is no number from 0 to 65535.
-void reportBadLoadAddress(std::string_view typed);
-// A load address that puts the last exported glyph past the end of memory.
-void reportLoadAddressOverflow(std::string_view typed, int lastCode);
+// A format option's typed text and what is wrong with it, under the
+// option's title: "\"$10000\" is no address: ...".
+void reportOptionProblem(std::string_view title, std::string_view typed, std::string_view problem);

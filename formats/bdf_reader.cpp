@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "formats/bdf.h"
+#include "formats/file_format.h"
 
 namespace {
 
@@ -239,3 +240,27 @@ ReadResult readBdf(std::span<const std::uint8_t> bytes) {
     std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     return BdfReader(text).read();
 }
+
+namespace {
+
+// A BDF file starts with its version line, "STARTFONT 2.1".
+bool isBdfFile(std::span<const std::uint8_t> bytes) {
+    constexpr std::string_view keyword = "STARTFONT";
+    return hasBdfSignature(bytes) && bytes.size() > keyword.size() &&
+           (bytes[keyword.size()] == ' ' || bytes[keyword.size()] == '\t');
+}
+
+constexpr std::array<std::string_view, 1> bdfPatterns{"*.bdf"};
+
+}  // namespace
+
+extern const FileFormat bdfFormat{
+    .name = "bdf",
+    .label = "BDF font",
+    .family = "BDF font",
+    .patterns = bdfPatterns,
+    .exportPatterns = bdfPatterns,
+    .accepts = isBdfFile,
+    .read = readBdf,
+    .write = writeBdf,
+};

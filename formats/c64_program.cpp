@@ -1,6 +1,9 @@
 #include "formats/c64_program.h"
 
 #include <algorithm>
+#include <array>
+
+#include "formats/file_format.h"
 
 namespace {
 
@@ -63,10 +66,55 @@ std::optional<std::uint16_t> parseLoadAddress(std::string_view text) {
     return static_cast<std::uint16_t>(value);
 }
 
-std::optional<std::uint16_t> loadAddressOfRange(std::uint16_t codeZero, model::GlyphRange range) {
-    constexpr int highestAddress = 0xFFFF;
-    const int first = codeZero + static_cast<int>(glyphBytes) * range.first;
-    const int last = codeZero + static_cast<int>(glyphBytes) * (range.last + 1) - 1;
-    if (last > highestAddress) return std::nullopt;
+std::optional<std::uint16_t> loadAddressOfGlyphs(std::uint16_t codeZero, const ExportInput& input) {
+    constexpr std::size_t highestAddress = 0xFFFF;
+    const std::size_t first = codeZero + glyphBytes * static_cast<std::size_t>(input.firstCode);
+    if (first + input.glyphs.size() > highestAddress + 1) return std::nullopt;
     return static_cast<std::uint16_t>(first);
 }
+
+namespace {
+
+constexpr std::array<std::string_view, 2> programPatterns{"*.prg", "*.64c"};
+
+bool isLoadAddress(std::string_view text) { return parseLoadAddress(text).has_value(); }
+
+std::string applyLoadAddress(std::string_view text, ExportInput& input) {
+    const std::optional<std::uint16_t> codeZero = parseLoadAddress(text);
+    if (!codeZero) return "is no address: type $ and hex, 0x and hex, or decimal, from 0 to 65535";
+    const std::optional<std::uint16_t> address = loadAddressOfGlyphs(*codeZero, input);
+    if (!address) {
+        return "is no address for these glyphs: code " +
+               std::to_string(static_cast<std::size_t>(input.firstCode) + glyphCount(input) - 1) +
+               " would lie past 65535 ($FFFF)";
+    }
+    input.loadAddress = *address;
+    return {};
+}
+
+// The address of code 0 rather than of the file's first byte, so that a
+// run of codes lands where the whole set would put it.
+constexpr std::array<FormatOption, 1> programOptions{{{
+    .name = "load-address",
+    .help = "A program file's address of code 0 ($3000, 0x3000, 12288)",
+    .valueName = "ADDR",
+    .title = "Load address",
+    .prompt = "Address of code 0 ($hex, 0x hex or decimal):",
+    .defaultText = "$3000",
+    .wanted = "a load address from 0 to 65535 ($FFFF)",
+    .valid = isLoadAddress,
+    .apply = applyLoadAddress,
+}}};
+
+}  // namespace
+
+extern const FileFormat c64ProgramFormat{
+    .name = "prg",
+    .label = "C64 program",
+    .family = "C64 program",
+    .patterns = programPatterns,
+    .exportPatterns = programPatterns,
+    .read = readC64Program,
+    .write = writeC64Program,
+    .options = programOptions,
+};

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "formats/glyph_data.h"
-#include "model/range.h"
 
 // A C64 program file (.prg, .64c): the load address, low byte first, then
 // the glyph bytes. A short last glyph is filled with empty rows.
@@ -17,7 +16,7 @@ WriteResult writeC64Program(const ExportInput& input);
 // from 0 to 65535; blanks around it are allowed.
 std::optional<std::uint16_t> parseLoadAddress(std::string_view text);
 
-// The load address of a file of the range's glyphs that puts code 0 of the
+// The load address of a file of the input's glyphs that puts code 0 of the
 // set at codeZero and every glyph where it belongs; nullopt when the last
 // byte would lie past $FFFF, where a machine's loader wraps round to 0.
-std::optional<std::uint16_t> loadAddressOfRange(std::uint16_t codeZero, model::GlyphRange range);
+std::optional<std::uint16_t> loadAddressOfGlyphs(std::uint16_t codeZero, const ExportInput& input);

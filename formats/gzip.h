@@ -14,6 +14,19 @@ struct Unpacked {
 
 bool hasGzipSignature(std::span<const std::uint8_t> bytes);
 
+// A gzip file's header and trailer without any data.
+inline constexpr std::size_t gzipSmallestFile = 18;
+
+// Whether the bytes can be a whole gzip file: deflate with known flags, and
+// room for the header and the trailer.
+bool hasGzipHeader(std::span<const std::uint8_t> bytes);
+// What the trailer says the file unpacks to (modulo 4 GiB); 0 when it has
+// none.
+std::uint32_t gzipUnpackedSize(std::span<const std::uint8_t> bytes);
+// The first count bytes the file unpacks to, or fewer where it ends or is
+// damaged before.
+std::vector<std::uint8_t> gunzipStart(std::span<const std::uint8_t> packed, std::size_t count);
+
 // Unpacks a gzip stream through zlib; what unpacks to more than limit bytes
 // fails, so that a small file cannot claim gigabytes.
 Unpacked gunzip(std::span<const std::uint8_t> packed, std::size_t limit);

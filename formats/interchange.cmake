@@ -14,13 +14,38 @@ set(TESSERY_INTERCHANGE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/glyph_data.cpp
   ${CMAKE_CURRENT_LIST_DIR}/glyph_numbers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gzip.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/c64_program.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/psf.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/bdf_reader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bdf_writer.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/png_sheet.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/source_code.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/format_table.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/file_names.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/format_registry.cpp)
+set(tessery_format_rows "")
+
+# A format: its file, which defines the rows named (extern const FileFormat),
+# registered in the order of these lines, which the dialogs and the command
+# line's help follow.
+function(tessery_format file)
+  list(APPEND TESSERY_INTERCHANGE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/${file})
+  list(APPEND tessery_format_rows ${ARGN})
+  set(TESSERY_INTERCHANGE_SOURCES ${TESSERY_INTERCHANGE_SOURCES} PARENT_SCOPE)
+  set(tessery_format_rows ${tessery_format_rows} PARENT_SCOPE)
+endfunction()
+
+tessery_format(raw_font.cpp rawFontFormat)
+tessery_format(c64_program.cpp c64ProgramFormat)
+tessery_format(psf.cpp psf1Format psf2Format)
+tessery_format(bdf_reader.cpp bdfFormat)
+tessery_format(png_sheet.cpp pngSheetFormat)
+tessery_format(source_code.cpp cSourceFormat mos6502SourceFormat acmeSourceFormat z80SourceFormat nasmSourceFormat)
+
+set(TESSERY_FORMAT_DECLARATIONS "")
+set(TESSERY_FORMAT_ROWS "")
+foreach(row ${tessery_format_rows})
+  string(APPEND TESSERY_FORMAT_DECLARATIONS "extern const FileFormat ${row};\n")
+  string(APPEND TESSERY_FORMAT_ROWS "    &${row},\n")
+endforeach()
+list(LENGTH tessery_format_rows TESSERY_FORMAT_COUNT)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/registered_formats.cpp.in ${CMAKE_BINARY_DIR}/formats/registered_formats.cpp
+               @ONLY)
+list(APPEND TESSERY_INTERCHANGE_SOURCES ${CMAKE_BINARY_DIR}/formats/registered_formats.cpp)
 
 add_library(tessery_interchange STATIC ${TESSERY_INTERCHANGE_SOURCES})
 cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH tessery_interchange_root)

@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "formats/file_format.h"
+
 namespace {
 
 constexpr std::array<std::uint8_t, 8> pngMagic{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -221,3 +223,31 @@ WriteResult writePngPicture(std::span<const std::uint32_t> pixels, std::uint32_t
     spng_ihdr header{width, height, 8, SPNG_COLOR_TYPE_TRUECOLOR, 0, 0, 0};
     return encodePng(header, nullptr, image);
 }
+
+namespace {
+
+// The signature, then the header chunk of 13 bytes with its name and
+// checksum, then at least the end chunk; a file that ends before is a
+// picture cut short, which the reader names.
+bool isPngFile(std::span<const std::uint8_t> bytes) {
+    constexpr std::array<std::uint8_t, 8> headerChunk{0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    constexpr std::size_t smallestPicture = 8 + 25 + 12;
+    if (!hasPngSignature(bytes)) return false;
+    return bytes.size() < smallestPicture ||
+           std::equal(headerChunk.begin(), headerChunk.end(), bytes.begin() + pngMagic.size());
+}
+
+constexpr std::array<std::string_view, 1> pngPatterns{"*.png"};
+
+}  // namespace
+
+extern const FileFormat pngSheetFormat{
+    .name = "png",
+    .label = "PNG picture",
+    .family = "PNG picture",
+    .patterns = pngPatterns,
+    .exportPatterns = pngPatterns,
+    .accepts = isPngFile,
+    .read = readPngSheet,
+    .write = writePngSheet,
+};

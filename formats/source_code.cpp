@@ -1,8 +1,10 @@
 #include "formats/source_code.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 
+#include "formats/file_format.h"
 #include "formats/glyph_numbers.h"
 
 namespace {
@@ -100,3 +102,45 @@ ReadResult readSource(std::span<const std::uint8_t> bytes) {
     if (numbers.bytes.size() > maxGlyphs * glyphBytes) numbers.bytes.resize(maxGlyphs * glyphBytes);
     return ReadResult{std::move(numbers.bytes), {}, false};
 }
+
+namespace {
+
+WriteResult writeC(const ExportInput& input) { return writeSource(input, SourceDialect::C); }
+WriteResult write6502(const ExportInput& input) { return writeSource(input, SourceDialect::Mos6502); }
+WriteResult writeAcme(const ExportInput& input) { return writeSource(input, SourceDialect::Acme); }
+WriteResult writeZ80(const ExportInput& input) { return writeSource(input, SourceDialect::Z80); }
+WriteResult writeNasm(const ExportInput& input) { return writeSource(input, SourceDialect::Nasm); }
+
+constexpr std::array<std::string_view, 2> cPatterns{"*.c", "*.h"};
+constexpr std::array<std::string_view, 1> mos6502Patterns{"*.s"};
+constexpr std::array<std::string_view, 1> mos6502Aliases{"6502"};
+constexpr std::array<std::string_view, 1> acmePatterns{"*.a"};
+constexpr std::array<std::string_view, 2> z80Patterns{"*.asm", "*.inc"};
+constexpr std::array<std::string_view, 1> asmPattern{"*.asm"};
+
+constexpr FileFormat sourceFormat(std::string_view name, std::string_view label,
+                                  std::span<const std::string_view> patterns,
+                                  std::span<const std::string_view> exportPatterns,
+                                  WriteResult (*write)(const ExportInput&),
+                                  std::span<const std::string_view> aliases = {}) {
+    return FileFormat{.name = name,
+                      .aliases = aliases,
+                      .label = label,
+                      .family = "Source code",
+                      .patterns = patterns,
+                      .exportPatterns = exportPatterns,
+                      .read = readSource,
+                      .write = write};
+}
+
+}  // namespace
+
+// Every dialect reads all the others; ".asm" exports as Z80 unless NASM is
+// chosen, and ".inc" chooses none, as it is included in any of them.
+extern const FileFormat cSourceFormat = sourceFormat("c", "C source", cPatterns, cPatterns, writeC);
+extern const FileFormat mos6502SourceFormat = sourceFormat("ca65", "6502 assembler, ca65/64tass/dasm", mos6502Patterns,
+                                                           mos6502Patterns, write6502, mos6502Aliases);
+extern const FileFormat acmeSourceFormat =
+    sourceFormat("acme", "ACME assembler", acmePatterns, acmePatterns, writeAcme);
+extern const FileFormat z80SourceFormat = sourceFormat("z80", "Z80 assembler", z80Patterns, asmPattern, writeZ80);
+extern const FileFormat nasmSourceFormat = sourceFormat("nasm", "x86 assembler, NASM", asmPattern, {}, writeNasm);

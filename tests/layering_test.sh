@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The folders' rules: model/ uses the C++ standard library only; formats/
-# uses model/ and the standard library (and the system's file calls);
+# uses model/ and the standard library (and the system's file calls), and of
+# its two libraries tessery_interchange (formats/interchange.cmake) uses
+# neither model/ nor tessery_formats, only zlib and libspng besides;
 # toolkit/ knows nothing of model/, formats/ or editor/; Qt only in
 # toolkit/qt/, tests/qt/ and bench/qt/; no include cycle between folders.
 set -euo pipefail
@@ -28,6 +30,35 @@ found=$(project_includes model | grep -v ':model/' || true)
 found=$(project_includes formats | grep -vE ':(model|formats)/' || true)
 [ -z "$found" ] || fail "formats/ includes files outside model/ and formats/: $found"
 
+# The two libraries in formats/: tessery_formats (its sources listed in the
+# top CMakeLists.txt, with their headers) on model/, and tessery_interchange,
+# every other file there, which links no model and so includes none.
+formats_library=$(sed -n '/add_library(tessery_formats/,/)/p' CMakeLists.txt | grep -oE 'formats/[a-z0-9_]+\.cpp' |
+                  sed -E 's#^formats/##; s#\.cpp$##' | sort -u)
+in_formats_library() { grep -qx "$(basename "${1%%.*}")" <<<"$formats_library"; }
+# The quoted includes of a file that its library may not include.
+forbidden_includes() {
+    local included
+    for included in $(project_includes "$1" | cut -d: -f2); do
+        if in_formats_library "$1"; then
+            [[ $included == model/* ]] || in_formats_library "$included" || echo "$included"
+        elif [[ $included == model/* ]] || in_formats_library "$included"; then
+            echo "$included"
+        fi
+    done
+}
+for file in formats/*.h formats/*.cpp formats/*.cpp.in; do
+    found=$(forbidden_includes "$file")
+    if in_formats_library "$file"; then
+        [ -z "$found" ] || fail "$file (tessery_formats) includes files of tessery_interchange: $found"
+        continue
+    fi
+    [ -z "$found" ] || fail "$file (tessery_interchange) includes the model or tessery_formats: $found"
+    found=$(grep -hoE '#include\s*<[^>]+>' "$file" | sed -E 's/#include\s*<//; s/>$//' |
+            grep -vxE '[a-z_]+|zlib\.h|spng\.h' || true)
+    [ -z "$found" ] || fail "$file (tessery_interchange) includes more than the standard library, zlib and libspng: $found"
+done
+
 # cli/: the model and the formats only, so that it runs without a display.
 found=$(project_includes cli | grep -vE ':(model|formats|cli)/' || true)
 [ -z "$found" ] || fail "cli/ includes files outside model/, formats/ and cli/: $found"
@@ -47,4 +78,4 @@ cycle=$(echo "$edges" | tsort 2>&1 >/dev/null || true)
 [ -z "$cycle" ] || fail "include cycle between folders: $cycle"
 
 [ "$failed" -eq 0 ] || exit 1
-echo "layering: model < formats < editor and cli, toolkit apart, Qt in toolkit/qt only, no cycle"
+echo "layering: model < formats < editor and cli, tessery_interchange without model, toolkit apart, Qt in toolkit/qt only, no cycle"

@@ -30,14 +30,6 @@ std::vector<BadCase> everyBadInput() {
     return cases;
 }
 
-}  // namespace
-
-namespace bad_inputs {
-void PrintTo(const BadCase& value, std::ostream* out) { *out << value.name; }
-}  // namespace bad_inputs
-
-namespace {
-
 class BadInputThroughConvert : public testing::TestWithParam<BadCase> {};
 
 TEST_P(BadInputThroughConvert, IsExitStatusThreeWithAMessageAndNoOutput) {

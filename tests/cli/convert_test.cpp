@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "cli_runner.h"
-#include "formats/format_table.h"
+#include "formats/format_registry.h"
 #include "formats/png_sheet.h"
 #include "formats/psf.h"
 #include "interchange/interchange_fixtures.h"
@@ -53,7 +53,7 @@ TEST(Convert, ChoosesTheFormatByOptionExtensionAndContent) {
     const std::vector<Case> cases{
         {{"convert", "two.fnt", "-o", "a.psf"}, "a.psf", psf2Of(glyphs)},
         {{"convert", "two.fnt", "-o", "b.out", "--to", "psf1"}, "b.out", writePsf1(input).bytes},
-        {{"convert", "two.fnt", "-o", "c.prg"}, "c.prg", formatOf(FormatId::C64Program).write(input).bytes},
+        {{"convert", "two.fnt", "-o", "c.prg"}, "c.prg", formatNamed("prg")->write(input).bytes},
         {{"convert", "font.data", "-o", "d.bin", "--range", "0-1"}, "d.bin", glyphs},
         {{"convert", "two.fnt", "-o", "e.png", "--ink", "FF0000", "--paper", "#000080", "--scale", "2"}, "e.png", {}},
         // --from reads PSF bytes as raw glyph rows.
@@ -70,6 +70,27 @@ TEST(Convert, ChoosesTheFormatByOptionExtensionAndContent) {
         EXPECT_EQ(run.status, 0) << c.output << ": " << run.err;
         EXPECT_EQ(readBytes(folder.file(c.output)), c.expected.empty() ? png : c.expected) << c.output;
     }
+}
+
+// A name that says raw does not make a PSF raw: its header is no glyphs, and
+// the output has the font's glyphs at their codes, as the editor imports it.
+// A raw font whose first bytes look like a header stays raw.
+TEST(Convert, TheContentDecidesBeforeARawName) {
+    TempFolder folder;
+    const Bytes glyphs = countingBytes(2048);
+    folder.write("font.bin", psf2Of(glyphs));
+    Bytes rawLikePsf = glyphs;
+    rawLikePsf[0] = 0x36;
+    rawLikePsf[1] = 0x04;
+    folder.write("raw.bin", rawLikePsf);
+    CliRun run = runCli(folder, {"convert", "font.bin", "-o", "out.psf"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(readBytes(folder.file("out.psf")), psf2Of(glyphs));
+    run = runCli(folder, {"convert", "raw.bin", "-o", "raw.psf"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(readBytes(folder.file("raw.psf")), psf2Of(rawLikePsf));
+    run = runCli(folder, {"info", "font.bin"});
+    EXPECT_EQ(run.out.substr(0, run.out.find("glyphs")), "file: font.bin\nformat: psf2\n");
 }
 
 TEST(Convert, LoadsAtTheCodeAndWritesTheRangeAsked) {

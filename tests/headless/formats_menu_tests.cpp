@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "editor/interchange_commands.h"
-#include "formats/format_table.h"
+#include "formats/format_registry.h"
 #include "formats/import_file.h"
 #include "interchange_fixtures.h"
 #include "program_harness.h"
@@ -108,7 +108,7 @@ protected:
 
     // What the format library writes for these glyphs of the set, in the
     // colours the test gives the set (see ExportTest).
-    Bytes libraryExport(FormatId format, int first, int last, std::uint16_t loadAddress = 0) const {
+    Bytes libraryExport(std::string_view format, int first, int last, std::uint16_t loadAddress = 0) const {
         const Bytes glyphs = glyphsOf(first, last);
         ExportInput input;
         input.glyphs = glyphs;
@@ -116,7 +116,7 @@ protected:
         input.ink = 0x123456;
         input.paper = 0xFEDCBA;
         input.loadAddress = loadAddress;
-        return formatOf(format).write(input).bytes;
+        return formatNamed(format)->write(input).bytes;
     }
 
     TempFolder folder;
@@ -128,6 +128,8 @@ struct ImportCase {
     Bytes content;
     Bytes glyphs;
 };
+
+void PrintTo(const ImportCase& c, std::ostream* out) { *out << c.name; }
 
 std::vector<ImportCase> importCases() {
     const Bytes three = fixtures::patternGlyphs(3);
@@ -225,6 +227,8 @@ struct ContentCase {
     int filterIndex;
 };
 
+void PrintTo(const ContentCase& c, std::ostream* out) { *out << c.name; }
+
 class ContentDecidesTest : public FormatsMenuTest, public testing::WithParamInterface<ContentCase> {};
 
 // The name's ending and the filter shown say one format, the content another.
@@ -265,6 +269,8 @@ struct BadImport {
     std::optional<Bytes> content;  // nullopt: no file of that name
     std::string problem;
 };
+
+void PrintTo(const BadImport& c, std::ostream* out) { *out << c.name; }
 
 class BadImportTest : public FormatsMenuTest, public testing::WithParamInterface<BadImport> {};
 
@@ -371,15 +377,15 @@ TEST_F(ExportTest, EveryFilterWritesItsFormat) {
     const char* extensions[] = {".prg", ".psf", ".psf", ".bdf", ".png", ".c", ".s", ".a", ".asm", ".asm"};
     for (int filter = 0; filter < 10; ++filter) {
         SCOPED_TRACE(filter);
-        const auto format = static_cast<FormatId>(filter);
+        const std::string_view format = exportFormats()[static_cast<std::size_t>(filter)]->name;
         const std::string base = folder.file("set" + std::to_string(filter));
-        exportFile(base, filter, format == FormatId::C64Program ? std::optional<std::string>("$3000") : std::nullopt);
+        exportFile(base, filter, format == "prg" ? std::optional<std::string>("$3000") : std::nullopt);
         const std::string name = base + extensions[filter];
         const Bytes written = readBytes(name);
         EXPECT_EQ(written, libraryExport(format, 0, 255, 0x3000));
         // A sheet reads back with its most common colour as paper, which in
         // this pattern is the ink; its bytes above hold the colours.
-        if (format != FormatId::PngSheet) {
+        if (format != "png") {
             EXPECT_EQ(importGlyphs(written, name).glyphs, glyphsOf(0, 255));
         }
         EXPECT_EQ(state.lastDirectory, folder.path());
@@ -390,8 +396,10 @@ TEST_F(ExportTest, EveryFilterWritesItsFormat) {
 struct ExtensionCase {
     std::string fileName;
     int filterIndex;
-    FormatId format;
+    std::string_view format;
 };
+
+void PrintTo(const ExtensionCase& c, std::ostream* out) { *out << c.fileName << " with filter " << c.filterIndex; }
 
 class ExtensionTest : public ExportTest, public testing::WithParamInterface<ExtensionCase> {};
 
@@ -403,26 +411,25 @@ TEST_P(ExtensionTest, TheNamesExtensionDecidesWhereItNamesAFormat) {
     EXPECT_EQ(headless::messages(), std::vector<Message>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, ExtensionTest,
-    testing::Values(ExtensionCase{"a.bdf", 0, FormatId::Bdf}, ExtensionCase{"a.PNG", 5, FormatId::PngSheet},
-                    ExtensionCase{"a.psf", 1, FormatId::Psf1}, ExtensionCase{"a.psf", 2, FormatId::Psf2},
-                    ExtensionCase{"a.psf", 4, FormatId::Psf2}, ExtensionCase{"a.asm", 9, FormatId::AsmNasm},
-                    ExtensionCase{"a.asm", 8, FormatId::AsmZ80}, ExtensionCase{"a.asm", 6, FormatId::AsmZ80},
-                    ExtensionCase{"a.h", 3, FormatId::CSource}, ExtensionCase{"a.s", 7, FormatId::Asm6502},
-                    ExtensionCase{"a.a", 6, FormatId::AsmAcme}, ExtensionCase{"a.64c", 4, FormatId::C64Program},
-                    ExtensionCase{"a.fnt", 7, FormatId::AsmAcme}),
-    [](const testing::TestParamInfo<ExtensionCase>& info) {
-        std::string name = info.param.fileName + "_" + std::to_string(info.param.filterIndex);
-        for (char& c : name) c = c == '.' ? '_' : c;
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Names, ExtensionTest,
+                         testing::Values(ExtensionCase{"a.bdf", 0, "bdf"}, ExtensionCase{"a.PNG", 5, "png"},
+                                         ExtensionCase{"a.psf", 1, "psf1"}, ExtensionCase{"a.psf", 2, "psf2"},
+                                         ExtensionCase{"a.psf", 4, "psf2"}, ExtensionCase{"a.asm", 9, "nasm"},
+                                         ExtensionCase{"a.asm", 8, "z80"}, ExtensionCase{"a.asm", 6, "z80"},
+                                         ExtensionCase{"a.h", 3, "c"}, ExtensionCase{"a.s", 7, "ca65"},
+                                         ExtensionCase{"a.a", 6, "acme"}, ExtensionCase{"a.64c", 4, "prg"},
+                                         ExtensionCase{"a.fnt", 7, "acme"}),
+                         [](const testing::TestParamInfo<ExtensionCase>& info) {
+                             std::string name = info.param.fileName + "_" + std::to_string(info.param.filterIndex);
+                             for (char& c : name) c = c == '.' ? '_' : c;
+                             return name;
+                         });
 
 TEST_F(ExportTest, WithTheRangeTickedTheGlyphsFromTheLowerToTheHigherSlider) {
     tickRange(40, 20);
     exportFile(folder.file("range.c"), 5);
     const Bytes source = readBytes(folder.file("range.c"));
-    EXPECT_EQ(source, libraryExport(FormatId::CSource, 20, 40));
+    EXPECT_EQ(source, libraryExport("c", 20, 40));
     EXPECT_NE(fixtures::textOf(source).find("codes 20 to 40"), std::string::npos);
     EXPECT_EQ(importGlyphs(source, "range.c").glyphs, glyphsOf(20, 40));
 
@@ -438,6 +445,8 @@ struct AddressCase {
     std::optional<std::uint16_t> loadAt;  // nullopt: refused
     bool overflow = false;
 };
+
+void PrintTo(const AddressCase& c, std::ostream* out) { *out << "text " << c.typed << " from code " << c.firstCode; }
 
 class LoadAddressTest : public ExportTest, public testing::WithParamInterface<AddressCase> {};
 
@@ -462,19 +471,25 @@ TEST_P(LoadAddressTest, TakesDollarHexOrDecimalUpTo65535) {
     EXPECT_FALSE(std::filesystem::exists(name));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Typed, LoadAddressTest,
-    testing::Values(AddressCase{"$3000", 0, 0x3000}, AddressCase{"0xc000", 0, 0xC000}, AddressCase{"2049", 0, 0x0801},
-                    AddressCase{" $0800 ", 1, 0x0808}, AddressCase{"0", 0, 0x0000}, AddressCase{"$F800", 0, 0xF800},
-                    AddressCase{"$F801", 0, std::nullopt, true}, AddressCase{"$F000", 16, 0xF080},
-                    AddressCase{"$F801", 16, std::nullopt, true}, AddressCase{"65535", 255, std::nullopt, true},
-                    AddressCase{"$F80F", 255, std::nullopt, true}, AddressCase{"$F800", 255, 0xFFF8},
-                    AddressCase{"65536", 0, std::nullopt}, AddressCase{"$10000", 0, std::nullopt},
-                    AddressCase{"-1", 0, std::nullopt}, AddressCase{"", 0, std::nullopt},
-                    AddressCase{"$", 0, std::nullopt}, AddressCase{"0x", 0, std::nullopt},
-                    AddressCase{"3000h", 0, std::nullopt}, AddressCase{"12a", 0, std::nullopt},
-                    AddressCase{"$3000 1", 0, std::nullopt}),
-    [](const testing::TestParamInfo<AddressCase>& info) { return "Case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Typed, LoadAddressTest,
+                         testing::Values(AddressCase{"$3000", 0, 0x3000}, AddressCase{"0xc000", 0, 0xC000},
+                                         AddressCase{"2049", 0, 0x0801}, AddressCase{" $0800 ", 1, 0x0808},
+                                         AddressCase{"0", 0, 0x0000}, AddressCase{"$F800", 0, 0xF800},
+                                         AddressCase{"$F801", 0, std::nullopt, true}, AddressCase{"$F000", 16, 0xF080},
+                                         AddressCase{"$F801", 16, std::nullopt, true},
+                                         AddressCase{"65535", 255, std::nullopt, true},
+                                         AddressCase{"$F80F", 255, std::nullopt, true},
+                                         AddressCase{"$F800", 255, 0xFFF8}, AddressCase{"65536", 0, std::nullopt},
+                                         AddressCase{"$10000", 0, std::nullopt}, AddressCase{"-1", 0, std::nullopt},
+                                         AddressCase{"", 0, std::nullopt}, AddressCase{"$", 0, std::nullopt},
+                                         AddressCase{"0x", 0, std::nullopt}, AddressCase{"3000h", 0, std::nullopt},
+                                         AddressCase{"12a", 0, std::nullopt}, AddressCase{"$3000 1", 0, std::nullopt}),
+                         [](const testing::TestParamInfo<AddressCase>& info) {
+                             std::string name = "Case" + std::to_string(info.index) + "_";
+                             for (const char c : info.param.typed)
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name + "_from_" + std::to_string(info.param.firstCode);
+                         });
 
 TEST_F(ExportTest, CancellingTheLoadAddressWritesNothing) {
     const std::string name = folder.file("set.prg");
@@ -503,7 +518,7 @@ TEST_F(ExportTest, AFailedSaveIsShownAsTheFontSavesShowIt) {
 TEST_F(ExportTest, AnExportOverAnOldFileReplacesIt) {
     const std::string name = folder.write("old.a", Bytes(5000, 'x'));
     exportFile(name, 0);
-    EXPECT_EQ(readBytes(name), libraryExport(FormatId::AsmAcme, 0, 255));
+    EXPECT_EQ(readBytes(name), libraryExport("acme", 0, 255));
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "bad_inputs.h"
-#include "formats/format_table.h"
+#include "formats/format_registry.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 // What users and attackers send, with the message each reader answers: the
 // cases of the readers' own tests and of the command-line tool's.
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ struct BadCase {
     Bytes content;
     std::string error;
 };
+
+inline void PrintTo(const BadCase& c, std::ostream* out) { *out << c.name; }
 
 inline Bytes psf2Header(std::uint32_t headerSize, std::uint32_t count, std::uint32_t charSize, std::uint32_t height,
                         std::uint32_t width) {

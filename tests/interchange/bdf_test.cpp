@@ -51,6 +51,8 @@ struct PlacementCase {
     bool cut;
 };
 
+void PrintTo(const PlacementCase& c, std::ostream* out) { *out << c.name; }
+
 class BdfPlacement : public testing::TestWithParam<PlacementCase> {};
 
 TEST_P(BdfPlacement, PutsTheBitmapInTheCellByTheBoundingBoxes) {

@@ -36,6 +36,8 @@ struct AddressCase {
     std::optional<std::uint16_t> address;
 };
 
+void PrintTo(const AddressCase& c, std::ostream* out) { *out << "text " << c.text; }
+
 class LoadAddress : public testing::TestWithParam<AddressCase> {};
 
 TEST_P(LoadAddress, TakesDollarHexPrefixOrDecimalFrom0To65535) {

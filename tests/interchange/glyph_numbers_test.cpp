@@ -12,6 +12,8 @@ struct NumbersCase {
     std::vector<std::uint8_t> bytes;  // before the last glyph is filled up
 };
 
+void PrintTo(const NumbersCase& c, std::ostream* out) { *out << "text " << c.text; }
+
 class GlyphNumbersRead : public testing::TestWithParam<NumbersCase> {};
 
 TEST_P(GlyphNumbersRead, GivesTheNumbersInOrderAndFillsTheLastGlyph) {
@@ -42,6 +44,8 @@ struct FailingCase {
     std::string text;
     std::string error;
 };
+
+void PrintTo(const FailingCase& c, std::ostream* out) { *out << "text " << c.text; }
 
 class GlyphNumbersFail : public testing::TestWithParam<FailingCase> {};
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/format_table.h"
+#include "formats/format_registry.h"
 
 namespace {
 
@@ -35,8 +35,8 @@ int fail(const std::string& text) {
 }
 
 int exportGlyphs(const std::vector<std::string>& arguments) {
-    std::optional<FormatId> format = formatNamed(arguments[2]);
-    if (!format) return fail("no format named " + arguments[2]);
+    const FileFormat* format = formatNamed(arguments[2]);
+    if (format == nullptr) return fail("no format named " + arguments[2]);
     std::optional<std::vector<std::uint8_t>> glyphs = readAll(arguments[3]);
     if (!glyphs) return fail("cannot read " + arguments[3]);
     ExportInput input;
@@ -46,7 +46,7 @@ int exportGlyphs(const std::vector<std::string>& arguments) {
         input.ink = static_cast<std::uint32_t>(std::stoul(arguments[6], nullptr, 16));
         input.paper = static_cast<std::uint32_t>(std::stoul(arguments[7], nullptr, 16));
     }
-    WriteResult written = formatOf(*format).write(input);
+    WriteResult written = format->write(input);
     if (!written.ok()) return fail(written.error);
     return writeAll(arguments[4], written.bytes) ? 0 : fail("cannot write " + arguments[4]);
 }

@@ -44,6 +44,8 @@ struct SheetCase {
     std::uint32_t height;
 };
 
+void PrintTo(const SheetCase& c, std::ostream* out) { *out << c.count << " glyphs"; }
+
 class PngSheetLayout : public testing::TestWithParam<SheetCase> {};
 
 TEST_P(PngSheetLayout, DrawsSixteenColumnsOfGlyphsInInkAndPaperWithATwoColourPalette) {

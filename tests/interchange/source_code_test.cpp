@@ -13,6 +13,8 @@ struct DialectCase {
     std::string text;
 };
 
+void PrintTo(const DialectCase& c, std::ostream* out) { *out << "dialect " << static_cast<int>(c.dialect); }
+
 class SourceDialects : public testing::TestWithParam<DialectCase> {};
 
 const Bytes twoGlyphs{0x18, 0x3C, 0x66, 0x7E, 0x66, 0x66, 0x66, 0x00, 0xFF, 0, 0, 0, 0, 0, 0, 0x01};

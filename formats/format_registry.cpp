@@ -1,0 +1,148 @@
+#include "formats/format_registry.h"
+
+#include <algorithm>
+
+#include "formats/file_names.h"
+
+namespace {
+
+std::string_view endingOf(std::string_view pattern) { return pattern.substr(pattern.find('*') + 1); }
+
+bool claims(const FileFormat& format, std::string_view extension) {
+    return std::any_of(format.exportPatterns.begin(), format.exportPatterns.end(),
+                       [extension](std::string_view pattern) { return endingOf(pattern) == extension; });
+}
+
+bool matchesName(const FileFormat& format, std::string_view fileName) {
+    return std::any_of(format.patterns.begin(), format.patterns.end(),
+                       [fileName](std::string_view pattern) { return matchesPattern(fileName, pattern); });
+}
+
+template <typename Rows>
+const FileFormat* claimantOf(const Rows& rows, std::string_view extension) {
+    const auto found = std::find_if(rows.begin(), rows.end(),
+                                    [extension](const FileFormat* format) { return claims(*format, extension); });
+    return found == rows.end() ? nullptr : *found;
+}
+
+// The format's patterns after those of its family's earlier formats, each
+// once.
+void appendPatterns(std::string& patterns, const FileFormat& format) {
+    for (std::string_view pattern : format.patterns) {
+        if ((" " + patterns + " ").find(" " + std::string(pattern) + " ") != std::string::npos) continue;
+        if (!patterns.empty()) patterns += ' ';
+        patterns += pattern;
+    }
+}
+
+}  // namespace
+
+const FileFormat* formatNamed(std::string_view name) {
+    const std::string lower = lowerCase(name);
+    for (const FileFormat* format : fileFormats()) {
+        if (format->name == lower) return format;
+        if (std::find(format->aliases.begin(), format->aliases.end(), lower) != format->aliases.end()) return format;
+    }
+    return nullptr;
+}
+
+const FileFormat& rawFormat() {
+    static const FileFormat& raw = *formatNamed("raw");
+    return raw;
+}
+
+std::string formatNames() {
+    std::string names;
+    for (const FileFormat* format : fileFormats()) names += (names.empty() ? "" : ", ") + std::string(format->name);
+    return names;
+}
+
+std::vector<const FormatOption*> formatOptions() {
+    std::vector<const FormatOption*> options;
+    for (const FileFormat* format : fileFormats()) {
+        for (const FormatOption& option : format->options) {
+            if (std::none_of(options.begin(), options.end(),
+                             [&option](const FormatOption* known) { return known->name == option.name; })) {
+                options.push_back(&option);
+            }
+        }
+    }
+    return options;
+}
+
+std::string_view defaultEnding(const FileFormat& format) { return endingOf(format.patterns.front()); }
+
+std::vector<const FileFormat*> exportFormats() {
+    std::vector<const FileFormat*> shown;
+    for (const FileFormat* format : fileFormats()) {
+        if (!format->label.empty()) shown.push_back(format);
+    }
+    return shown;
+}
+
+std::string exportFilterOf(const FileFormat& format) {
+    return std::string(format.label) + " (" + std::string(format.patterns.front()) + ")";
+}
+
+std::vector<std::string> importFilters() {
+    std::vector<std::string_view> families;
+    std::vector<std::string> patterns;
+    for (const FileFormat* format : fileFormats()) {
+        if (format->family.empty()) continue;
+        const auto family = std::find(families.begin(), families.end(), format->family);
+        const auto index = static_cast<std::size_t>(family - families.begin());
+        if (family == families.end()) {
+            families.push_back(format->family);
+            patterns.emplace_back();
+        }
+        appendPatterns(patterns[index], *format);
+    }
+    std::vector<std::string> filters;
+    for (std::size_t i = 0; i < families.size(); ++i) {
+        filters.push_back(std::string(families[i]) + " (" + patterns[i] + ")");
+    }
+    filters.emplace_back("All files (*)");
+    return filters;
+}
+
+const FileFormat& detectFormat(std::span<const std::uint8_t> content, std::string_view fileName) {
+    for (const FileFormat* format : fileFormats()) {
+        if (format->accepts != nullptr && format->accepts(content)) return *format;
+    }
+    for (const FileFormat* format : fileFormats()) {
+        if (matchesName(*format, fileName)) return *format;
+    }
+    return rawFormat();
+}
+
+std::string_view knownAs(const FileFormat& format, std::span<const std::uint8_t> content) {
+    return format.variantOf != nullptr ? format.variantOf(content) : format.name;
+}
+
+ReadResult importGlyphs(std::span<const std::uint8_t> content, std::string_view fileName) {
+    if (content.empty()) return readError("The file is empty.");
+    const FileFormat& format = detectFormat(content, fileName);
+    if (format.family.empty()) return readError("The file is in none of the formats that import.");
+    return format.read(content);
+}
+
+const FileFormat* exportFormatOfName(std::string_view fileName) {
+    const std::string extension = lowerCase(extensionOf(fileName));
+    return extension.empty() ? nullptr : claimantOf(fileFormats(), extension);
+}
+
+ExportChoice chooseExportFormat(std::string_view fileName, int filterIndex) {
+    const std::vector<const FileFormat*> shown = exportFormats();
+    if (filterIndex < 0 || static_cast<std::size_t>(filterIndex) >= shown.size()) filterIndex = 0;
+    const FileFormat* chosen = shown[static_cast<std::size_t>(filterIndex)];
+    const std::string extension = lowerCase(extensionOf(fileName));
+    const std::string_view chosenEnding = defaultEnding(*chosen);
+    if (extension.empty() || extension == ".") {
+        // "font." has no extension; it gets one dot, not two.
+        if (fileName.ends_with('.')) fileName.remove_suffix(1);
+        return ExportChoice{chosen, std::string(fileName) + std::string(chosenEnding)};
+    }
+    if (extension == chosenEnding) return ExportChoice{chosen, std::string(fileName)};
+    const FileFormat* claimant = claimantOf(shown, extension);
+    return ExportChoice{claimant != nullptr ? claimant : chosen, std::string(fileName)};
+}

@@ -1,0 +1,36 @@
+// The raw font file: the row bytes of consecutive glyphs, 8 a glyph, with
+// nothing before or after them; what a name or content tells of no other
+// format is read as this.
+
+#include <algorithm>
+#include <array>
+
+#include "formats/file_format.h"
+
+namespace {
+
+constexpr std::array<std::string_view, 5> rawPatterns{"*.fnt", "*.bin", "*.raw", "*.rom", "*.chr"};
+
+// The first 256 glyphs; a short last glyph is filled with empty rows.
+ReadResult readRawFont(std::span<const std::uint8_t> bytes) {
+    ReadResult result;
+    const std::span<const std::uint8_t> taken = bytes.first(std::min(bytes.size(), maxGlyphs * glyphBytes));
+    result.glyphs.assign(taken.begin(), taken.end());
+    result.glyphs.resize((taken.size() + glyphBytes - 1) / glyphBytes * glyphBytes, 0);
+    return result;
+}
+
+WriteResult writeRawFont(const ExportInput& input) {
+    if (std::string problem = checkExportInput(input); !problem.empty()) return writeError(problem);
+    return WriteResult{{input.glyphs.begin(), input.glyphs.end()}, {}};
+}
+
+}  // namespace
+
+extern const FileFormat rawFontFormat{
+    .name = "raw",
+    .patterns = rawPatterns,
+    .exportPatterns = rawPatterns,
+    .read = readRawFont,
+    .write = writeRawFont,
+};
