@@ -102,19 +102,19 @@ void redrawEditorChanges(EditorState& state) {
     noteShown(state);
 }
 
-model::Changed handleEditorEvent(EditorState& state, tk::CanvasEvent event) {
-    const int held = tk::buttonsHeld();
-    const bool move = event == tk::CanvasEvent::PointerMove;
-    const bool press = event == tk::CanvasEvent::LeftButtonDown || event == tk::CanvasEvent::RightButtonDown;
+model::Changed handleEditorEvent(EditorState& state, const tk::Event& event) {
+    using E = tk::CanvasEvent;
+    const bool move = event.type == E::PointerMove;
+    const bool press = event.type == E::LeftButtonDown || event.type == E::RightButtonDown;
     // With both buttons held, moves set pixels.
-    const bool set = event == tk::CanvasEvent::LeftButtonDown || (move && (held & tk::leftButton) != 0);
-    const bool clear = event == tk::CanvasEvent::RightButtonDown || (move && (held & tk::rightButton) != 0);
+    const bool set = event.type == E::LeftButtonDown || (move && (event.buttons & tk::leftButton) != 0);
+    const bool clear = event.type == E::RightButtonDown || (move && (event.buttons & tk::rightButton) != 0);
     if (!set && !clear) {
-        endStrokeOnRelease(state, editorCanvas, event);
+        endStrokeOnRelease(state, event);
         return model::nothing();
     }
     const int code = state.currentCode;
-    return strokeTo(state, editorCanvas, press, [&state, code, set](int x, int y) {
+    return strokeTo(state, event, press, [&state, code, set](int x, int y) {
         return model::paintPixel(state.set.glyphs, code, cellUnder(x, editorCellSize), cellUnder(y, editorCellSize),
                                  set);
     });

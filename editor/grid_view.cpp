@@ -3,11 +3,9 @@
 #include <algorithm>
 
 #include "editor/cell_geometry.h"
-#include "editor/glyph_editor_view.h"
 #include "editor/handles.h"
 #include "editor/messages.h"
 #include "editor/row_patterns.h"
-#include "editor/status_texts.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -83,9 +81,9 @@ void copyGridCells(const model::GlyphSet& glyphs) {
     }
 }
 
-void outlineCellUnder(int x, int y, Colour colour) {
-    const int column = cellUnder(x, gridCellSize);
-    const int row = cellUnder(y, gridCellSize);
+void outlineCellUnder(tk::Point at, Colour colour) {
+    const int column = cellUnder(at.x, gridCellSize);
+    const int row = cellUnder(at.y, gridCellSize);
     tk::setOutlinedMode(true);
     tk::drawBox(Box{gridCellSize * column, gridCellSize * row, gridCellSize, gridCellSize}, colour);
 }
@@ -119,6 +117,7 @@ void redrawGridGlyphs(EditorState& state, const model::GlyphSet& glyphs) {
     } else {
         tk::drawImage(gridImage, 0, 0);
         drawGridCursor(state);
+        state.feedback = PointerFeedback{};
     }
     tk::endDrawing();
     state.shown.gridCanvasCurrent = true;
@@ -132,53 +131,36 @@ void drawGridCursor(const EditorState& state) {
     dotBox(*canvas, Box{left, top, gridCellSize, gridCellSize}, pixelOf(cursorColour));
 }
 
-void moveCursor(EditorState& state, int dx, int dy) {
-    state.cursorColumn += dx;
-    state.cursorRow += dy;
-    state.currentCode = static_cast<std::uint8_t>(state.cursorColumn + 16 * state.cursorRow);
-    redrawGrid(state);
-    redrawEditor(state);
-    updateCaption(state);
-}
+namespace {
 
-void selectUnderPointer(EditorState& state, int x, int y) {
-    const int column = cellUnder(x, gridCellSize);
-    const int row = cellUnder(y, gridCellSize);
-    // A release on the border just past the drawing area still clicks, but
-    // there is no cell there.
-    if (column < 0 || column > 15 || row < 0 || row > 15) return;
-    state.cursorColumn = column;
-    state.cursorRow = row;
-    moveCursor(state, 0, 0);
-}
-
-void drawHoverFeedback(EditorState& state, int x, int y) {
+void drawHoverFeedback(EditorState& state, tk::Point at) {
     if (!tk::startDrawingOnCanvas(gridCanvas)) return;
     state.shown.gridCanvasCurrent = false;
     tk::drawImage(gridImage, 0, 0);
     drawGridCursor(state);
-    outlineCellUnder(x, y, hoverColour);
+    outlineCellUnder(at, hoverColour);
     tk::endDrawing();
 }
 
-void drawDragFeedback(EditorState& state, int x, int y) {
-    const Box source{gridCellSize * (state.drag.source % 16), gridCellSize * (state.drag.source / 16), gridCellSize,
-                     gridCellSize};
-    const bool cut = tk::cutImage(dragImage, gridImage, source);
+void drawDragFeedback(EditorState& state, tk::Point at) {
+    const bool cut = tk::cutImage(dragImage, gridImage, cellBox(state.drag.source));
     if (tk::startDrawingOnCanvas(gridCanvas)) {
         state.shown.gridCanvasCurrent = false;
         tk::drawImage(gridImage, 0, 0);
         drawGridCursor(state);
-        if (cut) tk::drawImage(dragImage, x, y);
-        outlineCellUnder(x, y, dragColour);
+        if (cut) tk::drawImage(dragImage, at.x, at.y);
+        outlineCellUnder(at, dragColour);
         tk::endDrawing();
     }
     tk::freeImage(dragImage);
 }
 
-void handleGridArrowKey(EditorState& state, int key) {
-    if (key == tk::keyLeft && state.cursorColumn != 0) moveCursor(state, -1, 0);
-    if (key == tk::keyUp && state.cursorRow != 0) moveCursor(state, 0, -1);
-    if (key == tk::keyRight && state.cursorColumn != 15) moveCursor(state, 1, 0);
-    if (key == tk::keyDown && state.cursorRow != 15) moveCursor(state, 0, 1);
+}  // namespace
+
+void drawPointerFeedback(EditorState& state) {
+    switch (state.feedback.kind) {
+        case FeedbackKind::Hover: drawHoverFeedback(state, state.feedback.at); break;
+        case FeedbackKind::Drag: drawDragFeedback(state, state.feedback.at); break;
+        case FeedbackKind::None: break;
+    }
 }

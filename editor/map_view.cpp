@@ -145,15 +145,15 @@ void showResizedMap(EditorState& state) {
 
 void hideMapWindow() { tk::hideWindow(mapWindow); }
 
-model::Changed handleMapEvent(EditorState& state, tk::CanvasEvent type) {
-    const bool press = type == tk::CanvasEvent::LeftButtonDown;
-    const bool move = type == tk::CanvasEvent::PointerMove && (tk::buttonsHeld() & tk::leftButton) != 0;
+model::Changed handleMapEvent(EditorState& state, const tk::Event& event) {
+    const bool press = event.type == tk::CanvasEvent::LeftButtonDown;
+    const bool move = event.type == tk::CanvasEvent::PointerMove && (event.buttons & tk::leftButton) != 0;
     if (!press && !move) {
-        endStrokeOnRelease(state, mapCanvas, type);
+        endStrokeOnRelease(state, event);
         return model::nothing();
     }
     const std::uint8_t code = state.currentCode;
-    return strokeTo(state, mapCanvas, press, [&state, code](int x, int y) {
+    return strokeTo(state, event, press, [&state, code](int x, int y) {
         return model::paintMapCell(state.map, cellUnder(x, mapCellSize), cellUnder(y, mapCellSize), code);
     });
 }

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "toolkit/raster.h"
 
@@ -105,6 +106,8 @@ int sliderPosition(WidgetId widget);
 // Moves a slider from the program; raises no event.
 void setSliderPosition(WidgetId widget, int position);
 bool isChecked(WidgetId widget);
+// Ticks or clears a check box from the program; raises no event.
+void setChecked(WidgetId widget, bool checked);
 // Lets the widget accept files dropped on it, with the copy action.
 void acceptFileDrop(WidgetId widget);
 
@@ -142,37 +145,51 @@ constexpr std::int32_t keyInsert = 45;
 constexpr std::int32_t keyDelete = 46;
 
 // Only the handle of the event's kind is set: the widget (Widget,
-// FilesDropped), the command (Menu) or the window (CloseWindow).
+// FilesDropped), the command (Menu) or the window (CloseWindow). The values
+// after it are as they were when the event arose.
 struct Event {
     EventKind kind = EventKind::None;
     WidgetId widget = noWidget;
     CommandId command = noCommand;
     WindowId window = noWindow;
     CanvasEvent type = CanvasEvent::Other;
+    Point pointer;             // canvas events: drawing-area pixels of the canvas
+    int buttons = 0;           // canvas events: leftButton | rightButton
+    int key = 0;               // KeyUp
+    int position = 0;          // a slider's new position
+    bool checked = false;      // a check box's new state
+    std::string droppedNames;  // FilesDropped: the names joined by line feeds
 };
 
-constexpr Event widgetEvent(WidgetId widget, CanvasEvent type) {
-    return {EventKind::Widget, widget, noCommand, noWindow, type};
+inline Event widgetEvent(WidgetId widget, CanvasEvent type) {
+    Event event;
+    event.kind = EventKind::Widget;
+    event.widget = widget;
+    event.type = type;
+    return event;
 }
-constexpr Event menuEvent(CommandId command) {
-    return {EventKind::Menu, noWidget, command, noWindow, CanvasEvent::Other};
+inline Event menuEvent(CommandId command) {
+    Event event;
+    event.kind = EventKind::Menu;
+    event.command = command;
+    return event;
 }
-constexpr Event closeEvent(WindowId window) {
-    return {EventKind::CloseWindow, noWidget, noCommand, window, CanvasEvent::Other};
+inline Event closeEvent(WindowId window) {
+    Event event;
+    event.kind = EventKind::CloseWindow;
+    event.window = window;
+    return event;
 }
-constexpr Event dropEvent(WidgetId widget) {
-    return {EventKind::FilesDropped, widget, noCommand, noWindow, CanvasEvent::Other};
+inline Event dropEvent(WidgetId widget, std::string droppedNames) {
+    Event event;
+    event.kind = EventKind::FilesDropped;
+    event.widget = widget;
+    event.droppedNames = std::move(droppedNames);
+    return event;
 }
 
 // Blocks until there is an event; may come back with EventKind::None.
 Event waitEvent();
-
-// Values of the event that waitEvent returned last, as they were when it arose.
-int pointerX();  // drawing-area pixels of the canvas
-int pointerY();
-int buttonsHeld();  // leftButton | rightButton
-int keyCode();
-std::string droppedNames();  // names joined by line feeds
 
 // ---- menus ------------------------------------------------------------
 

@@ -51,9 +51,7 @@ struct MenuItem {
 
 struct QueuedEvent {
     tk::Event event;
-    tk::CanvasEventRecord values;
-    std::string dropped;
-    bool escape = false;
+    bool escape = false;  // whether Escape is down once the wait returns it
 };
 
 struct State {
@@ -72,7 +70,6 @@ struct State {
     std::map<std::pair<tk::WindowId, char>, tk::CommandId> shiftShortcuts;
     std::optional<tk::ClipboardForms> clipboard;  // kept in memory, like a system clipboard of one program
     std::deque<QueuedEvent> queue;
-    QueuedEvent current;
     bool escapeDown = false;
     int buttons = 0;
     std::deque<tk::FileChoice> fileAnswers;

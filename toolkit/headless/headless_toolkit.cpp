@@ -193,6 +193,11 @@ bool isChecked(WidgetId widget) {
     return found != nullptr && found->checked;
 }
 
+void setChecked(WidgetId widget, bool checked) {
+    auto* found = findWidget(widget);
+    if (found != nullptr && found->kind == Kind::CheckBox) found->checked = checked;
+}
+
 void acceptFileDrop(WidgetId widget) {
     if (auto* found = findWidget(widget)) found->acceptsDrop = true;
 }
@@ -200,17 +205,11 @@ void acceptFileDrop(WidgetId widget) {
 Event waitEvent() {
     auto& s = state();
     if (s.queue.empty()) throw headless::ScriptExhausted{};
-    s.current = std::move(s.queue.front());
+    headless::detail::QueuedEvent next = std::move(s.queue.front());
     s.queue.pop_front();
-    s.escapeDown = s.current.escape;
-    return s.current.event;
+    s.escapeDown = next.escape;
+    return std::move(next.event);
 }
-
-int pointerX() { return state().current.values.x; }
-int pointerY() { return state().current.values.y; }
-int buttonsHeld() { return state().current.values.buttons; }
-int keyCode() { return state().current.values.key; }
-std::string droppedNames() { return state().current.dropped; }
 
 bool createMenu(MenuId menu, WindowId window) {
     if (state().failingMenus.count(menu) != 0) return false;
@@ -267,7 +266,7 @@ void showPopupMenu(MenuId menu) {
     if (s.popupAnswers.empty()) return;
     const CommandId command = s.popupAnswers.front();
     s.popupAnswers.pop_front();
-    if (command != noCommand) s.queue.push_back({menuEvent(command), {}, {}, s.escapeDown});
+    if (command != noCommand) s.queue.push_back({menuEvent(command), s.escapeDown});
 }
 
 void addShortcut(WindowId window, char letter, CommandId command) { state().shortcuts[{window, letter}] = command; }

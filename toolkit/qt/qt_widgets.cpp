@@ -63,6 +63,18 @@ void add(WidgetId widget, Kind kind, QWidget* created, Box outer) {
 
 void raiseWidgetEvent(WidgetId widget) { queueEvent(widgetEvent(widget, CanvasEvent::Other)); }
 
+void raiseSliderEvent(WidgetId widget, int position) {
+    Event event = widgetEvent(widget, CanvasEvent::Other);
+    event.position = position;
+    queueEvent(std::move(event));
+}
+
+void raiseCheckEvent(WidgetId widget, bool checked) {
+    Event event = widgetEvent(widget, CanvasEvent::Other);
+    event.checked = checked;
+    queueEvent(std::move(event));
+}
+
 }  // namespace
 
 Canvas* findCanvas(WidgetId widget) { return as<Canvas>(widget, Kind::Canvas); }
@@ -127,7 +139,8 @@ bool createSlider(WidgetId widget, Box outer, int minimum, int maximum) {
     slider->setRange(minimum, maximum);
     slider->setTickPosition(QSlider::TicksBelow);
     slider->setTickInterval(std::max(1, (maximum - minimum + 1) / 16));
-    QObject::connect(slider, &QSlider::valueChanged, slider, [widget] { qt::raiseWidgetEvent(widget); });
+    QObject::connect(slider, &QSlider::valueChanged, slider,
+                     [widget](int position) { qt::raiseSliderEvent(widget, position); });
     qt::add(widget, Kind::Slider, slider, outer);
     return true;
 }
@@ -136,7 +149,7 @@ bool createCheckBox(WidgetId widget, Box outer, std::string_view text) {
     QWidget* parent = qt::newParent();
     if (parent == nullptr) return false;
     auto* box = new QCheckBox(qt::fromUtf8(text), parent);
-    QObject::connect(box, &QCheckBox::clicked, box, [widget] { qt::raiseWidgetEvent(widget); });
+    QObject::connect(box, &QCheckBox::clicked, box, [widget](bool checked) { qt::raiseCheckEvent(widget, checked); });
     qt::add(widget, Kind::CheckBox, box, outer);
     return true;
 }
@@ -196,6 +209,13 @@ void setSliderPosition(WidgetId widget, int position) {
 bool isChecked(WidgetId widget) {
     const auto* box = qt::as<QCheckBox>(widget, Kind::CheckBox);
     return box != nullptr && box->isChecked();
+}
+
+void setChecked(WidgetId widget, bool checked) {
+    auto* box = qt::as<QCheckBox>(widget, Kind::CheckBox);
+    if (box == nullptr) return;
+    const QSignalBlocker quiet(box);
+    box->setChecked(checked);
 }
 
 }  // namespace tk
