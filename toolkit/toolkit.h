@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "toolkit/raster.h"
 
@@ -80,7 +81,7 @@ void showWindow(WindowId window);
 void hideWindow(WindowId window);
 void setWindowCaption(WindowId window, std::string_view caption);
 
-// ---- widgets (placed in the window opened last) --------------------------
+// ---- widgets (each placed in the inner area of the window it names) -------
 
 struct CanvasOptions {
     bool sunkenBorder = false;  // a 2-pixel border on every side
@@ -89,13 +90,13 @@ struct CanvasOptions {
 
 constexpr int canvasBorder = 2;
 
-bool createCanvas(WidgetId widget, Box outer, CanvasOptions options);
-bool createLabel(WidgetId widget, Box outer, std::string_view text);      // text centred
-bool createSlider(WidgetId widget, Box outer, int minimum, int maximum);  // horizontal, with ticks
-bool createCheckBox(WidgetId widget, Box outer, std::string_view text);
-bool createPushButton(WidgetId widget, Box outer, std::string_view text);
+bool createCanvas(WindowId window, WidgetId widget, Box outer, CanvasOptions options);
+bool createLabel(WindowId window, WidgetId widget, Box outer, std::string_view text);      // text centred
+bool createSlider(WindowId window, WidgetId widget, Box outer, int minimum, int maximum);  // horizontal, with ticks
+bool createCheckBox(WindowId window, WidgetId widget, Box outer, std::string_view text);
+bool createPushButton(WindowId window, WidgetId widget, Box outer, std::string_view text);
 // Multi-line text field with a sunken border, right-aligned, not wrapping.
-bool createTextField(WidgetId widget, Box outer);
+bool createTextField(WindowId window, WidgetId widget, Box outer);
 
 void setWidgetText(WidgetId widget, std::string_view text);
 void setTooltip(WidgetId widget, std::string_view text);
@@ -275,18 +276,40 @@ bool cutImage(ImageId image, ImageId sourceImage, Box box);
 void freeImage(ImageId image);  // freeing a missing image does nothing
 const Raster* imageRaster(ImageId image);
 
-// At most one drawing is open at a time; it starts in filled mode.
-bool startDrawingOnCanvas(WidgetId widget);
-bool startDrawingOnImage(ImageId image);
-void setOutlinedMode(bool outlined);
-void drawBox(Box box, Colour colour);
-void drawImage(ImageId image, int left, int top);
-// The raster of the open drawing, for writing row spans directly; nullptr
-// when no drawing is open. A canvas then shows the whole raster again; with
-// the box that will be written, only that box.
-Raster* drawingRaster();
-Raster* drawingRaster(Box willChange);
-// Ends the drawing; a canvas then shows it.
-void endDrawing();
+// What a drawing on a canvas wrote: the whole raster, or these boxes of it.
+struct DrawnBoxes {
+    bool whole = false;
+    std::vector<Box> boxes;
+};
+
+// A drawing on one canvas or image, open while the object lives; when it
+// ends, a canvas shows what it wrote. It starts in filled mode. It is not
+// open when there is no such canvas or image or the backend refuses it.
+class Drawing {
+public:
+    explicit Drawing(WidgetId canvas);
+    explicit Drawing(ImageId image);
+    ~Drawing();
+    Drawing(const Drawing&) = delete;
+    Drawing& operator=(const Drawing&) = delete;
+
+    bool open() const { return target_ != nullptr; }
+    void setOutlinedMode(bool outlined) { outlined_ = outlined; }
+    void drawBox(Box box, Colour colour);
+    void drawImage(ImageId image, int left, int top);
+    // The raster, for writing row spans directly; the drawing must be open.
+    // A canvas then shows the whole raster again; with the box that will be
+    // written, only that box.
+    Raster& raster();
+    Raster& raster(Box willChange);
+
+private:
+    void noteDrawn(Box box);
+
+    Raster* target_ = nullptr;
+    WidgetId canvas_ = noWidget;  // noWidget on an image
+    bool outlined_ = false;
+    DrawnBoxes drawn_;
+};
 
 }  // namespace tk

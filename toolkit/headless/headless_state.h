@@ -58,7 +58,6 @@ struct State {
     std::vector<std::string> arguments;
     std::string directory = "/";
     std::map<tk::WindowId, Window> windows;
-    tk::WindowId lastWindow = tk::noWindow;
     tk::WindowId activeWindow = tk::noWindow;
     std::map<tk::WidgetId, Widget> widgets;
     tk::WidgetId focus = tk::noWidget;

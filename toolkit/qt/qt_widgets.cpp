@@ -43,10 +43,10 @@ W* as(WidgetId widget, Kind kind) {
     return static_cast<W*>(find(widget, kind));
 }
 
-// New widgets go into the client area of the window opened last.
-QWidget* newParent() {
-    TopWindow* window = lastOpenedWindow();
-    return window == nullptr ? nullptr : window->client();
+// New widgets go into the client area of the window they name.
+QWidget* newParent(WindowId window) {
+    TopWindow* top = findWindow(window);
+    return top == nullptr ? nullptr : top->client();
 }
 
 void add(WidgetId widget, Kind kind, QWidget* created, Box outer) {
@@ -116,15 +116,15 @@ namespace tk {
 
 using qt::Kind;
 
-bool createCanvas(WidgetId widget, Box outer, CanvasOptions options) {
-    QWidget* parent = qt::newParent();
+bool createCanvas(WindowId window, WidgetId widget, Box outer, CanvasOptions options) {
+    QWidget* parent = qt::newParent(window);
     if (parent == nullptr) return false;
     qt::add(widget, Kind::Canvas, new qt::Canvas(widget, options, parent), outer);
     return true;
 }
 
-bool createLabel(WidgetId widget, Box outer, std::string_view text) {
-    QWidget* parent = qt::newParent();
+bool createLabel(WindowId window, WidgetId widget, Box outer, std::string_view text) {
+    QWidget* parent = qt::newParent(window);
     if (parent == nullptr) return false;
     auto* label = new QLabel(qt::fromUtf8(text), parent);
     label->setAlignment(Qt::AlignCenter);
@@ -132,8 +132,8 @@ bool createLabel(WidgetId widget, Box outer, std::string_view text) {
     return true;
 }
 
-bool createSlider(WidgetId widget, Box outer, int minimum, int maximum) {
-    QWidget* parent = qt::newParent();
+bool createSlider(WindowId window, WidgetId widget, Box outer, int minimum, int maximum) {
+    QWidget* parent = qt::newParent(window);
     if (parent == nullptr) return false;
     auto* slider = new QSlider(Qt::Horizontal, parent);
     slider->setRange(minimum, maximum);
@@ -145,8 +145,8 @@ bool createSlider(WidgetId widget, Box outer, int minimum, int maximum) {
     return true;
 }
 
-bool createCheckBox(WidgetId widget, Box outer, std::string_view text) {
-    QWidget* parent = qt::newParent();
+bool createCheckBox(WindowId window, WidgetId widget, Box outer, std::string_view text) {
+    QWidget* parent = qt::newParent(window);
     if (parent == nullptr) return false;
     auto* box = new QCheckBox(qt::fromUtf8(text), parent);
     QObject::connect(box, &QCheckBox::clicked, box, [widget](bool checked) { qt::raiseCheckEvent(widget, checked); });
@@ -154,8 +154,8 @@ bool createCheckBox(WidgetId widget, Box outer, std::string_view text) {
     return true;
 }
 
-bool createPushButton(WidgetId widget, Box outer, std::string_view text) {
-    QWidget* parent = qt::newParent();
+bool createPushButton(WindowId window, WidgetId widget, Box outer, std::string_view text) {
+    QWidget* parent = qt::newParent(window);
     if (parent == nullptr) return false;
     auto* button = new QPushButton(qt::fromUtf8(text), parent);
     QObject::connect(button, &QPushButton::clicked, button, [widget] { qt::raiseWidgetEvent(widget); });
@@ -163,8 +163,8 @@ bool createPushButton(WidgetId widget, Box outer, std::string_view text) {
     return true;
 }
 
-bool createTextField(WidgetId widget, Box outer) {
-    QWidget* parent = qt::newParent();
+bool createTextField(WindowId window, WidgetId widget, Box outer) {
+    QWidget* parent = qt::newParent(window);
     if (parent == nullptr) return false;
     qt::add(widget, Kind::TextField, new qt::TextField(parent), outer);
     return true;
