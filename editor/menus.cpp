@@ -1,5 +1,7 @@
 #include "editor/menus.h"
 
+#include <vector>
+
 #include "editor/commands.h"
 #include "editor/handles.h"
 #include "editor/messages.h"
@@ -34,14 +36,29 @@ void addPopupItems() {
     }
 }
 
+const std::vector<const Command*>& statefulCommands();
+
 // An item starts with no check mark; only the ticked ones are set, so that
 // the others stay as they are made until the state first moves a mark.
 void tickCheckedItems(const EditorState& state) {
-    for (const MenuEntry& entry : commandTable()) {
-        const Command& command = entry.command;
-        if (entry.kind == MenuEntryKind::Item && command.checked != nullptr && command.checked(state))
-            tk::setMenuChecked(mainMenu, command.id, true);
+    for (const Command* command : statefulCommands()) {
+        if (command->checked != nullptr && command->checked(state)) tk::setMenuChecked(mainMenu, command->id, true);
     }
+}
+
+// The commands whose items the state greys or checks, found once: the
+// dispatcher sets them after every event.
+const std::vector<const Command*>& statefulCommands() {
+    static const std::vector<const Command*> found = [] {
+        std::vector<const Command*> commands;
+        for (const MenuEntry& entry : commandTable()) {
+            const Command& command = entry.command;
+            if (entry.kind == MenuEntryKind::Item && (command.enabled != nullptr || command.checked != nullptr))
+                commands.push_back(&command);
+        }
+        return commands;
+    }();
+    return found;
 }
 
 }  // namespace
@@ -58,10 +75,8 @@ void buildMenus(const EditorState& state) {
 }
 
 void showCommandStates(const EditorState& state, bool checks) {
-    for (const MenuEntry& entry : commandTable()) {
-        if (entry.kind != MenuEntryKind::Item) continue;
-        const Command& command = entry.command;
-        if (command.enabled != nullptr) tk::setMenuEnabled(mainMenu, command.id, command.enabled(state));
-        if (checks && command.checked != nullptr) tk::setMenuChecked(mainMenu, command.id, command.checked(state));
+    for (const Command* command : statefulCommands()) {
+        if (command->enabled != nullptr) tk::setMenuEnabled(mainMenu, command->id, command->enabled(state));
+        if (checks && command->checked != nullptr) tk::setMenuChecked(mainMenu, command->id, command->checked(state));
     }
 }

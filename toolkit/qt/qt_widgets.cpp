@@ -61,16 +61,10 @@ void add(WidgetId widget, Kind kind, QWidget* created, Box outer) {
     widgets()[widget] = {kind, created};
 }
 
-void raiseWidgetEvent(WidgetId widget) { queueEvent(widgetEvent(widget, CanvasEvent::Other)); }
-
-void raiseSliderEvent(WidgetId widget, int position) {
+// A slider's event carries its new position, a check box's its tick.
+void raiseWidgetEvent(WidgetId widget, int position = 0, bool checked = false) {
     Event event = widgetEvent(widget, CanvasEvent::Other);
     event.position = position;
-    queueEvent(std::move(event));
-}
-
-void raiseCheckEvent(WidgetId widget, bool checked) {
-    Event event = widgetEvent(widget, CanvasEvent::Other);
     event.checked = checked;
     queueEvent(std::move(event));
 }
@@ -140,7 +134,7 @@ bool createSlider(WindowId window, WidgetId widget, Box outer, int minimum, int 
     slider->setTickPosition(QSlider::TicksBelow);
     slider->setTickInterval(std::max(1, (maximum - minimum + 1) / 16));
     QObject::connect(slider, &QSlider::valueChanged, slider,
-                     [widget](int position) { qt::raiseSliderEvent(widget, position); });
+                     [widget](int position) { qt::raiseWidgetEvent(widget, position); });
     qt::add(widget, Kind::Slider, slider, outer);
     return true;
 }
@@ -149,7 +143,8 @@ bool createCheckBox(WindowId window, WidgetId widget, Box outer, std::string_vie
     QWidget* parent = qt::newParent(window);
     if (parent == nullptr) return false;
     auto* box = new QCheckBox(qt::fromUtf8(text), parent);
-    QObject::connect(box, &QCheckBox::clicked, box, [widget](bool checked) { qt::raiseCheckEvent(widget, checked); });
+    QObject::connect(box, &QCheckBox::clicked, box,
+                     [widget](bool checked) { qt::raiseWidgetEvent(widget, 0, checked); });
     qt::add(widget, Kind::CheckBox, box, outer);
     return true;
 }
