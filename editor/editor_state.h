@@ -6,6 +6,7 @@
 
 #include "model/character_set.h"
 #include "model/history.h"
+#include "model/history_check.h"
 #include "model/screen_map.h"
 #include "toolkit/toolkit.h"
 
@@ -76,6 +77,7 @@ struct EditorState {
     bool mapWindowAvailable = false;
     model::History history;
     ShownPictures shown;
+    model::WriteWatch watch;  // the model before the running handler, kept in debug builds only
 };
 
 // Sets every field to its start value; lastDirectory becomes the current

@@ -79,7 +79,7 @@ StrokePhase strokePhase(bool openBefore, bool openAfter) {
 // no new step.
 void afterHandler(EditorState& state, const StateChange& change, StrokePhase stroke, std::string_view handler) {
     model::noteChange(state.history, change.model);
-    checkEverythingReported(state.history, state.set, state.map, handler);
+    model::checkEverythingReported(state.watch, change.model, state.set, state.map, handler);
     if (stroke != StrokePhase::Open) model::recordStep(state.history, state.set, state.map);
     redrawChanged(state, change.model);
     showScreenState(state, change);
@@ -88,6 +88,7 @@ void afterHandler(EditorState& state, const StateChange& change, StrokePhase str
 void dispatchEvent(EditorState& state, const tk::Event& event) {
     switch (event.kind) {
         case tk::EventKind::FilesDropped:
+            model::watchWrites(state.watch, state.set, state.map);
             afterHandler(state, {loadDroppedFont(state, event.droppedNames)}, StrokePhase::None, "loadDroppedFont");
             break;
         case tk::EventKind::Menu: dispatchMenuCommand(state, event.command); break;
@@ -139,6 +140,7 @@ void runEventLoop(EditorState& state) {
 void dispatchMenuCommand(EditorState& state, tk::CommandId command) {
     const Command* found = findCommand(command);
     if (found == nullptr) return;
+    model::watchWrites(state.watch, state.set, state.map);
     afterHandler(state, found->handler(state), StrokePhase::None, found->caption);
 }
 
@@ -149,6 +151,7 @@ void dispatchWidgetEvent(EditorState& state, const tk::Event& event) {
         return;
     }
     const bool strokeBefore = strokeOpen(state);
+    model::watchWrites(state.watch, state.set, state.map);
     const StateChange change = handleWidgetEvent(state, event);
     afterHandler(state, change, strokePhase(strokeBefore, strokeOpen(state)), widgetHandlerName(event.widget));
 }

@@ -147,6 +147,7 @@ TEST(UnreportedWrite, NamesTheFirstWriteThatWasNotNoted) {
 using ScreenStateDeathTest = ScreenStateTest;
 
 TEST_F(ScreenStateDeathTest, AWriteLeftUnreportedEndsTheProgramNamingItsHandler) {
+    model::watchWrites(state.watch, state.set, state.map);
     glyphRow(65, 0) ^= 0xFF;
     EXPECT_DEATH(afterHandler(state, StateChange{}, StrokePhase::None, "sneakyHandler"),
                  "sneakyHandler wrote glyph 65 without reporting it");
