@@ -16,27 +16,33 @@ using model::BuiltIn;
 using model::Changed;
 using model::GlyphTransform;
 
+// A handler that changes the model only.
+template <Changed (*Handler)(EditorState&)>
+StateChange onModel(EditorState& state) {
+    return StateChange{Handler(state)};
+}
+
 template <GlyphTransform Kind>
-Changed transform(EditorState& state) {
-    return transformCommand(state, Kind);
+StateChange transform(EditorState& state) {
+    return StateChange{transformCommand(state, Kind)};
 }
 
 template <std::int32_t Length>
-Changed save(EditorState& state) {
-    return saveCommand(state, Length);
+StateChange save(EditorState& state) {
+    return StateChange{saveCommand(state, Length)};
 }
 
 template <int Columns, int Rows>
-Changed mapSize(EditorState& state) {
-    return mapSizeCommand(state, Columns, Rows);
+StateChange mapSize(EditorState& state) {
+    return StateChange{mapSizeCommand(state, Columns, Rows)};
 }
 
 template <BuiltIn Which>
-Changed builtInSet(EditorState& state) {
-    return builtInSetCommand(state, Which);
+StateChange builtInSet(EditorState& state) {
+    return StateChange{builtInSetCommand(state, Which)};
 }
 
-Changed quit(EditorState&) { quitProgram(); }
+StateChange quit(EditorState&) { quitProgram(); }
 
 constexpr MenuEntry begin(std::string_view title) { return {MenuEntryKind::Begin, title, {}}; }
 constexpr MenuEntry end() { return {MenuEntryKind::End, "", {}}; }
@@ -44,12 +50,20 @@ constexpr MenuEntry separator() { return {MenuEntryKind::Separator, "", {}}; }
 constexpr MenuEntry item(tk::CommandId id, std::string_view caption, CommandHandler handler, char shortcut = 0) {
     return {MenuEntryKind::Item, "", {id, caption, shortcut, handler}};
 }
+constexpr MenuEntry enabledWhen(MenuEntry entry, CommandTest enabled) {
+    entry.command.enabled = enabled;
+    return entry;
+}
+constexpr MenuEntry checkedWhen(MenuEntry entry, CommandTest checked) {
+    entry.command.checked = checked;
+    return entry;
+}
 
 namespace c = command;
 
 constexpr MenuEntry table[] = {
     begin("File"),
-    item(c::open, "Open...", openCommand, 'O'),
+    item(c::open, "Open...", onModel<openCommand>, 'O'),
     begin("Save"),
     item(c::saveZx768, "ZX 96 chars(768bytes)", save<768>),
     item(c::saveAtari1024, "Atari 128 chars(1024bytes)", save<1024>),
@@ -66,7 +80,7 @@ constexpr MenuEntry table[] = {
     item(c::mapPc80x50, "PC 80x50", mapSize<80, 50>),
     item(c::mapUssr64x30, "USSR 64x30", mapSize<64, 30>),
     separator(),
-    item(c::fillMap, "Fill map with current char", fillMapCommand),
+    item(c::fillMap, "Fill map with current char", onModel<fillMapCommand>),
     end(),
     begin("Charset"),
     item(c::setIbmPcCga, "IBM PC CGA", builtInSet<BuiltIn::IbmPcCga>),
@@ -81,10 +95,10 @@ constexpr MenuEntry table[] = {
     item(c::setMicrosha, "Microsha(USSR)", builtInSet<BuiltIn::Microsha>),
     end(),
     separator(),
-    item(c::dragModeSwap, "Drag mode:swap", dragModeSwapCommand),
-    item(c::dragModeCopy, "Drag mode:copy", dragModeCopyCommand),
+    checkedWhen(item(c::dragModeSwap, "Drag mode:swap", dragModeSwapCommand), swapping),
+    checkedWhen(item(c::dragModeCopy, "Drag mode:copy", dragModeCopyCommand), copying),
     separator(),
-    item(c::eraseCharset, "Erase all charset", eraseCharsetCommand),
+    item(c::eraseCharset, "Erase all charset", onModel<eraseCharsetCommand>),
     item(c::clearCharacter, "Clear character", transform<GlyphTransform::Clear>),
     item(c::invert, "Invert", transform<GlyphTransform::Invert>, 'I'),
     item(c::revertLeftRight, "Revert char left-right", transform<GlyphTransform::RevertLeftRight>),
@@ -92,7 +106,7 @@ constexpr MenuEntry table[] = {
     separator(),
     item(c::setBeginRange, "Set begin range", setBeginRangeCommand),
     item(c::setEndRange, "Set end range", setEndRangeCommand),
-    item(c::copyRangeToCurrent, "Copy data range to current", copyRangeToCurrentCommand),
+    item(c::copyRangeToCurrent, "Copy data range to current", onModel<copyRangeToCurrentCommand>),
     separator(),
     item(c::shiftLeft, "Char shift left", transform<GlyphTransform::ShiftLeft>),
     item(c::shiftRight, "Char shift right", transform<GlyphTransform::ShiftRight>),
@@ -100,15 +114,15 @@ constexpr MenuEntry table[] = {
     item(c::shiftDown, "Char shift down", transform<GlyphTransform::ShiftDown>),
     end(),
     begin("Edit"),
-    item(c::undo, "Undo", undoCommand, 'Z'),
-    item(c::redo, "Redo", redoCommand, 'Y'),
+    enabledWhen(item(c::undo, "Undo", onModel<undoCommand>, 'Z'), undoAvailable),
+    enabledWhen(item(c::redo, "Redo", onModel<redoCommand>, 'Y'), redoAvailable),
     separator(),
-    item(c::copy, "Copy", copyCommand, 'C'),
-    item(c::paste, "Paste", pasteCommand, 'V'),
+    item(c::copy, "Copy", onModel<copyCommand>, 'C'),
+    item(c::paste, "Paste", onModel<pasteCommand>, 'V'),
     end(),
     begin("Formats"),
-    item(c::importGlyphs, "Import...", importCommand),
-    item(c::exportGlyphs, "Export...", exportCommand),
+    item(c::importGlyphs, "Import...", onModel<importCommand>),
+    item(c::exportGlyphs, "Export...", onModel<exportCommand>),
     end(),
 };
 

@@ -10,18 +10,23 @@
 #include <string_view>
 
 #include "editor/editor_state.h"
+#include "editor/state_change.h"
 #include "model/changed.h"
 #include "toolkit/toolkit.h"
 
-// Changes the model through model/ and says what changed; the dispatcher
-// redraws.
-using CommandHandler = model::Changed (*)(EditorState&);
+// Changes the state and says what changed; the dispatcher brings the
+// screen up to date.
+using CommandHandler = StateChange (*)(EditorState&);
+// A property of a command's menu item in a given state.
+using CommandTest = bool (*)(const EditorState&);
 
 struct Command {
     tk::CommandId id = tk::noCommand;
     std::string_view caption;
     char shortcut = 0;  // Ctrl + this capital letter; 0 for none
     CommandHandler handler = nullptr;
+    CommandTest enabled = nullptr;  // nullptr: always enabled
+    CommandTest checked = nullptr;  // nullptr: no check mark
 };
 
 enum class MenuEntryKind { Begin, End, Item, Separator };

@@ -1,9 +1,6 @@
 #include "editor/edit_commands.h"
 
-#include "editor/handles.h"
-#include "editor/menus.h"
 #include "editor/messages.h"
-#include "editor/status_texts.h"
 #include "editor/widget_values.h"
 #include "model/screen_map.h"
 #include "model/set_edits.h"
@@ -15,7 +12,7 @@ model::Changed transformCommand(EditorState& state, model::GlyphTransform kind) 
 model::Changed eraseCharsetCommand(EditorState& state) { return model::eraseAll(state.set.glyphs); }
 
 model::Changed copyRangeToCurrentCommand(EditorState& state) {
-    const model::GlyphRange range = sliderRange();
+    const model::GlyphRange range = sliderRange(state);
     if (model::contains(range, state.currentCode)) {
         report(Failure::RangeError);
         return model::nothing();
@@ -23,27 +20,29 @@ model::Changed copyRangeToCurrentCommand(EditorState& state) {
     return model::copyRange(state.set.glyphs, range, state.currentCode);
 }
 
-model::Changed setBeginRangeCommand(EditorState& state) {
-    tk::setSliderPosition(rangeBeginSlider, state.currentCode);
-    updateRangeLabels();
-    return model::nothing();
+StateChange setBeginRangeCommand(EditorState& state) {
+    state.range.begin = state.currentCode;
+    return screenChange(&StateChange::range);
 }
 
-model::Changed setEndRangeCommand(EditorState& state) {
-    tk::setSliderPosition(rangeEndSlider, state.currentCode);
-    updateRangeLabels();
-    return model::nothing();
+StateChange setEndRangeCommand(EditorState& state) {
+    state.range.end = state.currentCode;
+    return screenChange(&StateChange::range);
 }
 
-model::Changed dragModeSwapCommand(EditorState&) {
-    setDragModeChecks(true);
-    return model::nothing();
+StateChange dragModeSwapCommand(EditorState& state) {
+    state.dragMode = DragMode::Swap;
+    return screenChange(&StateChange::dragMode);
 }
 
-model::Changed dragModeCopyCommand(EditorState&) {
-    setDragModeChecks(false);
-    return model::nothing();
+StateChange dragModeCopyCommand(EditorState& state) {
+    state.dragMode = DragMode::Copy;
+    return screenChange(&StateChange::dragMode);
 }
+
+bool swapping(const EditorState& state) { return state.dragMode == DragMode::Swap; }
+
+bool copying(const EditorState& state) { return state.dragMode == DragMode::Copy; }
 
 model::Changed mapSizeCommand(EditorState& state, int columns, int rows) {
     return model::resizeMap(state.map, columns, rows);

@@ -6,6 +6,7 @@
 
 #include "model/character_set.h"
 #include "model/history.h"
+#include "model/history_check.h"
 #include "model/screen_map.h"
 #include "toolkit/toolkit.h"
 
@@ -13,6 +14,27 @@
 struct GridDrag {
     bool active = false;
     int source = 0;
+};
+
+// What a glyph dropped on the grid does to the glyph under it.
+enum class DragMode { Swap, Copy };
+
+// The range that the two sliders and the check box choose: the sliders'
+// positions, in either order, and whether the box is ticked.
+struct RangeChoice {
+    int begin = 0;
+    int end = 0;
+    bool ticked = false;
+};
+
+enum class FeedbackKind { None, Hover, Drag };
+
+// What the last pointer move drew over the grid: the outline of the cell
+// under the pointer, with the picked-up glyph beside it during a drag. It
+// lasts until the grid canvas is drawn whole again.
+struct PointerFeedback {
+    FeedbackKind kind = FeedbackKind::None;
+    tk::Point at;  // drawing-area pixels of the grid canvas
 };
 
 // A paint stroke on the glyph editor or the map: one gesture from the first
@@ -45,13 +67,17 @@ struct EditorState {
     std::uint8_t currentCode = 0;
     std::int32_t cursorColumn = 0;  // written together with currentCode only
     std::int32_t cursorRow = 0;
+    RangeChoice range;
+    DragMode dragMode = DragMode::Swap;
     GridDrag drag;
+    PointerFeedback feedback;
     Stroke stroke;
     std::string baseTitle = "tessery v2 0.9a";
     std::string lastDirectory;
     bool mapWindowAvailable = false;
     model::History history;
     ShownPictures shown;
+    model::WriteWatch watch;  // the model before the running handler, kept in debug builds only
 };
 
 // Sets every field to its start value; lastDirectory becomes the current

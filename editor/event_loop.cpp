@@ -12,6 +12,7 @@
 #include "editor/redraw.h"
 #include "editor/status_texts.h"
 #include "editor/stroke.h"
+#include "model/history_check.h"
 
 namespace {
 
@@ -20,17 +21,50 @@ void createGridImage(EditorState& state) {
     redrawGrid(state);
 }
 
-model::Changed handleWidgetEvent(EditorState& state, tk::WidgetId widget, tk::CanvasEvent type) {
-    if (widget == gridCanvas) return handleGridEvent(state, type);
-    if (widget == editorCanvas) return handleEditorEvent(state, type);
-    if (widget == mapCanvas) return handleMapEvent(state, type);
-    if (widget == rangeBeginSlider || widget == rangeEndSlider) updateRangeLabels();
-    return model::nothing();
+StateChange rangeChange() { return screenChange(&StateChange::range); }
+
+StateChange handleWidgetEvent(EditorState& state, const tk::Event& event) {
+    const tk::WidgetId widget = event.widget;
+    if (widget == gridCanvas) return handleGridEvent(state, event);
+    if (widget == editorCanvas) return {handleEditorEvent(state, event)};
+    if (widget == mapCanvas) return {handleMapEvent(state, event)};
+    if (widget == rangeBeginSlider) {
+        state.range.begin = event.position;
+        return rangeChange();
+    }
+    if (widget == rangeEndSlider) {
+        state.range.end = event.position;
+        return rangeChange();
+    }
+    if (widget == rangeCheck) {
+        state.range.ticked = event.checked;
+        return rangeChange();
+    }
+    return {};
 }
 
-void showUndoState(const EditorState& state) {
-    setUndoItems(model::canUndo(state.history, state.set, state.map),
-                 model::canRedo(state.history, state.set, state.map));
+std::string_view widgetHandlerName(tk::WidgetId widget) {
+    if (widget == gridCanvas) return "handleGridEvent";
+    if (widget == editorCanvas) return "handleEditorEvent";
+    if (widget == mapCanvas) return "handleMapEvent";
+    return "the range's widgets";
+}
+
+void showRange(const EditorState& state) {
+    tk::setSliderPosition(rangeBeginSlider, state.range.begin);
+    tk::setSliderPosition(rangeEndSlider, state.range.end);
+    tk::setChecked(rangeCheck, state.range.ticked);
+    updateRangeLabels(state);
+}
+
+// What belongs to the screen, after the views: the cursor and its caption,
+// the pointer feedback, the range's widgets, the menus, then the pop-up.
+void showScreenState(EditorState& state, const StateChange& change) {
+    if (change.cursor) redrawCursor(state);
+    if (change.feedback) drawPointerFeedback(state);
+    if (change.range) showRange(state);
+    showCommandStates(state, change.dragMode);
+    if (change.rangePopup && tk::menuExists(rangePopup)) tk::showPopupMenu(rangePopup);
 }
 
 StrokePhase strokePhase(bool openBefore, bool openAfter) {
@@ -43,24 +77,26 @@ StrokePhase strokePhase(bool openBefore, bool openAfter) {
 // A stroke's changes are noted as they come and become one step at its end;
 // undo and redo keep the history's record in step, so what they wrote makes
 // no new step.
-void afterHandler(EditorState& state, const model::Changed& changed, StrokePhase stroke) {
-    model::noteChange(state.history, changed);
+void afterHandler(EditorState& state, const StateChange& change, StrokePhase stroke, std::string_view handler) {
+    model::noteChange(state.history, change.model);
+    model::checkEverythingReported(state.watch, change.model, state.set, state.map, handler);
     if (stroke != StrokePhase::Open) model::recordStep(state.history, state.set, state.map);
-    redrawChanged(state, changed);
-    showUndoState(state);
+    redrawChanged(state, change.model);
+    showScreenState(state, change);
 }
 
 void dispatchEvent(EditorState& state, const tk::Event& event) {
     switch (event.kind) {
         case tk::EventKind::FilesDropped:
-            afterHandler(state, loadDroppedFont(state, tk::droppedNames()), StrokePhase::None);
+            model::watchWrites(state.watch, state.set, state.map);
+            afterHandler(state, {loadDroppedFont(state, event.droppedNames)}, StrokePhase::None, "loadDroppedFont");
             break;
         case tk::EventKind::Menu: dispatchMenuCommand(state, event.command); break;
         case tk::EventKind::CloseWindow:
             if (event.window == mainWindow) quitProgram();
             if (event.window == mapWindow) hideMapWindow();
             break;
-        case tk::EventKind::Widget: dispatchWidgetEvent(state, event.widget, event.type); break;
+        case tk::EventKind::Widget: dispatchWidgetEvent(state, event); break;
         case tk::EventKind::None: break;
     }
 }
@@ -77,11 +113,11 @@ void buildEditor(EditorState& state, int argc, char** argv) {
     createWidgets(dataFieldWidget());
     createWidgets(editorWidget());
     redrawEditor(state);
-    buildMenus();
+    buildMenus(state);
     tk::acceptFileDrop(gridCanvas);
     state.map = model::startingMap();
     model::startHistory(state.history, state.set, state.map);
-    showUndoState(state);
+    showCommandStates(state, false);
     openMapWindow(state);
     tk::setFocus(gridCanvas);
 }
@@ -104,18 +140,20 @@ void runEventLoop(EditorState& state) {
 void dispatchMenuCommand(EditorState& state, tk::CommandId command) {
     const Command* found = findCommand(command);
     if (found == nullptr) return;
-    afterHandler(state, found->handler(state), StrokePhase::None);
+    model::watchWrites(state.watch, state.set, state.map);
+    afterHandler(state, found->handler(state), StrokePhase::None, found->caption);
 }
 
-void dispatchWidgetEvent(EditorState& state, tk::WidgetId widget, tk::CanvasEvent type) {
-    const tk::CommandId button = buttonCommand(widget);
+void dispatchWidgetEvent(EditorState& state, const tk::Event& event) {
+    const tk::CommandId button = buttonCommand(event.widget);
     if (button != tk::noCommand) {
         dispatchMenuCommand(state, button);
         return;
     }
     const bool strokeBefore = strokeOpen(state);
-    const model::Changed changed = handleWidgetEvent(state, widget, type);
-    afterHandler(state, changed, strokePhase(strokeBefore, strokeOpen(state)));
+    model::watchWrites(state.watch, state.set, state.map);
+    const StateChange change = handleWidgetEvent(state, event);
+    afterHandler(state, change, strokePhase(strokeBefore, strokeOpen(state)), widgetHandlerName(event.widget));
 }
 
 void quitProgram() {

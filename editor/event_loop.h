@@ -1,6 +1,9 @@
 #pragma once
 
+#include <string_view>
+
 #include "editor/editor_state.h"
+#include "editor/state_change.h"
 #include "model/changed.h"
 #include "toolkit/toolkit.h"
 
@@ -16,17 +19,18 @@ void dispatchEvent(EditorState& state, const tk::Event& event);
 void runEventLoop(EditorState& state);
 // Runs the handler of the command from the command table.
 void dispatchMenuCommand(EditorState& state, tk::CommandId command);
-void dispatchWidgetEvent(EditorState& state, tk::WidgetId widget, tk::CanvasEvent type);
+void dispatchWidgetEvent(EditorState& state, const tk::Event& event);
 
 // Where a stroke stands after the handler of an event.
 enum class StrokePhase { None, Open, Ended };
 
 // The one place where what a handler changed reaches the screen, called
-// after every handler: it redraws what the change leaves out of date. A
-// stroke's changes arrive over many events with StrokePhase::Open, and its
-// end, the button-up, with StrokePhase::Ended, so that they can be taken as
-// one step.
-void afterHandler(EditorState& state, const model::Changed& changed, StrokePhase stroke);
+// after every handler, named by handler: it records the step, redraws what
+// the change leaves out of date, then sets the range's widgets and labels,
+// the check marks and greyed items from the state. A stroke's changes
+// arrive over many events with StrokePhase::Open, and its end, the
+// button-up, with StrokePhase::Ended, so that they can be taken as one step.
+void afterHandler(EditorState& state, const StateChange& change, StrokePhase stroke, std::string_view handler);
 
 // The one way out: releases everything and ends the process with exit code 0.
 [[noreturn]] void quitProgram();

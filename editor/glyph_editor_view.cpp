@@ -57,7 +57,7 @@ void noteShown(EditorState& state) {
 // canvas shows. A square's left column and top row lie under the dotted
 // lines and its right column and bottom row are paper, so only the 14 x 14
 // inside depends on the pixel.
-void redrawChangedSquares(const EditorState& state) {
+void redrawChangedSquares(tk::Drawing& drawing, const EditorState& state) {
     const std::array<std::uint8_t, model::glyphRows> rows = currentRows(state);
     for (int k = 0; k < model::glyphRows; ++k) {
         const unsigned differing = rows[k] ^ state.shown.editorRows[k];
@@ -65,7 +65,7 @@ void redrawChangedSquares(const EditorState& state) {
             if ((differing & (0x80u >> l)) == 0) continue;
             const Box inside{16 * l + 1, 16 * k + 1, 14, 14};
             const model::Colour colour = (rows[k] & (0x80u >> l)) ? state.set.ink : state.set.paper;
-            fillBox(*tk::drawingRaster(inside), inside, pixelOf(colour));
+            fillBox(drawing.raster(inside), inside, pixelOf(colour));
         }
     }
 }
@@ -73,16 +73,18 @@ void redrawChangedSquares(const EditorState& state) {
 }  // namespace
 
 void redrawEditor(EditorState& state) {
-    if (!tk::startDrawingOnCanvas(editorCanvas)) {
-        report(Failure::DrawCharacter);
-        return;
+    {
+        tk::Drawing drawing(editorCanvas);
+        if (!drawing.open()) {
+            report(Failure::DrawCharacter);
+            return;
+        }
+        Raster& canvas = drawing.raster();
+        fillBox(canvas, Box{0, 0, editorSize, editorSize}, pixelOf(state.set.paper));
+        drawInkSquares(canvas, state);
+        tk::setWidgetText(dataField, rowListing(state.set.glyphs, state.currentCode));
+        drawGridLines(canvas);
     }
-    Raster& canvas = *tk::drawingRaster();
-    fillBox(canvas, Box{0, 0, editorSize, editorSize}, pixelOf(state.set.paper));
-    drawInkSquares(canvas, state);
-    tk::setWidgetText(dataField, rowListing(state.set.glyphs, state.currentCode));
-    drawGridLines(canvas);
-    tk::endDrawing();
     noteShown(state);
 }
 
@@ -92,29 +94,31 @@ void redrawEditorChanges(EditorState& state) {
         redrawEditor(state);
         return;
     }
-    if (!tk::startDrawingOnCanvas(editorCanvas)) {
-        report(Failure::DrawCharacter);
-        return;
+    {
+        tk::Drawing drawing(editorCanvas);
+        if (!drawing.open()) {
+            report(Failure::DrawCharacter);
+            return;
+        }
+        redrawChangedSquares(drawing, state);
+        tk::setWidgetText(dataField, rowListing(state.set.glyphs, state.currentCode));
     }
-    redrawChangedSquares(state);
-    tk::setWidgetText(dataField, rowListing(state.set.glyphs, state.currentCode));
-    tk::endDrawing();
     noteShown(state);
 }
 
-model::Changed handleEditorEvent(EditorState& state, tk::CanvasEvent event) {
-    const int held = tk::buttonsHeld();
-    const bool move = event == tk::CanvasEvent::PointerMove;
-    const bool press = event == tk::CanvasEvent::LeftButtonDown || event == tk::CanvasEvent::RightButtonDown;
+model::Changed handleEditorEvent(EditorState& state, const tk::Event& event) {
+    using E = tk::CanvasEvent;
+    const bool move = event.type == E::PointerMove;
+    const bool press = event.type == E::LeftButtonDown || event.type == E::RightButtonDown;
     // With both buttons held, moves set pixels.
-    const bool set = event == tk::CanvasEvent::LeftButtonDown || (move && (held & tk::leftButton) != 0);
-    const bool clear = event == tk::CanvasEvent::RightButtonDown || (move && (held & tk::rightButton) != 0);
+    const bool set = event.type == E::LeftButtonDown || (move && (event.buttons & tk::leftButton) != 0);
+    const bool clear = event.type == E::RightButtonDown || (move && (event.buttons & tk::rightButton) != 0);
     if (!set && !clear) {
-        endStrokeOnRelease(state, editorCanvas, event);
+        endStrokeOnRelease(state, event);
         return model::nothing();
     }
     const int code = state.currentCode;
-    return strokeTo(state, editorCanvas, press, [&state, code, set](int x, int y) {
+    return strokeTo(state, event, press, [&state, code, set](int x, int y) {
         return model::paintPixel(state.set.glyphs, code, cellUnder(x, editorCellSize), cellUnder(y, editorCellSize),
                                  set);
     });

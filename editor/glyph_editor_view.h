@@ -12,4 +12,4 @@ void redrawEditor(EditorState& state);
 void redrawEditorChanges(EditorState& state);
 // Handles one event of the editor canvas: a stroke with the left button
 // sets pixels of the current glyph, with the right button alone clears them.
-model::Changed handleEditorEvent(EditorState& state, tk::CanvasEvent event);
+model::Changed handleEditorEvent(EditorState& state, const tk::Event& event);

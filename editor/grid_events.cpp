@@ -1,69 +1,88 @@
 #include "editor/grid_events.h"
 
 #include "editor/cell_geometry.h"
-#include "editor/grid_view.h"
-#include "editor/handles.h"
-#include "editor/widget_values.h"
 #include "model/set_edits.h"
 
 namespace {
 
 bool onGrid(int column, int row) { return column >= 0 && column <= 15 && row >= 0 && row <= 15; }
 
-void beginDrag(EditorState& state, int x, int y) {
+void beginDrag(EditorState& state, tk::Point at) {
     if (state.drag.active) return;
     // A press on the grid's border, just past the last column or row, lies
     // on no glyph and starts no drag.
-    const int column = cellUnder(x, gridCellSize);
-    const int row = cellUnder(y, gridCellSize);
+    const int column = cellUnder(at.x, gridCellSize);
+    const int row = cellUnder(at.y, gridCellSize);
     if (!onGrid(column, row)) return;
     state.drag = GridDrag{true, row * 16 + column};
 }
 
-model::Changed dropGlyph(EditorState& state, int x, int y) {
+model::Changed dropGlyph(EditorState& state, tk::Point at) {
     if (!state.drag.active) return model::nothing();
     state.drag.active = false;
-    const int column = cellUnder(x, gridCellSize);
-    const int row = cellUnder(y, gridCellSize);
+    const int column = cellUnder(at.x, gridCellSize);
+    const int row = cellUnder(at.y, gridCellSize);
     const int target = row * 16 + column;
-    if (target == state.drag.source) return model::nothing();
-    const DragMode mode = dragMode();
-    if (!onGrid(column, row)) return model::nothing();
-    if (mode == DragMode::Swap) return model::swapGlyphs(state.set.glyphs, state.drag.source, target);
+    if (target == state.drag.source || !onGrid(column, row)) return model::nothing();
+    if (state.dragMode == DragMode::Swap) return model::swapGlyphs(state.set.glyphs, state.drag.source, target);
     return model::copyGlyph(state.set.glyphs, state.drag.source, target);
 }
 
-model::Changed handleGridKey(EditorState& state, int key) {
-    model::Changed changed;
-    if (key == tk::keyInsert) changed = model::insertGlyph(state.set.glyphs, state.currentCode);
-    if (key == tk::keyDelete) changed = model::deleteGlyph(state.set.glyphs, state.currentCode);
-    handleGridArrowKey(state, key);
-    return changed;
+// The cursor, and with it the current code, on the cell of that column and
+// row; the views show it again even where it stays.
+StateChange placeCursor(EditorState& state, int column, int row) {
+    state.cursorColumn = column;
+    state.cursorRow = row;
+    state.currentCode = static_cast<std::uint8_t>(column + 16 * row);
+    return screenChange(&StateChange::cursor);
+}
+
+StateChange selectUnderPointer(EditorState& state, tk::Point at) {
+    const int column = cellUnder(at.x, gridCellSize);
+    const int row = cellUnder(at.y, gridCellSize);
+    // A release on the border just past the drawing area still clicks, but
+    // there is no cell there.
+    if (!onGrid(column, row)) return {};
+    return placeCursor(state, column, row);
+}
+
+StateChange arrowKey(EditorState& state, int key) {
+    const int column = state.cursorColumn;
+    const int row = state.cursorRow;
+    if (key == tk::keyLeft && column != 0) return placeCursor(state, column - 1, row);
+    if (key == tk::keyUp && row != 0) return placeCursor(state, column, row - 1);
+    if (key == tk::keyRight && column != 15) return placeCursor(state, column + 1, row);
+    if (key == tk::keyDown && row != 15) return placeCursor(state, column, row + 1);
+    return {};
+}
+
+StateChange gridKey(EditorState& state, int key) {
+    if (key == tk::keyInsert) return {model::insertGlyph(state.set.glyphs, state.currentCode)};
+    if (key == tk::keyDelete) return {model::deleteGlyph(state.set.glyphs, state.currentCode)};
+    return arrowKey(state, key);
+}
+
+StateChange pointerFeedback(EditorState& state, tk::Point at) {
+    state.feedback = PointerFeedback{state.drag.active ? FeedbackKind::Drag : FeedbackKind::Hover, at};
+    return screenChange(&StateChange::feedback);
 }
 
 }  // namespace
 
-model::Changed handleGridEvent(EditorState& state, tk::CanvasEvent type) {
+StateChange handleGridEvent(EditorState& state, const tk::Event& event) {
     using E = tk::CanvasEvent;
-    const int x = tk::pointerX();
-    const int y = tk::pointerY();
-    switch (type) {
-        case E::RightClick:
-            selectUnderPointer(state, x, y);
-            if (tk::menuExists(rangePopup)) tk::showPopupMenu(rangePopup);
-            break;
-        case E::KeyUp: return handleGridKey(state, tk::keyCode());
-        case E::PointerMove:
-            if (state.drag.active) {
-                drawDragFeedback(state, x, y);
-            } else {
-                drawHoverFeedback(state, x, y);
-            }
-            break;
-        case E::LeftClick: selectUnderPointer(state, x, y); break;
-        case E::LeftButtonDown: beginDrag(state, x, y); break;
-        case E::LeftButtonUp: return dropGlyph(state, x, y);
+    switch (event.type) {
+        case E::RightClick: {
+            StateChange change = selectUnderPointer(state, event.pointer);
+            change.rangePopup = true;
+            return change;
+        }
+        case E::KeyUp: return gridKey(state, event.key);
+        case E::PointerMove: return pointerFeedback(state, event.pointer);
+        case E::LeftClick: return selectUnderPointer(state, event.pointer);
+        case E::LeftButtonDown: beginDrag(state, event.pointer); break;
+        case E::LeftButtonUp: return {dropGlyph(state, event.pointer)};
         default: break;
     }
-    return model::nothing();
+    return {};
 }

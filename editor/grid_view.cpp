@@ -3,11 +3,9 @@
 #include <algorithm>
 
 #include "editor/cell_geometry.h"
-#include "editor/glyph_editor_view.h"
 #include "editor/handles.h"
 #include "editor/messages.h"
 #include "editor/row_patterns.h"
-#include "editor/status_texts.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -50,8 +48,8 @@ void renderGlyphCell(Raster& image, const EditorState& state, int code) {
     }
 }
 
-void rebuildGridImage(const EditorState& state) {
-    Raster& image = *tk::drawingRaster();
+void rebuildGridImage(tk::Drawing& drawing, const EditorState& state) {
+    Raster& image = drawing.raster();
     if (image.width >= gridSize && image.height >= gridSize) {
         renderGlyphs(image, state);
     } else {
@@ -59,12 +57,12 @@ void rebuildGridImage(const EditorState& state) {
     }
 }
 
-// Renders the given glyphs into the open drawing on gridImage; every glyph
-// when the picture is not whole.
-void renderGridCells(const EditorState& state, const model::GlyphSet& glyphs) {
-    Raster& image = *tk::drawingRaster();
+// Renders the given glyphs into the drawing on gridImage; every glyph when
+// the picture is not whole.
+void renderGridCells(tk::Drawing& drawing, const EditorState& state, const model::GlyphSet& glyphs) {
+    Raster& image = drawing.raster();
     if (glyphs.count() > fewGlyphs || image.width < gridSize || image.height < gridSize) {
-        rebuildGridImage(state);
+        rebuildGridImage(drawing, state);
         return;
     }
     for (int code = 0; code < model::glyphCount; ++code) {
@@ -72,22 +70,51 @@ void renderGridCells(const EditorState& state, const model::GlyphSet& glyphs) {
     }
 }
 
-// Copies the given cells of gridImage to the open drawing on the canvas.
-void copyGridCells(const model::GlyphSet& glyphs) {
+// Copies the given cells of gridImage to the drawing on the canvas.
+void copyGridCells(tk::Drawing& drawing, const model::GlyphSet& glyphs) {
     const Raster* image = tk::imageRaster(gridImage);
     if (image == nullptr) return;
     for (int code = 0; code < model::glyphCount; ++code) {
         if (!glyphs.test(static_cast<std::size_t>(code))) continue;
         const Box cell = cellBox(code);
-        drawRasterPart(*tk::drawingRaster(cell), *image, cell);
+        drawRasterPart(drawing.raster(cell), *image, cell);
     }
 }
 
-void outlineCellUnder(int x, int y, Colour colour) {
-    const int column = cellUnder(x, gridCellSize);
-    const int row = cellUnder(y, gridCellSize);
-    tk::setOutlinedMode(true);
-    tk::drawBox(Box{gridCellSize * column, gridCellSize * row, gridCellSize, gridCellSize}, colour);
+void outlineCellUnder(tk::Drawing& drawing, tk::Point at, Colour colour) {
+    const int column = cellUnder(at.x, gridCellSize);
+    const int row = cellUnder(at.y, gridCellSize);
+    drawing.setOutlinedMode(true);
+    drawing.drawBox(Box{gridCellSize * column, gridCellSize * row, gridCellSize, gridCellSize}, colour);
+}
+
+void renderGridImage(EditorState& state, const model::GlyphSet& glyphs) {
+    tk::Drawing drawing(gridImage);
+    if (!drawing.open()) {
+        report(Failure::DrawImageChar);
+        state.shown.gridImageCurrent = false;
+        return;
+    }
+    renderGridCells(drawing, state, glyphs);
+    state.shown.gridImageCurrent = true;
+}
+
+// The grid canvas with the whole of gridImage, the cursor and, over them,
+// the outline of the cell under the pointer and the glyph dragged there.
+void drawFeedback(EditorState& state, tk::Point at, Colour outline, bool dragged) {
+    tk::Drawing drawing(gridCanvas);
+    if (!drawing.open()) return;
+    state.shown.gridCanvasCurrent = false;
+    drawing.drawImage(gridImage, 0, 0);
+    drawGridCursor(drawing, state);
+    if (dragged) drawing.drawImage(dragImage, at.x, at.y);
+    outlineCellUnder(drawing, at, outline);
+}
+
+void drawDragFeedback(EditorState& state, tk::Point at) {
+    const bool cut = tk::cutImage(dragImage, gridImage, cellBox(state.drag.source));
+    drawFeedback(state, at, dragColour, cut);
+    tk::freeImage(dragImage);
 }
 
 }  // namespace
@@ -100,85 +127,33 @@ void redrawGrid(EditorState& state) {
 
 void redrawGridGlyphs(EditorState& state, const model::GlyphSet& glyphs) {
     const model::GlyphSet redrawn = state.shown.gridImageCurrent ? glyphs : model::GlyphSet().set();
-    if (tk::startDrawingOnImage(gridImage)) {
-        renderGridCells(state, redrawn);
-        tk::endDrawing();
-        state.shown.gridImageCurrent = true;
-    } else {
-        report(Failure::DrawImageChar);
-        state.shown.gridImageCurrent = false;
-    }
-    if (!tk::startDrawingOnCanvas(gridCanvas)) {
+    renderGridImage(state, redrawn);
+    tk::Drawing drawing(gridCanvas);
+    if (!drawing.open()) {
         report(Failure::DrawCursor);
         state.shown.gridCanvasCurrent = false;
         return;
     }
     if (state.shown.gridCanvasCurrent && redrawn.count() <= fewGlyphs) {
-        copyGridCells(redrawn);
-        if (redrawn.test(state.currentCode)) drawGridCursor(state);
+        copyGridCells(drawing, redrawn);
+        if (redrawn.test(state.currentCode)) drawGridCursor(drawing, state);
     } else {
-        tk::drawImage(gridImage, 0, 0);
-        drawGridCursor(state);
+        drawing.drawImage(gridImage, 0, 0);
+        drawGridCursor(drawing, state);
+        state.feedback = PointerFeedback{};
     }
-    tk::endDrawing();
     state.shown.gridCanvasCurrent = true;
 }
 
-void drawGridCursor(const EditorState& state) {
-    const int left = gridCellSize * state.cursorColumn;
-    const int top = gridCellSize * state.cursorRow;
-    Raster* canvas = tk::drawingRaster(Box{left, top, gridCellSize, gridCellSize});
-    if (canvas == nullptr) return;
-    dotBox(*canvas, Box{left, top, gridCellSize, gridCellSize}, pixelOf(cursorColour));
+void drawGridCursor(tk::Drawing& drawing, const EditorState& state) {
+    const Box cell{gridCellSize * state.cursorColumn, gridCellSize * state.cursorRow, gridCellSize, gridCellSize};
+    dotBox(drawing.raster(cell), cell, pixelOf(cursorColour));
 }
 
-void moveCursor(EditorState& state, int dx, int dy) {
-    state.cursorColumn += dx;
-    state.cursorRow += dy;
-    state.currentCode = static_cast<std::uint8_t>(state.cursorColumn + 16 * state.cursorRow);
-    redrawGrid(state);
-    redrawEditor(state);
-    updateCaption(state);
-}
-
-void selectUnderPointer(EditorState& state, int x, int y) {
-    const int column = cellUnder(x, gridCellSize);
-    const int row = cellUnder(y, gridCellSize);
-    // A release on the border just past the drawing area still clicks, but
-    // there is no cell there.
-    if (column < 0 || column > 15 || row < 0 || row > 15) return;
-    state.cursorColumn = column;
-    state.cursorRow = row;
-    moveCursor(state, 0, 0);
-}
-
-void drawHoverFeedback(EditorState& state, int x, int y) {
-    if (!tk::startDrawingOnCanvas(gridCanvas)) return;
-    state.shown.gridCanvasCurrent = false;
-    tk::drawImage(gridImage, 0, 0);
-    drawGridCursor(state);
-    outlineCellUnder(x, y, hoverColour);
-    tk::endDrawing();
-}
-
-void drawDragFeedback(EditorState& state, int x, int y) {
-    const Box source{gridCellSize * (state.drag.source % 16), gridCellSize * (state.drag.source / 16), gridCellSize,
-                     gridCellSize};
-    const bool cut = tk::cutImage(dragImage, gridImage, source);
-    if (tk::startDrawingOnCanvas(gridCanvas)) {
-        state.shown.gridCanvasCurrent = false;
-        tk::drawImage(gridImage, 0, 0);
-        drawGridCursor(state);
-        if (cut) tk::drawImage(dragImage, x, y);
-        outlineCellUnder(x, y, dragColour);
-        tk::endDrawing();
+void drawPointerFeedback(EditorState& state) {
+    switch (state.feedback.kind) {
+        case FeedbackKind::Hover: drawFeedback(state, state.feedback.at, hoverColour, false); break;
+        case FeedbackKind::Drag: drawDragFeedback(state, state.feedback.at); break;
+        case FeedbackKind::None: break;
     }
-    tk::freeImage(dragImage);
-}
-
-void handleGridArrowKey(EditorState& state, int key) {
-    if (key == tk::keyLeft && state.cursorColumn != 0) moveCursor(state, -1, 0);
-    if (key == tk::keyUp && state.cursorRow != 0) moveCursor(state, 0, -1);
-    if (key == tk::keyRight && state.cursorColumn != 15) moveCursor(state, 1, 0);
-    if (key == tk::keyDown && state.cursorRow != 15) moveCursor(state, 0, 1);
 }

@@ -36,7 +36,9 @@ std::string exportFilters() {
     return dialogFilters(labels);
 }
 
-model::GlyphRange exportRange() { return rangeEnabled() ? sliderRange() : model::GlyphRange{0, model::glyphCount - 1}; }
+model::GlyphRange exportRange(const EditorState& state) {
+    return rangeEnabled(state) ? sliderRange(state) : model::GlyphRange{0, model::glyphCount - 1};
+}
 
 ExportInput exportInputOf(const EditorState& state, model::GlyphRange range) {
     ExportInput input;
@@ -97,7 +99,7 @@ model::Changed importCommand(EditorState& state) {
 
 model::Changed exportCommand(EditorState& state) {
     // The range is read before the dialogs, as the user saw it when choosing.
-    const model::GlyphRange range = exportRange();
+    const model::GlyphRange range = exportRange(state);
     const tk::FileChoice picked = tk::saveFileDialog("Export", state.lastDirectory, exportFilters());
     if (picked.name.empty()) return model::nothing();
     state.lastDirectory = formats::directoryPart(picked.name);

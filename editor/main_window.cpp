@@ -36,14 +36,14 @@ void createWidget(const WidgetPlace& place) {
             // The grid has a sunken border around its 256 x 256 drawing area
             // and takes the focus when clicked; the editor has neither.
             const bool grid = place.number == gridCanvas;
-            tk::createCanvas(place.number, place.box, tk::CanvasOptions{grid, grid});
+            tk::createCanvas(mainWindow, place.number, place.box, tk::CanvasOptions{grid, grid});
             break;
         }
-        case WidgetKind::Label: tk::createLabel(place.number, place.box, place.text); break;
-        case WidgetKind::Slider: tk::createSlider(place.number, place.box, 0, 255); break;
-        case WidgetKind::CheckBox: tk::createCheckBox(place.number, place.box, place.text); break;
-        case WidgetKind::PushButton: tk::createPushButton(place.number, place.box, place.text); break;
-        case WidgetKind::TextField: tk::createTextField(place.number, place.box); break;
+        case WidgetKind::Label: tk::createLabel(mainWindow, place.number, place.box, place.text); break;
+        case WidgetKind::Slider: tk::createSlider(mainWindow, place.number, place.box, 0, 255); break;
+        case WidgetKind::CheckBox: tk::createCheckBox(mainWindow, place.number, place.box, place.text); break;
+        case WidgetKind::PushButton: tk::createPushButton(mainWindow, place.number, place.box, place.text); break;
+        case WidgetKind::TextField: tk::createTextField(mainWindow, place.number, place.box); break;
     }
     if (!place.tooltip.empty()) tk::setTooltip(place.number, place.tooltip);
 }

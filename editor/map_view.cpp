@@ -73,18 +73,18 @@ bool columnShows(const model::ScreenMap& map, int x, int rows, const SoughtGlyph
 
 // Renders the visible cells that show one of the given glyphs, looking
 // through the cells column by column, as the map holds them.
-void renderMapCellsShowing(const EditorState& state, const model::GlyphSet& glyphs) {
+void renderMapCellsShowing(tk::Drawing& drawing, const EditorState& state, const model::GlyphSet& glyphs) {
     const SoughtGlyphs sought = soughtGlyphs(glyphs);
     // An empty box: only the canvas's size is read here.
-    const Raster* canvas = tk::drawingRaster(Box{});
-    const int columns = std::min(state.map.columns, canvas->width / mapCellSize);
-    const int rows = std::min(state.map.rows, canvas->height / mapCellSize);
+    const Raster& canvas = drawing.raster(Box{});
+    const int columns = std::min(state.map.columns, canvas.width / mapCellSize);
+    const int rows = std::min(state.map.rows, canvas.height / mapCellSize);
     for (int x = 0; x < columns; ++x) {
         if (!columnShows(state.map, x, rows, sought)) continue;
         for (int y = 0; y < rows; ++y) {
             const int code = model::mapCell(state.map, x, y) & 0xFF;
             if (!sought.sought[static_cast<std::size_t>(code)]) continue;
-            Raster& written = *tk::drawingRaster(Box{mapCellSize * x, mapCellSize * y, mapCellSize, mapCellSize});
+            Raster& written = drawing.raster(Box{mapCellSize * x, mapCellSize * y, mapCellSize, mapCellSize});
             renderMapCell(written, state, x, y, code);
         }
     }
@@ -100,19 +100,21 @@ void openMapWindow(EditorState& state) {
         report(Failure::MapNotAvailable);
         return;
     }
-    tk::createCanvas(mapCanvas, Box{0, 0, 640, 400}, tk::CanvasOptions{false, false});
+    tk::createCanvas(mapWindow, mapCanvas, Box{0, 0, 640, 400}, tk::CanvasOptions{false, false});
     state.mapWindowAvailable = true;
 }
 
 void drawMap(EditorState& state) {
     if (!state.mapWindowAvailable) return;
     state.shown.mapCurrent = false;
-    if (!tk::startDrawingOnCanvas(mapCanvas)) {
-        report(Failure::DrawCharMap);
-        return;
+    {
+        tk::Drawing drawing(mapCanvas);
+        if (!drawing.open()) {
+            report(Failure::DrawCharMap);
+            return;
+        }
+        renderMap(drawing.raster(), state);
     }
-    renderMap(*tk::drawingRaster(), state);
-    tk::endDrawing();
     state.shown.mapCurrent = true;
 }
 
@@ -123,13 +125,13 @@ void drawMapGlyphs(EditorState& state, const model::GlyphSet& glyphs) {
         drawMap(state);
         return;
     }
-    if (!tk::startDrawingOnCanvas(mapCanvas)) {
+    tk::Drawing drawing(mapCanvas);
+    if (!drawing.open()) {
         report(Failure::DrawCharMap);
         state.shown.mapCurrent = false;
         return;
     }
-    renderMapCellsShowing(state, glyphs);
-    tk::endDrawing();
+    renderMapCellsShowing(drawing, state, glyphs);
 }
 
 void showResizedMap(EditorState& state) {
@@ -145,15 +147,15 @@ void showResizedMap(EditorState& state) {
 
 void hideMapWindow() { tk::hideWindow(mapWindow); }
 
-model::Changed handleMapEvent(EditorState& state, tk::CanvasEvent type) {
-    const bool press = type == tk::CanvasEvent::LeftButtonDown;
-    const bool move = type == tk::CanvasEvent::PointerMove && (tk::buttonsHeld() & tk::leftButton) != 0;
+model::Changed handleMapEvent(EditorState& state, const tk::Event& event) {
+    const bool press = event.type == tk::CanvasEvent::LeftButtonDown;
+    const bool move = event.type == tk::CanvasEvent::PointerMove && (event.buttons & tk::leftButton) != 0;
     if (!press && !move) {
-        endStrokeOnRelease(state, mapCanvas, type);
+        endStrokeOnRelease(state, event);
         return model::nothing();
     }
     const std::uint8_t code = state.currentCode;
-    return strokeTo(state, mapCanvas, press, [&state, code](int x, int y) {
+    return strokeTo(state, event, press, [&state, code](int x, int y) {
         return model::paintMapCell(state.map, cellUnder(x, mapCellSize), cellUnder(y, mapCellSize), code);
     });
 }

@@ -18,4 +18,4 @@ void showResizedMap(EditorState& state);
 void hideMapWindow();
 // Handles one event of the map canvas: a left-button stroke paints cells
 // with the current code.
-model::Changed handleMapEvent(EditorState& state, tk::CanvasEvent type);
+model::Changed handleMapEvent(EditorState& state, const tk::Event& event);

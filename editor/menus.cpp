@@ -1,6 +1,7 @@
 #include "editor/menus.h"
 
-#include "editor/command_ids.h"
+#include <vector>
+
 #include "editor/commands.h"
 #include "editor/handles.h"
 #include "editor/messages.h"
@@ -35,12 +36,37 @@ void addPopupItems() {
     }
 }
 
+const std::vector<const Command*>& statefulCommands();
+
+// An item starts with no check mark; only the ticked ones are set, so that
+// the others stay as they are made until the state first moves a mark.
+void tickCheckedItems(const EditorState& state) {
+    for (const Command* command : statefulCommands()) {
+        if (command->checked != nullptr && command->checked(state)) tk::setMenuChecked(mainMenu, command->id, true);
+    }
+}
+
+// The commands whose items the state greys or checks, found once: the
+// dispatcher sets them after every event.
+const std::vector<const Command*>& statefulCommands() {
+    static const std::vector<const Command*> found = [] {
+        std::vector<const Command*> commands;
+        for (const MenuEntry& entry : commandTable()) {
+            const Command& command = entry.command;
+            if (entry.kind == MenuEntryKind::Item && (command.enabled != nullptr || command.checked != nullptr))
+                commands.push_back(&command);
+        }
+        return commands;
+    }();
+    return found;
+}
+
 }  // namespace
 
-void buildMenus() {
+void buildMenus(const EditorState& state) {
     if (tk::createMenu(mainMenu, mainWindow)) {
         addEntries(mainMenu, commandTable());
-        tk::setMenuChecked(mainMenu, command::dragModeSwap, true);
+        tickCheckedItems(state);
         addShortcuts();
     } else {
         report(Failure::CreateMenu);
@@ -48,12 +74,9 @@ void buildMenus() {
     if (tk::createMenu(rangePopup, tk::noWindow)) addPopupItems();
 }
 
-void setUndoItems(bool canUndo, bool canRedo) {
-    tk::setMenuEnabled(mainMenu, command::undo, canUndo);
-    tk::setMenuEnabled(mainMenu, command::redo, canRedo);
-}
-
-void setDragModeChecks(bool swap) {
-    tk::setMenuChecked(mainMenu, command::dragModeSwap, swap);
-    tk::setMenuChecked(mainMenu, command::dragModeCopy, !swap);
+void showCommandStates(const EditorState& state, bool checks) {
+    for (const Command* command : statefulCommands()) {
+        if (command->enabled != nullptr) tk::setMenuEnabled(mainMenu, command->id, command->enabled(state));
+        if (checks && command->checked != nullptr) tk::setMenuChecked(mainMenu, command->id, command->checked(state));
+    }
 }

@@ -1,9 +1,10 @@
 #pragma once
 
-// Builds the menu bar with its check mark and shortcuts, then the pop-up
-// menu, all from the command table.
-void buildMenus();
-// Moves the drag-mode check mark between its two commands.
-void setDragModeChecks(bool swap);
-// Greys Undo and Redo while there is nothing to undo or redo.
-void setUndoItems(bool canUndo, bool canRedo);
+#include "editor/editor_state.h"
+
+// Builds the menu bar with the check marks the state ticks and the
+// shortcuts, then the pop-up menu, all from the command table.
+void buildMenus(const EditorState& state);
+// Greys the items that the state leaves disabled and, with checks, sets
+// every check mark from the state.
+void showCommandStates(const EditorState& state, bool checks);

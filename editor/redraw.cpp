@@ -3,6 +3,7 @@
 #include "editor/glyph_editor_view.h"
 #include "editor/grid_view.h"
 #include "editor/map_view.h"
+#include "editor/status_texts.h"
 
 namespace {
 
@@ -24,6 +25,12 @@ void refreshAll(EditorState& state) {
     redrawGrid(state);
     redrawEditor(state);
     drawMap(state);
+}
+
+void redrawCursor(EditorState& state) {
+    redrawGrid(state);
+    redrawEditor(state);
+    updateCaption(state);
 }
 
 void redrawChanged(EditorState& state, const model::Changed& changed) {

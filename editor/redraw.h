@@ -8,6 +8,10 @@
 // the next one still runs.
 void refreshAll(EditorState& state);
 
+// After the cursor moved: the grid with its cursor, the editor with the
+// current glyph, and the caption.
+void redrawCursor(EditorState& state);
+
 // Redraws what a change leaves out of date: every view after a change of
 // the whole set or the colours; after a change of some glyphs the cells of
 // the grid and the map that show them and the editor's changed squares,

@@ -33,10 +33,9 @@ void updateCaption(const EditorState& state) {
     tk::setWindowCaption(mainWindow, state.baseTitle + " " + codeText(state.currentCode));
 }
 
-void updateRangeLabels() {
-    const auto position = [](tk::WidgetId slider) { return static_cast<std::uint8_t>(tk::sliderPosition(slider)); };
+void updateRangeLabels(const EditorState& state) {
     // The begin label's prefix is one word, unlike its first caption
     // "Begin range:0"; the end label keeps the prefix it was created with.
-    tk::setWidgetText(rangeBeginLabel, "BeginRange:" + labelText(position(rangeBeginSlider)));
-    tk::setWidgetText(rangeEndLabel, "End range:" + labelText(position(rangeEndSlider)));
+    tk::setWidgetText(rangeBeginLabel, "BeginRange:" + labelText(static_cast<std::uint8_t>(state.range.begin)));
+    tk::setWidgetText(rangeEndLabel, "End range:" + labelText(static_cast<std::uint8_t>(state.range.end)));
 }

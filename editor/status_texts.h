@@ -15,5 +15,5 @@ std::string rowListing(const model::GlyphBytes& glyphs, int code);
 
 // The caption of the main window: the base title and the current code.
 void updateCaption(const EditorState& state);
-// Rewrites both range labels from both sliders.
-void updateRangeLabels();
+// Rewrites both range labels from the range's two ends.
+void updateRangeLabels(const EditorState& state);

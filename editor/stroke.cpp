@@ -1,8 +1,8 @@
 #include "editor/stroke.h"
 
-void endStrokeOnRelease(EditorState& state, tk::WidgetId canvas, tk::CanvasEvent type) {
-    const bool release = type == tk::CanvasEvent::LeftButtonUp || type == tk::CanvasEvent::RightButtonUp;
-    if (release && tk::buttonsHeld() == 0 && state.stroke.canvas == canvas) state.stroke = Stroke{};
+void endStrokeOnRelease(EditorState& state, const tk::Event& event) {
+    const bool release = event.type == tk::CanvasEvent::LeftButtonUp || event.type == tk::CanvasEvent::RightButtonUp;
+    if (release && event.buttons == 0 && state.stroke.canvas == event.widget) state.stroke = Stroke{};
 }
 
 bool strokeOpen(const EditorState& state) { return state.stroke.canvas != tk::noWidget; }

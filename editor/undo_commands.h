@@ -8,3 +8,6 @@
 
 model::Changed undoCommand(EditorState& state);
 model::Changed redoCommand(EditorState& state);
+// Whether Undo and Redo are offered.
+bool undoAvailable(const EditorState& state);
+bool redoAvailable(const EditorState& state);

@@ -1,19 +1,12 @@
 #pragma once
 
-// The range and the drag mode live in their widgets only; every read asks
-// the widget at that moment.
+// The range as the state holds it.
 
 #include "editor/editor_state.h"
 #include "model/range.h"
 
-enum class DragMode { Swap, Copy };
-
-bool rangeEnabled();
-int rangeBegin();
-int rangeEnd();
-DragMode dragMode();
-
+bool rangeEnabled(const EditorState& state);
 // The codes between the two sliders.
-model::GlyphRange sliderRange();
+model::GlyphRange sliderRange(const EditorState& state);
 // The range when it is enabled, else the current glyph alone.
 model::GlyphRange transformRange(const EditorState& state);

@@ -10,11 +10,7 @@
 
 namespace tk::backend {
 
-// What a drawing on a canvas wrote: the whole raster, or these boxes of it.
-struct Damage {
-    bool whole = false;
-    std::vector<Box> boxes;
-};
+using Damage = DrawnBoxes;
 
 // The back buffer of a canvas, nullptr when the widget is no canvas.
 Raster* canvasRaster(WidgetId widget);
@@ -27,7 +23,7 @@ bool drawingMayStart(bool onImage, int number);
 
 namespace tk {
 
-// Frees all images and closes an open drawing; part of releaseAll.
+// Frees all images; part of releaseAll.
 void releaseImages();
 
 }  // namespace tk

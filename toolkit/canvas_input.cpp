@@ -47,4 +47,12 @@ CanvasEvents translateKeyRelease(int key, bool autoRepeat, int x, int y, int but
     return one({CanvasEvent::KeyUp, x, y, buttons, key});
 }
 
+Event canvasEvent(WidgetId canvas, const CanvasEventRecord& record) {
+    Event event = widgetEvent(canvas, record.type);
+    event.pointer = Point{record.x, record.y};
+    event.buttons = record.buttons;
+    event.key = record.key;
+    return event;
+}
+
 }  // namespace tk

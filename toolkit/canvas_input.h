@@ -37,5 +37,7 @@ CanvasEvents translateRelease(CanvasInputState& state, int button, int x, int y,
 CanvasEvents translateMove(CanvasInputState& state, int x, int y, int buttons);
 void noteEnter(CanvasInputState& state);
 CanvasEvents translateKeyRelease(int key, bool autoRepeat, int x, int y, int buttons);
+// The widget event of one translated record, carrying its values.
+Event canvasEvent(WidgetId canvas, const CanvasEventRecord& record);
 
 }  // namespace tk

@@ -14,30 +14,8 @@ std::map<ImageId, Raster>& images() {
     return all;
 }
 
-struct Drawing {
-    Raster* target = nullptr;
-    WidgetId canvas = noWidget;  // the canvas drawn on, noWidget for an image
-    bool outlined = false;
-    backend::Damage damage;
-};
-
-Drawing& drawing() {
-    static Drawing current;
-    return current;
-}
-
 // Past this many boxes one repaint of the whole canvas costs less.
-constexpr std::size_t mostDamageBoxes = 64;
-
-void noteDamage(Box box) {
-    Drawing& open = drawing();
-    if (open.canvas == noWidget || open.damage.whole || box.width <= 0 || box.height <= 0) return;
-    if (open.damage.boxes.size() == mostDamageBoxes) {
-        open.damage = backend::Damage{true, {}};
-        return;
-    }
-    open.damage.boxes.push_back(box);
-}
+constexpr std::size_t mostDrawnBoxes = 64;
 
 }  // namespace
 
@@ -55,77 +33,66 @@ bool cutImage(ImageId image, ImageId sourceImage, Box box) {
     return true;
 }
 
-void freeImage(ImageId image) {
-    if (drawing().target != nullptr && drawing().canvas == noWidget) {
-        const auto found = images().find(image);
-        if (found != images().end() && &found->second == drawing().target) drawing() = Drawing{};
-    }
-    images().erase(image);
-}
+void freeImage(ImageId image) { images().erase(image); }
 
 const Raster* imageRaster(ImageId image) {
     const auto found = images().find(image);
     return found == images().end() ? nullptr : &found->second;
 }
 
-bool startDrawingOnCanvas(WidgetId widget) {
-    if (drawing().target != nullptr) return false;
-    Raster* target = backend::canvasRaster(widget);
-    if (target == nullptr || !backend::drawingMayStart(false, numberOf(widget))) return false;
-    drawing() = Drawing{target, widget, false, {}};
-    return true;
+Drawing::Drawing(WidgetId canvas) {
+    Raster* target = backend::canvasRaster(canvas);
+    if (target == nullptr || !backend::drawingMayStart(false, numberOf(canvas))) return;
+    target_ = target;
+    canvas_ = canvas;
 }
 
-bool startDrawingOnImage(ImageId image) {
-    if (drawing().target != nullptr) return false;
+Drawing::Drawing(ImageId image) {
     const auto found = images().find(image);
-    if (found == images().end() || !backend::drawingMayStart(true, numberOf(image))) return false;
-    drawing() = Drawing{&found->second, noWidget, false, {}};
-    return true;
+    if (found == images().end() || !backend::drawingMayStart(true, numberOf(image))) return;
+    target_ = &found->second;
 }
 
-void setOutlinedMode(bool outlined) { drawing().outlined = outlined; }
+Drawing::~Drawing() {
+    if (target_ != nullptr && canvas_ != noWidget) backend::presentCanvas(canvas_, drawn_);
+}
 
-void drawBox(Box box, Colour colour) {
-    Raster* target = drawing().target;
-    if (target == nullptr) return;
-    if (drawing().outlined) {
-        outlineBox(*target, box, pixelOf(colour));
-    } else {
-        fillBox(*target, box, pixelOf(colour));
+void Drawing::noteDrawn(Box box) {
+    if (canvas_ == noWidget || drawn_.whole || box.width <= 0 || box.height <= 0) return;
+    if (drawn_.boxes.size() == mostDrawnBoxes) {
+        drawn_ = DrawnBoxes{true, {}};
+        return;
     }
-    noteDamage(box);
+    drawn_.boxes.push_back(box);
 }
 
-void drawImage(ImageId image, int left, int top) {
-    Raster* target = drawing().target;
+void Drawing::drawBox(Box box, Colour colour) {
+    if (target_ == nullptr) return;
+    if (outlined_) {
+        outlineBox(*target_, box, pixelOf(colour));
+    } else {
+        fillBox(*target_, box, pixelOf(colour));
+    }
+    noteDrawn(box);
+}
+
+void Drawing::drawImage(ImageId image, int left, int top) {
     const Raster* source = imageRaster(image);
-    if (target == nullptr || source == nullptr || source == target) return;
-    drawRaster(*target, *source, left, top);
-    noteDamage(Box{left, top, source->width, source->height});
+    if (target_ == nullptr || source == nullptr || source == target_) return;
+    drawRaster(*target_, *source, left, top);
+    noteDrawn(Box{left, top, source->width, source->height});
 }
 
-Raster* drawingRaster() {
-    drawing().damage.whole = true;
-    return drawing().target;
+Raster& Drawing::raster() {
+    drawn_.whole = true;
+    return *target_;
 }
 
-Raster* drawingRaster(Box willChange) {
-    noteDamage(willChange);
-    return drawing().target;
+Raster& Drawing::raster(Box willChange) {
+    noteDrawn(willChange);
+    return *target_;
 }
 
-void endDrawing() {
-    const WidgetId canvas = drawing().canvas;
-    const bool open = drawing().target != nullptr;
-    const backend::Damage damage = std::move(drawing().damage);
-    drawing() = Drawing{};
-    if (open && canvas != noWidget) backend::presentCanvas(canvas, damage);
-}
-
-void releaseImages() {
-    drawing() = Drawing{};
-    images().clear();
-}
+void releaseImages() { images().clear(); }
 
 }  // namespace tk

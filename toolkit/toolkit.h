@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "toolkit/raster.h"
 
@@ -79,7 +81,7 @@ void showWindow(WindowId window);
 void hideWindow(WindowId window);
 void setWindowCaption(WindowId window, std::string_view caption);
 
-// ---- widgets (placed in the window opened last) --------------------------
+// ---- widgets (each placed in the inner area of the window it names) -------
 
 struct CanvasOptions {
     bool sunkenBorder = false;  // a 2-pixel border on every side
@@ -88,13 +90,13 @@ struct CanvasOptions {
 
 constexpr int canvasBorder = 2;
 
-bool createCanvas(WidgetId widget, Box outer, CanvasOptions options);
-bool createLabel(WidgetId widget, Box outer, std::string_view text);      // text centred
-bool createSlider(WidgetId widget, Box outer, int minimum, int maximum);  // horizontal, with ticks
-bool createCheckBox(WidgetId widget, Box outer, std::string_view text);
-bool createPushButton(WidgetId widget, Box outer, std::string_view text);
+bool createCanvas(WindowId window, WidgetId widget, Box outer, CanvasOptions options);
+bool createLabel(WindowId window, WidgetId widget, Box outer, std::string_view text);      // text centred
+bool createSlider(WindowId window, WidgetId widget, Box outer, int minimum, int maximum);  // horizontal, with ticks
+bool createCheckBox(WindowId window, WidgetId widget, Box outer, std::string_view text);
+bool createPushButton(WindowId window, WidgetId widget, Box outer, std::string_view text);
 // Multi-line text field with a sunken border, right-aligned, not wrapping.
-bool createTextField(WidgetId widget, Box outer);
+bool createTextField(WindowId window, WidgetId widget, Box outer);
 
 void setWidgetText(WidgetId widget, std::string_view text);
 void setTooltip(WidgetId widget, std::string_view text);
@@ -105,6 +107,8 @@ int sliderPosition(WidgetId widget);
 // Moves a slider from the program; raises no event.
 void setSliderPosition(WidgetId widget, int position);
 bool isChecked(WidgetId widget);
+// Ticks or clears a check box from the program; raises no event.
+void setChecked(WidgetId widget, bool checked);
 // Lets the widget accept files dropped on it, with the copy action.
 void acceptFileDrop(WidgetId widget);
 
@@ -142,37 +146,51 @@ constexpr std::int32_t keyInsert = 45;
 constexpr std::int32_t keyDelete = 46;
 
 // Only the handle of the event's kind is set: the widget (Widget,
-// FilesDropped), the command (Menu) or the window (CloseWindow).
+// FilesDropped), the command (Menu) or the window (CloseWindow). The values
+// after it are as they were when the event arose.
 struct Event {
     EventKind kind = EventKind::None;
     WidgetId widget = noWidget;
     CommandId command = noCommand;
     WindowId window = noWindow;
     CanvasEvent type = CanvasEvent::Other;
+    Point pointer;             // canvas events: drawing-area pixels of the canvas
+    int buttons = 0;           // canvas events: leftButton | rightButton
+    int key = 0;               // KeyUp
+    int position = 0;          // a slider's new position
+    bool checked = false;      // a check box's new state
+    std::string droppedNames;  // FilesDropped: the names joined by line feeds
 };
 
-constexpr Event widgetEvent(WidgetId widget, CanvasEvent type) {
-    return {EventKind::Widget, widget, noCommand, noWindow, type};
+inline Event widgetEvent(WidgetId widget, CanvasEvent type) {
+    Event event;
+    event.kind = EventKind::Widget;
+    event.widget = widget;
+    event.type = type;
+    return event;
 }
-constexpr Event menuEvent(CommandId command) {
-    return {EventKind::Menu, noWidget, command, noWindow, CanvasEvent::Other};
+inline Event menuEvent(CommandId command) {
+    Event event;
+    event.kind = EventKind::Menu;
+    event.command = command;
+    return event;
 }
-constexpr Event closeEvent(WindowId window) {
-    return {EventKind::CloseWindow, noWidget, noCommand, window, CanvasEvent::Other};
+inline Event closeEvent(WindowId window) {
+    Event event;
+    event.kind = EventKind::CloseWindow;
+    event.window = window;
+    return event;
 }
-constexpr Event dropEvent(WidgetId widget) {
-    return {EventKind::FilesDropped, widget, noCommand, noWindow, CanvasEvent::Other};
+inline Event dropEvent(WidgetId widget, std::string droppedNames) {
+    Event event;
+    event.kind = EventKind::FilesDropped;
+    event.widget = widget;
+    event.droppedNames = std::move(droppedNames);
+    return event;
 }
 
 // Blocks until there is an event; may come back with EventKind::None.
 Event waitEvent();
-
-// Values of the event that waitEvent returned last, as they were when it arose.
-int pointerX();  // drawing-area pixels of the canvas
-int pointerY();
-int buttonsHeld();  // leftButton | rightButton
-int keyCode();
-std::string droppedNames();  // names joined by line feeds
 
 // ---- menus ------------------------------------------------------------
 
@@ -258,18 +276,40 @@ bool cutImage(ImageId image, ImageId sourceImage, Box box);
 void freeImage(ImageId image);  // freeing a missing image does nothing
 const Raster* imageRaster(ImageId image);
 
-// At most one drawing is open at a time; it starts in filled mode.
-bool startDrawingOnCanvas(WidgetId widget);
-bool startDrawingOnImage(ImageId image);
-void setOutlinedMode(bool outlined);
-void drawBox(Box box, Colour colour);
-void drawImage(ImageId image, int left, int top);
-// The raster of the open drawing, for writing row spans directly; nullptr
-// when no drawing is open. A canvas then shows the whole raster again; with
-// the box that will be written, only that box.
-Raster* drawingRaster();
-Raster* drawingRaster(Box willChange);
-// Ends the drawing; a canvas then shows it.
-void endDrawing();
+// What a drawing on a canvas wrote: the whole raster, or these boxes of it.
+struct DrawnBoxes {
+    bool whole = false;
+    std::vector<Box> boxes;
+};
+
+// A drawing on one canvas or image, open while the object lives; when it
+// ends, a canvas shows what it wrote. It starts in filled mode. It is not
+// open when there is no such canvas or image or the backend refuses it.
+class Drawing {
+public:
+    explicit Drawing(WidgetId canvas);
+    explicit Drawing(ImageId image);
+    ~Drawing();
+    Drawing(const Drawing&) = delete;
+    Drawing& operator=(const Drawing&) = delete;
+
+    bool open() const { return target_ != nullptr; }
+    void setOutlinedMode(bool outlined) { outlined_ = outlined; }
+    void drawBox(Box box, Colour colour);
+    void drawImage(ImageId image, int left, int top);
+    // The raster, for writing row spans directly; the drawing must be open.
+    // A canvas then shows the whole raster again; with the box that will be
+    // written, only that box.
+    Raster& raster();
+    Raster& raster(Box willChange);
+
+private:
+    void noteDrawn(Box box);
+
+    Raster* target_ = nullptr;
+    WidgetId canvas_ = noWidget;  // noWidget on an image
+    bool outlined_ = false;
+    DrawnBoxes drawn_;
+};
 
 }  // namespace tk

@@ -230,10 +230,13 @@ TEST_F(UndoTest, UndoKeepsTheCurrentGlyphRangeDragModeAndMapSize) {
     choose(command::mapZx32x24);
     choose(command::undo);
     EXPECT_EQ(state.currentCode, 77);
-    EXPECT_EQ(rangeBegin(), 20);
-    EXPECT_EQ(rangeEnd(), 30);
-    EXPECT_TRUE(rangeEnabled());
-    EXPECT_EQ(dragMode(), DragMode::Copy);
+    EXPECT_EQ(sliderRange(state), (model::GlyphRange{20, 30}));
+    EXPECT_TRUE(rangeEnabled(state));
+    EXPECT_EQ(state.dragMode, DragMode::Copy);
+    EXPECT_EQ(tk::sliderPosition(rangeBeginSlider), 20);
+    EXPECT_EQ(tk::sliderPosition(rangeEndSlider), 30);
+    EXPECT_TRUE(tk::isChecked(rangeCheck));
+    EXPECT_TRUE(headless::itemChecked(command::dragModeCopy));
     EXPECT_EQ(state.map.columns, 32);
     EXPECT_EQ(state.map.rows, 24);
 }

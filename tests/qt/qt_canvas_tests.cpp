@@ -119,9 +119,9 @@ class CanvasTests : public QObject {
 private slots:
     void init() {
         QVERIFY(tk::openWindow(tk::WindowId{0}, 0, 0, 200, 150, "canvas tests", {}));
-        QVERIFY(tk::createCanvas(bordered, {10, 10, 20, 20}, {true, true}));
-        QVERIFY(tk::createCanvas(plain, {50, 10, 16, 16}, {false, false}));
-        QVERIFY(tk::createPushButton(button, {100, 10, 40, 20}, "b"));
+        QVERIFY(tk::createCanvas(tk::WindowId{0}, bordered, {10, 10, 20, 20}, {true, true}));
+        QVERIFY(tk::createCanvas(tk::WindowId{0}, plain, {50, 10, 16, 16}, {false, false}));
+        QVERIFY(tk::createPushButton(tk::WindowId{0}, button, {100, 10, 40, 20}, "b"));
         QVERIFY(qttest::showAndExpose(tk::WindowId{0}));
         QTest::mouseMove(qttest::handleOf(tk::WindowId{0}), awayFromCanvases);
         qttest::takeQueued();
@@ -313,12 +313,14 @@ private slots:
     void showsRasterOneToOne() {
         QFETCH(int, widgetNumber);
         const tk::WidgetId widget{widgetNumber};
-        QVERIFY(tk::startDrawingOnCanvas(widget));
-        tk::drawBox({0, 0, 16, 16}, rgb(10, 20, 30));
-        tk::drawBox({3, 4, 5, 2}, rgb(200, 100, 50));
-        tk::setOutlinedMode(true);
-        tk::drawBox({8, 8, 6, 5}, rgb(0, 255, 0));
-        tk::endDrawing();
+        {
+            tk::Drawing drawing(widget);
+            QVERIFY(drawing.open());
+            drawing.drawBox({0, 0, 16, 16}, rgb(10, 20, 30));
+            drawing.drawBox({3, 4, 5, 2}, rgb(200, 100, 50));
+            drawing.setOutlinedMode(true);
+            drawing.drawBox({8, 8, 6, 5}, rgb(0, 255, 0));
+        }
         QCOMPARE(matchesRaster(widget), QString());
         const int offset = widget == bordered ? tk::canvasBorder : 0;
         const QImage shot = shotOf(widget);
@@ -328,18 +330,22 @@ private slots:
     }
 
     void borderFramesTheDrawingArea() {
-        QVERIFY(tk::startDrawingOnCanvas(bordered));
-        tk::drawBox({0, 0, 16, 16}, rgb(255, 255, 255));
-        tk::endDrawing();
+        {
+            tk::Drawing drawing(bordered);
+            QVERIFY(drawing.open());
+            drawing.drawBox({0, 0, 16, 16}, rgb(255, 255, 255));
+        }
         const QImage shot = shotOf(bordered);
         QCOMPARE(shot.size(), QSize(20, 20));
         QVERIFY(shot.pixel(0, 0) != qRgb(255, 255, 255) || shot.pixel(1, 1) != qRgb(255, 255, 255));
     }
 
     void resizeKeepsThePicture() {
-        QVERIFY(tk::startDrawingOnCanvas(bordered));
-        tk::drawBox({0, 0, 16, 16}, rgb(1, 2, 3));
-        tk::endDrawing();
+        {
+            tk::Drawing drawing(bordered);
+            QVERIFY(drawing.open());
+            drawing.drawBox({0, 0, 16, 16}, rgb(1, 2, 3));
+        }
         tk::resizeWidget(bordered, {10, 10, 24, 12});
         QCOMPARE(canvas(bordered)->size(), QSize(28, 16));
         const Raster* raster = tk::backend::canvasRaster(bordered);
@@ -352,10 +358,12 @@ private slots:
 
     void canvasInHiddenWindowCanBeDrawnAtOnce() {
         QVERIFY(tk::openWindow(tk::WindowId{1}, 0, 0, 64, 32, "hidden", {false, true, true}));
-        QVERIFY(tk::createCanvas(tk::WidgetId{2}, {0, 0, 64, 32}, {}));
-        QVERIFY(tk::startDrawingOnCanvas(tk::WidgetId{2}));
-        tk::drawBox({60, 30, 4, 2}, rgb(9, 8, 7));
-        tk::endDrawing();
+        QVERIFY(tk::createCanvas(tk::WindowId{1}, tk::WidgetId{2}, {0, 0, 64, 32}, {}));
+        {
+            tk::Drawing drawing(tk::WidgetId{2});
+            QVERIFY(drawing.open());
+            drawing.drawBox({60, 30, 4, 2}, rgb(9, 8, 7));
+        }
         const Raster* raster = tk::backend::canvasRaster(tk::WidgetId{2});
         QCOMPARE(raster->width, 64);
         QCOMPARE(raster->at(63, 31), pixelOf(rgb(9, 8, 7)));

@@ -32,18 +32,20 @@ class QtHiDpiTest : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(tk::openWindow(tk::WindowId{0}, 0, 0, 300, 300, "hidpi", {}));
-        QVERIFY(tk::createCanvas(grid, {gridCorner.x(), gridCorner.y(), 260, 260}, {true, true}));
+        QVERIFY(tk::createCanvas(tk::WindowId{0}, grid, {gridCorner.x(), gridCorner.y(), 260, 260}, {true, true}));
         QVERIFY(qttest::showAndExpose(tk::WindowId{0}));
         QCOMPARE(tk::qt::windowWidget(tk::WindowId{0})->devicePixelRatioF(), scaleFactor());
     }
 
     void everyPixelIsACrispTwoByTwoBlock() {
         if (scaleFactor() != 2.0) QSKIP("whole blocks need a whole scale factor");
-        QVERIFY(tk::startDrawingOnCanvas(grid));
-        for (int y = 0; y < 256; ++y) {
-            for (int x = 0; x < 256; ++x) tk::drawBox(Box{x, y, 1, 1}, checker(x, y));
+        {
+            tk::Drawing drawing(grid);
+            QVERIFY(drawing.open());
+            for (int y = 0; y < 256; ++y) {
+                for (int x = 0; x < 256; ++x) drawing.drawBox(Box{x, y, 1, 1}, checker(x, y));
+            }
         }
-        tk::endDrawing();
         const QImage shown = tk::qt::widget(grid)->grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(shown.size(), QSize(520, 520));
         for (int y = 0; y < 256; ++y) {

@@ -92,7 +92,7 @@ private slots:
 
     void eventsComeOutInOrderWithTheirValues() {
         QVERIFY(tk::openWindow(tk::WindowId{0}, 0, 0, 100, 100, "w", {}));
-        QVERIFY(tk::createCanvas(tk::WidgetId{0}, {0, 0, 50, 50}, {}));
+        QVERIFY(tk::createCanvas(tk::WindowId{0}, tk::WidgetId{0}, {0, 0, 50, 50}, {}));
         QVERIFY(qttest::showAndExpose(tk::WindowId{0}));
         QTest::mouseMove(qttest::handleOf(tk::WindowId{0}), {90, 90});
         qttest::takeQueued();
@@ -107,33 +107,37 @@ private slots:
                               "Widget 0 LeftClick 30,40 b0"}));
     }
 
+    // A drawing still open across releaseAll ends without touching what
+    // releaseAll freed.
     void releaseAllForgetsEverythingAndMayRepeat() {
         QVERIFY(tk::openWindow(tk::WindowId{0}, 0, 0, 100, 100, "w", {}));
-        QVERIFY(tk::createCanvas(tk::WidgetId{0}, {0, 0, 50, 50}, {}));
+        QVERIFY(tk::createCanvas(tk::WindowId{0}, tk::WidgetId{0}, {0, 0, 50, 50}, {}));
         QVERIFY(tk::createMenu(tk::MenuId{0}, tk::WindowId{0}));
         QVERIFY(tk::createMenu(tk::MenuId{2}, tk::noWindow));
         tk::addMenuItem(tk::MenuId{2}, tk::CommandId{15}, "Set begin range");
         QVERIFY(tk::createImage(tk::ImageId{0}, 8, 8));
-        QVERIFY(tk::startDrawingOnCanvas(tk::WidgetId{0}));
-        tk::qt::windowWidget(tk::WindowId{0})->close();
-        QVERIFY(tk::qt::queuedEventCount() > 0);
+        {
+            const tk::Drawing drawing(tk::WidgetId{0});
+            QVERIFY(drawing.open());
+            tk::qt::windowWidget(tk::WindowId{0})->close();
+            QVERIFY(tk::qt::queuedEventCount() > 0);
 
-        tk::releaseAll();
-        QVERIFY(tk::qt::windowWidget(tk::WindowId{0}) == nullptr);
-        QVERIFY(tk::qt::widget(tk::WidgetId{0}) == nullptr);
-        QVERIFY(tk::qt::menuBar(tk::MenuId{0}) == nullptr);
-        QVERIFY(tk::qt::popupMenu(tk::MenuId{2}) == nullptr);
-        QVERIFY(tk::qt::menuAction(tk::MenuId{2}, tk::CommandId{15}) == nullptr);
-        QVERIFY(tk::imageRaster(tk::ImageId{0}) == nullptr);
-        QVERIFY(tk::drawingRaster() == nullptr);
-        QCOMPARE(tk::qt::queuedEventCount(), std::size_t{0});
-        QCOMPARE(QApplication::topLevelWidgets().size(), 0);
+            tk::releaseAll();
+            QVERIFY(tk::qt::windowWidget(tk::WindowId{0}) == nullptr);
+            QVERIFY(tk::qt::widget(tk::WidgetId{0}) == nullptr);
+            QVERIFY(tk::qt::menuBar(tk::MenuId{0}) == nullptr);
+            QVERIFY(tk::qt::popupMenu(tk::MenuId{2}) == nullptr);
+            QVERIFY(tk::qt::menuAction(tk::MenuId{2}, tk::CommandId{15}) == nullptr);
+            QVERIFY(tk::imageRaster(tk::ImageId{0}) == nullptr);
+            QCOMPARE(tk::qt::queuedEventCount(), std::size_t{0});
+            QCOMPARE(QApplication::topLevelWidgets().size(), 0);
+        }
 
         tk::releaseAll();
         QVERIFY(tk::openWindow(tk::WindowId{0}, 0, 0, 100, 100, "again", {}));
-        QVERIFY(tk::createCanvas(tk::WidgetId{0}, {0, 0, 50, 50}, {}));
-        QVERIFY(tk::startDrawingOnCanvas(tk::WidgetId{0}));
-        tk::endDrawing();
+        QVERIFY(tk::createCanvas(tk::WindowId{0}, tk::WidgetId{0}, {0, 0, 50, 50}, {}));
+        const tk::Drawing again(tk::WidgetId{0});
+        QVERIFY(again.open());
     }
 };
 

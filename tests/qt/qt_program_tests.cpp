@@ -250,10 +250,10 @@ private slots:
     }
 
     void dragModeMarksMoveTogether() {
-        setDragModeChecks(false);
+        dispatchMenuCommand(state, command::dragModeCopy);
         QVERIFY(!tk::qt::menuAction(mainMenu, command::dragModeSwap)->isChecked());
         QVERIFY(tk::qt::menuAction(mainMenu, command::dragModeCopy)->isChecked());
-        setDragModeChecks(true);
+        dispatchMenuCommand(state, command::dragModeSwap);
         QVERIFY(tk::qt::menuAction(mainMenu, command::dragModeSwap)->isChecked());
         QVERIFY(!tk::qt::menuAction(mainMenu, command::dragModeCopy)->isChecked());
     }

@@ -23,7 +23,7 @@ std::vector<Seen> takeQueued() {
     std::vector<Seen> all;
     while (tk::qt::queuedEventCount() > 0) {
         const tk::Event event = tk::waitEvent();
-        all.push_back({event, tk::pointerX(), tk::pointerY(), tk::buttonsHeld(), tk::keyCode(), tk::droppedNames()});
+        all.push_back({event, event.pointer.x, event.pointer.y, event.buttons, event.key, event.droppedNames});
     }
     return all;
 }

@@ -82,11 +82,11 @@ class WidgetTests : public QObject {
 private slots:
     void init() {
         QVERIFY(tk::openWindow(tk::WindowId{0}, 0, 0, 400, 400, "widgets", {}));
-        QVERIFY(tk::createTextField(field, {262, 148, 128, 40}));
-        QVERIFY(tk::createCheckBox(check, {0, 310, 20, 20}, ""));
-        QVERIFY(tk::createSlider(slider, {20, 280, 255, 30}, 0, 255));
-        QVERIFY(tk::createLabel(label, {20, 260, 255, 20}, "Begin range:0"));
-        QVERIFY(tk::createPushButton(button, {262, 128, 32, 20}, "<"));
+        QVERIFY(tk::createTextField(tk::WindowId{0}, field, {262, 148, 128, 40}));
+        QVERIFY(tk::createCheckBox(tk::WindowId{0}, check, {0, 310, 20, 20}, ""));
+        QVERIFY(tk::createSlider(tk::WindowId{0}, slider, {20, 280, 255, 30}, 0, 255));
+        QVERIFY(tk::createLabel(tk::WindowId{0}, label, {20, 260, 255, 20}, "Begin range:0"));
+        QVERIFY(tk::createPushButton(tk::WindowId{0}, button, {262, 128, 32, 20}, "<"));
         QVERIFY(qttest::activate(tk::WindowId{0}));
         qttest::takeQueued();
     }
@@ -214,7 +214,7 @@ private slots:
     // Texts set faster than the screen refreshes are shown at the frame's
     // end: what stays on screen is the newest, as if given directly.
     void aBurstOfTextsEndsShowingTheNewest() {
-        QVERIFY(tk::createTextField(twin, {262, 200, 128, 40}));
+        QVERIFY(tk::createTextField(tk::WindowId{0}, twin, {262, 200, 128, 40}));
         QTextEdit* edit = get<QTextEdit>(field);
         QTextEdit* direct = get<QTextEdit>(twin);
         tk::setFocus(button);  // no text cursor blinking in either field
@@ -273,7 +273,7 @@ private slots:
     void aRowListingDrawnFromItsGlyphsLooksAsTheFieldsOwnLayout() {
         QFETCH(QString, family);
         QFETCH(int, pointSize);
-        QVERIFY(tk::createTextField(twin, {262, 200, 128, 40}));
+        QVERIFY(tk::createTextField(tk::WindowId{0}, twin, {262, 200, 128, 40}));
         QTextEdit* edit = get<QTextEdit>(field);
         QTextEdit* direct = get<QTextEdit>(twin);
         if (!family.isEmpty()) {
@@ -309,7 +309,7 @@ private slots:
     // draws the text, at once: the user scrolled it sideways, or it has the
     // focus.
     void aFieldTheUserWorkedInShowsTheTextThroughItsLayout() {
-        QVERIFY(tk::createTextField(twin, {262, 200, 128, 40}));
+        QVERIFY(tk::createTextField(tk::WindowId{0}, twin, {262, 200, 128, 40}));
         QTextEdit* edit = get<QTextEdit>(field);
         tk::setFocus(button);
         showInBoth(edit, get<QTextEdit>(twin), rowBytes(3));
@@ -334,7 +334,7 @@ private slots:
     }
 
     void widgetNumberReused() {
-        QVERIFY(tk::createLabel(button, {0, 0, 10, 10}, "now a label"));
+        QVERIFY(tk::createLabel(tk::WindowId{0}, button, {0, 0, 10, 10}, "now a label"));
         QVERIFY(get<QPushButton>(button) == nullptr);
         QCOMPARE(get<QLabel>(button)->text(), QStringLiteral("now a label"));
         QCOMPARE(get<QWidget>(button)->parentWidget()->findChildren<QPushButton*>().size(), 0);

@@ -146,11 +146,12 @@ private slots:
         QCOMPARE(QApplication::activeWindow(), top(tk::WindowId{1}));
     }
 
+    // Each widget goes into the window it names, whichever opened last.
     void windowsAreIndependentAndTakeTheNewWidgets() {
         QVERIFY(tk::openWindow(tk::WindowId{0}, 0, 0, 100, 100, "main", {}));
-        QVERIFY(tk::createLabel(tk::WidgetId{7}, {0, 0, 50, 20}, "in main"));
         QVERIFY(tk::openWindow(tk::WindowId{1}, 0, 0, 100, 100, "map", {false, true, true}));
-        QVERIFY(tk::createLabel(tk::WidgetId{8}, {0, 0, 50, 20}, "in map"));
+        QVERIFY(tk::createLabel(tk::WindowId{0}, tk::WidgetId{7}, {0, 0, 50, 20}, "in main"));
+        QVERIFY(tk::createLabel(tk::WindowId{1}, tk::WidgetId{8}, {0, 0, 50, 20}, "in map"));
         QCOMPARE(top(tk::WindowId{1})->parentWidget(), nullptr);
         QCOMPARE(tk::qt::widget(tk::WidgetId{7})->parentWidget(), client(tk::WindowId{0}));
         QCOMPARE(tk::qt::widget(tk::WidgetId{8})->parentWidget(), client(tk::WindowId{1}));
@@ -159,8 +160,8 @@ private slots:
     }
 
     void noWindowNoWidgets() {
-        QVERIFY(!tk::createLabel(tk::WidgetId{7}, {0, 0, 50, 20}, "x"));
-        QVERIFY(!tk::createCanvas(tk::WidgetId{0}, {0, 0, 50, 20}, {}));
+        QVERIFY(!tk::createLabel(tk::WindowId{0}, tk::WidgetId{7}, {0, 0, 50, 20}, "x"));
+        QVERIFY(!tk::createCanvas(tk::WindowId{0}, tk::WidgetId{0}, {0, 0, 50, 20}, {}));
         QVERIFY(!tk::openWindow(tk::WindowId{0}, 0, 0, 0, 100, "empty", {}));
     }
 };

@@ -16,14 +16,10 @@ namespace headless {
 
 namespace {
 
-void queue(tk::Event event, tk::CanvasEventRecord values = {}, std::string dropped = {}) {
-    state().queue.push_back({event, values, std::move(dropped), state().escapeDown});
-}
+void queue(tk::Event event) { state().queue.push_back({std::move(event), state().escapeDown}); }
 
 void queueCanvasEvents(tk::WidgetId canvas, const tk::CanvasEvents& events) {
-    for (int i = 0; i < events.count; ++i) {
-        queue(tk::widgetEvent(canvas, events.events[i].type), events.events[i]);
-    }
+    for (int i = 0; i < events.count; ++i) queue(tk::canvasEvent(canvas, events.events[i]));
 }
 
 // A text field with the focus keeps the keys of its own text editing, as on screen.
@@ -89,14 +85,18 @@ void moveSlider(tk::WidgetId slider, int position) {
     auto* widget = findWidget(slider);
     if (widget == nullptr || widget->kind != Kind::Slider) return;
     widget->position = std::clamp(position, widget->minimum, widget->maximum);
-    queue(tk::widgetEvent(slider, tk::CanvasEvent::Other));
+    tk::Event event = tk::widgetEvent(slider, tk::CanvasEvent::Other);
+    event.position = widget->position;
+    queue(std::move(event));
 }
 
 void clickButton(tk::WidgetId widget) {
     auto* found = findWidget(widget);
     if (found == nullptr) return;
     if (found->kind == Kind::CheckBox) found->checked = !found->checked;
-    queue(tk::widgetEvent(widget, tk::CanvasEvent::Other));
+    tk::Event event = tk::widgetEvent(widget, tk::CanvasEvent::Other);
+    event.checked = found->checked;
+    queue(std::move(event));
 }
 
 void chooseMenu(tk::CommandId command) {
@@ -114,12 +114,17 @@ void closeWindow(tk::WindowId window) { queue(tk::closeEvent(window)); }
 void dropFiles(tk::WidgetId widget, const std::string& names) {
     auto* found = findWidget(widget);
     if (found == nullptr || !found->acceptsDrop) return;
-    queue(tk::dropEvent(widget), {}, names);
+    queue(tk::dropEvent(widget, names));
 }
 
 void setActiveWindow(tk::WindowId window) { state().activeWindow = window; }
 
-void queueEvent(tk::Event event, tk::CanvasEventRecord values) { queue(event, values); }
+void queueEvent(tk::Event event, tk::CanvasEventRecord values) {
+    event.pointer = tk::Point{values.x, values.y};
+    event.buttons = values.buttons;
+    event.key = values.key;
+    queue(std::move(event));
+}
 
 void setEscapeDown(bool down) { state().escapeDown = down; }
 

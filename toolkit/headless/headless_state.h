@@ -51,16 +51,13 @@ struct MenuItem {
 
 struct QueuedEvent {
     tk::Event event;
-    tk::CanvasEventRecord values;
-    std::string dropped;
-    bool escape = false;
+    bool escape = false;  // whether Escape is down once the wait returns it
 };
 
 struct State {
     std::vector<std::string> arguments;
     std::string directory = "/";
     std::map<tk::WindowId, Window> windows;
-    tk::WindowId lastWindow = tk::noWindow;
     tk::WindowId activeWindow = tk::noWindow;
     std::map<tk::WidgetId, Widget> widgets;
     tk::WidgetId focus = tk::noWidget;
@@ -72,7 +69,6 @@ struct State {
     std::map<std::pair<tk::WindowId, char>, tk::CommandId> shiftShortcuts;
     std::optional<tk::ClipboardForms> clipboard;  // kept in memory, like a system clipboard of one program
     std::deque<QueuedEvent> queue;
-    QueuedEvent current;
     bool escapeDown = false;
     int buttons = 0;
     std::deque<tk::FileChoice> fileAnswers;

@@ -29,11 +29,11 @@ namespace tk {
 
 namespace {
 
-bool addWidget(WidgetId number, Kind kind, Box box, std::string_view text) {
-    if (state().lastWindow == noWindow) return false;
+bool addWidget(WindowId window, WidgetId number, Kind kind, Box box, std::string_view text) {
+    if (state().windows.count(window) == 0) return false;
     headless::detail::Widget widget;
     widget.kind = kind;
-    widget.window = state().lastWindow;
+    widget.window = window;
     widget.box = box;
     widget.text = std::string(text);
     state().widgets[number] = std::move(widget);
@@ -58,7 +58,6 @@ void releaseAll() {
     s.shiftShortcuts.clear();
     s.queue.clear();
     s.menuBars.clear();
-    s.lastWindow = noWindow;
     s.focus = noWidget;
     releaseImages();
 }
@@ -86,7 +85,6 @@ bool openWindow(WindowId window, int left, int top, int innerWidth, int innerHei
     record.caption = std::string(caption);
     record.shown = !options.hidden;
     state().windows[window] = record;
-    state().lastWindow = window;
     if (record.shown) state().activeWindow = window;
     return true;
 }
@@ -121,8 +119,8 @@ void setWindowCaption(WindowId window, std::string_view caption) {
     if (found != state().windows.end()) found->second.caption = std::string(caption);
 }
 
-bool createCanvas(WidgetId widget, Box outer, CanvasOptions options) {
-    if (!addWidget(widget, Kind::Canvas, outer, "")) return false;
+bool createCanvas(WindowId window, WidgetId widget, Box outer, CanvasOptions options) {
+    if (!addWidget(window, widget, Kind::Canvas, outer, "")) return false;
     auto& canvas = state().widgets[widget];
     canvas.canvasOptions = options;
     const int border = options.sunkenBorder ? 2 * canvasBorder : 0;
@@ -132,27 +130,29 @@ bool createCanvas(WidgetId widget, Box outer, CanvasOptions options) {
     return true;
 }
 
-bool createLabel(WidgetId widget, Box outer, std::string_view text) {
-    return addWidget(widget, Kind::Label, outer, text);
+bool createLabel(WindowId window, WidgetId widget, Box outer, std::string_view text) {
+    return addWidget(window, widget, Kind::Label, outer, text);
 }
 
-bool createSlider(WidgetId widget, Box outer, int minimum, int maximum) {
-    if (!addWidget(widget, Kind::Slider, outer, "")) return false;
+bool createSlider(WindowId window, WidgetId widget, Box outer, int minimum, int maximum) {
+    if (!addWidget(window, widget, Kind::Slider, outer, "")) return false;
     state().widgets[widget].minimum = minimum;
     state().widgets[widget].maximum = maximum;
     state().widgets[widget].position = minimum;
     return true;
 }
 
-bool createCheckBox(WidgetId widget, Box outer, std::string_view text) {
-    return addWidget(widget, Kind::CheckBox, outer, text);
+bool createCheckBox(WindowId window, WidgetId widget, Box outer, std::string_view text) {
+    return addWidget(window, widget, Kind::CheckBox, outer, text);
 }
 
-bool createPushButton(WidgetId widget, Box outer, std::string_view text) {
-    return addWidget(widget, Kind::PushButton, outer, text);
+bool createPushButton(WindowId window, WidgetId widget, Box outer, std::string_view text) {
+    return addWidget(window, widget, Kind::PushButton, outer, text);
 }
 
-bool createTextField(WidgetId widget, Box outer) { return addWidget(widget, Kind::TextField, outer, ""); }
+bool createTextField(WindowId window, WidgetId widget, Box outer) {
+    return addWidget(window, widget, Kind::TextField, outer, "");
+}
 
 void setWidgetText(WidgetId widget, std::string_view text) {
     if (auto* found = findWidget(widget)) found->text = std::string(text);
@@ -193,6 +193,11 @@ bool isChecked(WidgetId widget) {
     return found != nullptr && found->checked;
 }
 
+void setChecked(WidgetId widget, bool checked) {
+    auto* found = findWidget(widget);
+    if (found != nullptr && found->kind == Kind::CheckBox) found->checked = checked;
+}
+
 void acceptFileDrop(WidgetId widget) {
     if (auto* found = findWidget(widget)) found->acceptsDrop = true;
 }
@@ -200,17 +205,11 @@ void acceptFileDrop(WidgetId widget) {
 Event waitEvent() {
     auto& s = state();
     if (s.queue.empty()) throw headless::ScriptExhausted{};
-    s.current = std::move(s.queue.front());
+    headless::detail::QueuedEvent next = std::move(s.queue.front());
     s.queue.pop_front();
-    s.escapeDown = s.current.escape;
-    return s.current.event;
+    s.escapeDown = next.escape;
+    return std::move(next.event);
 }
-
-int pointerX() { return state().current.values.x; }
-int pointerY() { return state().current.values.y; }
-int buttonsHeld() { return state().current.values.buttons; }
-int keyCode() { return state().current.values.key; }
-std::string droppedNames() { return state().current.dropped; }
 
 bool createMenu(MenuId menu, WindowId window) {
     if (state().failingMenus.count(menu) != 0) return false;
@@ -267,7 +266,7 @@ void showPopupMenu(MenuId menu) {
     if (s.popupAnswers.empty()) return;
     const CommandId command = s.popupAnswers.front();
     s.popupAnswers.pop_front();
-    if (command != noCommand) s.queue.push_back({menuEvent(command), {}, {}, s.escapeDown});
+    if (command != noCommand) s.queue.push_back({menuEvent(command), s.escapeDown});
 }
 
 void addShortcut(WindowId window, char letter, CommandId command) { state().shortcuts[{window, letter}] = command; }

@@ -31,11 +31,6 @@ Process& process() {
     return state;
 }
 
-qt::QueuedEvent& current() {
-    static qt::QueuedEvent event;
-    return event;
-}
-
 // On X11 Qt hands a repaint to the server through shared memory and, before
 // it paints the same place again, waits for the server to be done with the
 // last one: a round trip on every painting move, which costs more than the
@@ -64,7 +59,6 @@ void releaseAll() {
     qt::releaseWidgets();
     qt::releaseWindows();
     qt::clearQueue();
-    current() = {};
     releaseImages();
 }
 
@@ -99,14 +93,7 @@ Event waitEvent() {
     // Qt deletes later (inside dialogs, for one) are deleted here.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     while (qt::queueEmpty()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    current() = qt::takeEvent();
-    return current().event;
+    return qt::takeEvent();
 }
-
-int pointerX() { return current().values.x; }
-int pointerY() { return current().values.y; }
-int buttonsHeld() { return current().values.buttons; }
-int keyCode() { return current().values.key; }
-std::string droppedNames() { return current().droppedNames; }
 
 }  // namespace tk

@@ -152,7 +152,7 @@ QPoint Canvas::toDrawingArea(QPoint widgetPoint) const { return widgetPoint - QP
 
 void Canvas::post(const CanvasEvents& events) {
     for (int i = 0; i < events.count; ++i) {
-        queueEvent(widgetEvent(number_, events.events[i].type), events.events[i]);
+        queueEvent(canvasEvent(number_, events.events[i]));
     }
 }
 

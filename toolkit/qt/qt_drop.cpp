@@ -54,7 +54,7 @@ private:
             return;
         }
         const QString names = localFiles(event->mimeData()).join(QLatin1Char('\n'));
-        queueEvent(dropEvent(widget_), {}, toUtf8(names));
+        queueEvent(dropEvent(widget_, toUtf8(names)));
     }
 
     WidgetId widget_;

@@ -6,16 +6,14 @@
 namespace tk::qt {
 namespace {
 
-std::deque<QueuedEvent>& queue() {
-    static std::deque<QueuedEvent> events;
+std::deque<Event>& queue() {
+    static std::deque<Event> events;
     return events;
 }
 
 }  // namespace
 
-void queueEvent(Event event, CanvasEventRecord values, std::string droppedNames) {
-    queue().push_back({event, values, std::move(droppedNames)});
-}
+void queueEvent(Event event) { queue().push_back(std::move(event)); }
 
 void queueWakeUp() {
     if (queue().empty()) queueEvent(Event{});
@@ -23,8 +21,8 @@ void queueWakeUp() {
 
 bool queueEmpty() { return queue().empty(); }
 
-QueuedEvent takeEvent() {
-    QueuedEvent next = std::move(queue().front());
+Event takeEvent() {
+    Event next = std::move(queue().front());
     queue().pop_front();
     return next;
 }

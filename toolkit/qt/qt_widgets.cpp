@@ -43,10 +43,10 @@ W* as(WidgetId widget, Kind kind) {
     return static_cast<W*>(find(widget, kind));
 }
 
-// New widgets go into the client area of the window opened last.
-QWidget* newParent() {
-    TopWindow* window = lastOpenedWindow();
-    return window == nullptr ? nullptr : window->client();
+// New widgets go into the client area of the window they name.
+QWidget* newParent(WindowId window) {
+    TopWindow* top = findWindow(window);
+    return top == nullptr ? nullptr : top->client();
 }
 
 void add(WidgetId widget, Kind kind, QWidget* created, Box outer) {
@@ -61,7 +61,13 @@ void add(WidgetId widget, Kind kind, QWidget* created, Box outer) {
     widgets()[widget] = {kind, created};
 }
 
-void raiseWidgetEvent(WidgetId widget) { queueEvent(widgetEvent(widget, CanvasEvent::Other)); }
+// A slider's event carries its new position, a check box's its tick.
+void raiseWidgetEvent(WidgetId widget, int position = 0, bool checked = false) {
+    Event event = widgetEvent(widget, CanvasEvent::Other);
+    event.position = position;
+    event.checked = checked;
+    queueEvent(std::move(event));
+}
 
 }  // namespace
 
@@ -104,15 +110,15 @@ namespace tk {
 
 using qt::Kind;
 
-bool createCanvas(WidgetId widget, Box outer, CanvasOptions options) {
-    QWidget* parent = qt::newParent();
+bool createCanvas(WindowId window, WidgetId widget, Box outer, CanvasOptions options) {
+    QWidget* parent = qt::newParent(window);
     if (parent == nullptr) return false;
     qt::add(widget, Kind::Canvas, new qt::Canvas(widget, options, parent), outer);
     return true;
 }
 
-bool createLabel(WidgetId widget, Box outer, std::string_view text) {
-    QWidget* parent = qt::newParent();
+bool createLabel(WindowId window, WidgetId widget, Box outer, std::string_view text) {
+    QWidget* parent = qt::newParent(window);
     if (parent == nullptr) return false;
     auto* label = new QLabel(qt::fromUtf8(text), parent);
     label->setAlignment(Qt::AlignCenter);
@@ -120,29 +126,31 @@ bool createLabel(WidgetId widget, Box outer, std::string_view text) {
     return true;
 }
 
-bool createSlider(WidgetId widget, Box outer, int minimum, int maximum) {
-    QWidget* parent = qt::newParent();
+bool createSlider(WindowId window, WidgetId widget, Box outer, int minimum, int maximum) {
+    QWidget* parent = qt::newParent(window);
     if (parent == nullptr) return false;
     auto* slider = new QSlider(Qt::Horizontal, parent);
     slider->setRange(minimum, maximum);
     slider->setTickPosition(QSlider::TicksBelow);
     slider->setTickInterval(std::max(1, (maximum - minimum + 1) / 16));
-    QObject::connect(slider, &QSlider::valueChanged, slider, [widget] { qt::raiseWidgetEvent(widget); });
+    QObject::connect(slider, &QSlider::valueChanged, slider,
+                     [widget](int position) { qt::raiseWidgetEvent(widget, position); });
     qt::add(widget, Kind::Slider, slider, outer);
     return true;
 }
 
-bool createCheckBox(WidgetId widget, Box outer, std::string_view text) {
-    QWidget* parent = qt::newParent();
+bool createCheckBox(WindowId window, WidgetId widget, Box outer, std::string_view text) {
+    QWidget* parent = qt::newParent(window);
     if (parent == nullptr) return false;
     auto* box = new QCheckBox(qt::fromUtf8(text), parent);
-    QObject::connect(box, &QCheckBox::clicked, box, [widget] { qt::raiseWidgetEvent(widget); });
+    QObject::connect(box, &QCheckBox::clicked, box,
+                     [widget](bool checked) { qt::raiseWidgetEvent(widget, 0, checked); });
     qt::add(widget, Kind::CheckBox, box, outer);
     return true;
 }
 
-bool createPushButton(WidgetId widget, Box outer, std::string_view text) {
-    QWidget* parent = qt::newParent();
+bool createPushButton(WindowId window, WidgetId widget, Box outer, std::string_view text) {
+    QWidget* parent = qt::newParent(window);
     if (parent == nullptr) return false;
     auto* button = new QPushButton(qt::fromUtf8(text), parent);
     QObject::connect(button, &QPushButton::clicked, button, [widget] { qt::raiseWidgetEvent(widget); });
@@ -150,8 +158,8 @@ bool createPushButton(WidgetId widget, Box outer, std::string_view text) {
     return true;
 }
 
-bool createTextField(WidgetId widget, Box outer) {
-    QWidget* parent = qt::newParent();
+bool createTextField(WindowId window, WidgetId widget, Box outer) {
+    QWidget* parent = qt::newParent(window);
     if (parent == nullptr) return false;
     qt::add(widget, Kind::TextField, new qt::TextField(parent), outer);
     return true;
@@ -196,6 +204,13 @@ void setSliderPosition(WidgetId widget, int position) {
 bool isChecked(WidgetId widget) {
     const auto* box = qt::as<QCheckBox>(widget, Kind::CheckBox);
     return box != nullptr && box->isChecked();
+}
+
+void setChecked(WidgetId widget, bool checked) {
+    auto* box = qt::as<QCheckBox>(widget, Kind::CheckBox);
+    if (box == nullptr) return;
+    const QSignalBlocker quiet(box);
+    box->setChecked(checked);
 }
 
 }  // namespace tk

@@ -20,7 +20,6 @@ namespace {
 
 struct Windows {
     std::map<WindowId, std::unique_ptr<TopWindow>> open;
-    WindowId last = noWindow;
 };
 
 Windows& windows() {
@@ -98,8 +97,6 @@ TopWindow* findWindow(WindowId window) {
     return found == windows().open.end() ? nullptr : found->second.get();
 }
 
-TopWindow* lastOpenedWindow() { return findWindow(windows().last); }
-
 TopWindow* windowOfHandle(const QObject* handle) {
     for (const auto& [number, window] : windows().open) {
         if (window->windowHandle() == handle) return window.get();
@@ -107,10 +104,7 @@ TopWindow* windowOfHandle(const QObject* handle) {
     return nullptr;
 }
 
-void releaseWindows() {
-    windows().open.clear();
-    windows().last = noWindow;
-}
+void releaseWindows() { windows().open.clear(); }
 
 QWidget* windowWidget(WindowId window) { return findWindow(window); }
 
@@ -143,7 +137,6 @@ bool openWindow(WindowId window, int left, int top, int innerWidth, int innerHei
         qt::centreOnScreen(*created);
     }
     qt::windows().open[window] = std::move(created);
-    qt::windows().last = window;
     return true;
 }
 

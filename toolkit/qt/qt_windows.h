@@ -34,7 +34,6 @@ private:
 };
 
 TopWindow* findWindow(WindowId window);
-TopWindow* lastOpenedWindow();                     // where new widgets go
 TopWindow* windowOfHandle(const QObject* handle);  // ours, or nullptr
 void releaseWindows();
 

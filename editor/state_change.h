@@ -1,0 +1,22 @@
+#pragma once
+
+#include "model/changed.h"
+
+// What a handler changed: the model's Changed, and what of the screen's
+// part of the state it set. The dispatcher brings the screen up to date
+// from it, in its fixed order.
+struct StateChange {
+    model::Changed model;
+    bool cursor = false;      // the current code and the cursor
+    bool range = false;       // the range's sliders or its check box
+    bool dragMode = false;    // the drag mode
+    bool feedback = false;    // the pointer feedback over the grid
+    bool rangePopup = false;  // show the range pop-up once the screen is up to date
+};
+
+// A change of one part of the screen's state and nothing else.
+inline StateChange screenChange(bool StateChange::*part) {
+    StateChange change;
+    change.*part = true;
+    return change;
+}
