@@ -42,12 +42,12 @@ ExportSettings settingsOf(const OutputOptions& options, const std::string& outpu
 }  // namespace
 
 std::optional<LoadedSet> loadInput(const std::string& name, const std::string& from, int at) {
-    const InputFile input = readInput(name);
+    const formats::Outcome<std::vector<std::uint8_t>> input = readInput(name);
     if (!input.ok()) {
-        reportInput(name, input.error);
+        reportInput(input.problem());
         return std::nullopt;
     }
-    LoadedSet loaded = loadGlyphs(input.bytes, name == "-" ? std::string_view() : name, namedFormat(from), at);
+    LoadedSet loaded = loadGlyphs(input.value(), name == "-" ? std::string_view() : name, namedFormat(from), at);
     if (!loaded.ok()) {
         reportInput(name, loaded.error);
         return std::nullopt;
@@ -89,8 +89,8 @@ ExitStatus writeGlyphs(const model::CharacterSet& set, model::GlyphRange range, 
         status != ExitStatus::Done) {
         return status;
     }
-    if (std::string problem = writeOutput(output, bytes); !problem.empty()) {
-        reportOutput(output, problem);
+    if (const formats::Outcome<void> written = writeOutput(output, bytes); !written.ok()) {
+        reportOutput(written.problem());
         return ExitStatus::BadOutput;
     }
     return ExitStatus::Done;

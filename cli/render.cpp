@@ -90,8 +90,8 @@ ExitStatus runRender(const RenderOptions& options) {
         reportOutput(options.output, png.error);
         return ExitStatus::BadOutput;
     }
-    if (std::string problem = writeOutput(options.output, png.bytes); !problem.empty()) {
-        reportOutput(options.output, problem);
+    if (const formats::Outcome<void> written = writeOutput(options.output, png.bytes); !written.ok()) {
+        reportOutput(written.problem());
         return ExitStatus::BadOutput;
     }
     return ExitStatus::Done;

@@ -69,8 +69,8 @@ void writeExport(const ExportChoice& choice, const ExportInput& input) {
         reportExportProblem(written.error, choice.fileName);
         return;
     }
-    if (files::writeWholeFile(choice.fileName, written.bytes) != files::WriteResult::Written) {
-        report(FileFailure::SaveFileError, choice.fileName);
+    if (const formats::Outcome<void> saved = files::saveWholeFile(choice.fileName, written.bytes); !saved.ok()) {
+        reportSaveProblem(saved.problem());
     }
 }
 
@@ -80,14 +80,14 @@ model::Changed importCommand(EditorState& state) {
     const tk::FileChoice choice = tk::openFileDialog("Import", state.lastDirectory, dialogFilters(importFilters()));
     if (choice.name.empty()) return model::nothing();
     state.lastDirectory = formats::directoryPart(choice.name);
-    const formats::ImportFile file = formats::readImportFile(choice.name);
-    if (file.status != formats::ImportRead::Read) {
-        report(file.status, choice.name);
+    const formats::Outcome<std::vector<std::uint8_t>> file = formats::readImportFile(choice.name);
+    if (!file.ok()) {
+        reportImportProblem(file.problem());
         return model::nothing();
     }
-    const ReadResult read = importGlyphs(file.bytes, choice.name);
+    const ReadResult read = importGlyphs(file.value(), choice.name);
     if (!read.ok()) {
-        reportImportProblem(read.error, choice.name);
+        reportImportProblem(formats::Problem{formats::ProblemKind::BadContent, read.error, choice.name});
         return model::nothing();
     }
     const model::Changed changed = model::writeGlyphs(state.set.glyphs, state.currentCode, read.glyphs);
