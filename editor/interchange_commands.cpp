@@ -64,12 +64,12 @@ bool askFormatOptions(const FileFormat& format, ExportInput& input) {
 }
 
 void writeExport(const ExportChoice& choice, const ExportInput& input) {
-    const WriteResult written = choice.format->write(input);
+    const formats::Outcome<std::vector<std::uint8_t>> written = choice.format->write(input);
     if (!written.ok()) {
-        reportExportProblem(written.error, choice.fileName);
+        reportExportProblem(written.problem().text, choice.fileName);
         return;
     }
-    if (const formats::Outcome<void> saved = files::saveWholeFile(choice.fileName, written.bytes); !saved.ok()) {
+    if (const formats::Outcome<void> saved = files::saveWholeFile(choice.fileName, written.value()); !saved.ok()) {
         reportSaveProblem(saved.problem());
     }
 }
@@ -85,13 +85,13 @@ model::Changed importCommand(EditorState& state) {
         reportImportProblem(file.problem());
         return model::nothing();
     }
-    const ReadResult read = importGlyphs(file.value(), choice.name);
+    const formats::Outcome<GlyphsRead> read = importGlyphs(file.value(), choice.name);
     if (!read.ok()) {
-        reportImportProblem(formats::Problem{formats::ProblemKind::BadContent, read.error, choice.name});
+        reportImportProblem(read.problem());
         return model::nothing();
     }
-    const model::Changed changed = model::writeGlyphs(state.set.glyphs, state.currentCode, read.glyphs);
-    if (read.cutOutsideCell) reportCutOutsideCell(choice.name);
+    const model::Changed changed = model::writeGlyphs(state.set.glyphs, state.currentCode, read.value().glyphs);
+    if (read.value().cutOutsideCell) reportCutOutsideCell(choice.name);
     return changed;
 }
 
