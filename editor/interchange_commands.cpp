@@ -64,9 +64,11 @@ bool askFormatOptions(const FileFormat& format, ExportInput& input) {
 }
 
 void writeExport(const ExportChoice& choice, const ExportInput& input) {
-    const formats::Outcome<std::vector<std::uint8_t>> written = choice.format->write(input);
+    formats::Outcome<std::vector<std::uint8_t>> written = choice.format->write(input);
     if (!written.ok()) {
-        reportExportProblem(written.problem().text, choice.fileName);
+        // A writer is given glyphs, not the file they go to.
+        written.problem().file = choice.fileName;
+        reportExportProblem(written.problem());
         return;
     }
     if (const formats::Outcome<void> saved = files::saveWholeFile(choice.fileName, written.value()); !saved.ok()) {

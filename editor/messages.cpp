@@ -89,7 +89,7 @@ void reportCutOutsideCell(std::string_view name) {
     showProblem("Import", "Pixels outside the 8 x 8 cell were cut off.", name);
 }
 
-void reportExportProblem(std::string_view problem, std::string_view name) { showProblem("Export", problem, name); }
+void reportExportProblem(const formats::Problem& problem) { showProblem("Export", problem.text, problem.file); }
 
 void reportOptionProblem(std::string_view title, std::string_view typed, std::string_view problem) {
     tk::messageBox(title, "\"" + std::string(typed) + "\" " + std::string(problem) + ".");

@@ -42,8 +42,9 @@ void reportSaveProblem(const formats::Problem& problem);
 void reportImportProblem(const formats::Problem& problem);
 // Pixels of a BDF glyph fell outside the 8 x 8 cell; the rest was imported.
 void reportCutOutsideCell(std::string_view name);
-// What the format library found wrong with the glyphs to export, titled "Export".
-void reportExportProblem(std::string_view problem, std::string_view name);
+// What the format library found wrong with the glyphs to export, titled
+// "Export", with the file.
+void reportExportProblem(const formats::Problem& problem);
 // A format option's typed text and what is wrong with it, under the
 // option's title: "\"$10000\" is no address: ...".
 void reportOptionProblem(std::string_view title, std::string_view typed, std::string_view problem);
