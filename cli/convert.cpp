@@ -7,6 +7,7 @@
 #include "cli/commands.h"
 #include "cli/file_formats.h"
 #include "cli/streams.h"
+#include "formats/files.h"
 #include "formats/work_threads.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/files.h"
+#include "formats/outcome.h"
 
 // Reads the whole file, or standard input for "-"; larger inputs than any
 // format's file are refused.

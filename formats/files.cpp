@@ -17,9 +17,9 @@ namespace {
 using parts::Descriptor;
 using parts::Leaves;
 using parts::openFolder;
-using parts::outcome;
 using parts::SaveStep;
 using parts::Step;
+using parts::stepOf;
 using parts::withReason;
 using parts::writeAll;
 
@@ -76,36 +76,36 @@ SaveStep findPlace(const std::string& name, Place& place) {
     for (int hops = 0; hops <= maxLinks; ++hops) {
         place.folder.reset(openFolder(place.folder.fd < 0 ? AT_FDCWD : place.folder.fd, folderOf(path)));
         place.base = baseOf(path);
-        if (place.folder.fd < 0) return outcome(Step::CannotCreate, errno, false);
-        if (place.base.empty()) return outcome(Step::CannotCreate, EISDIR, false);
+        if (place.folder.fd < 0) return stepOf(Step::CannotCreate, errno, false);
+        if (place.base.empty()) return stepOf(Step::CannotCreate, EISDIR, false);
         if (::fstatat(place.folder.fd, place.base.c_str(), &place.info, AT_SYMLINK_NOFOLLOW) != 0) {
             place.exists = false;
-            return outcome(errno == ENOENT ? Step::Done : Step::CannotCreate, errno, false);
+            return stepOf(errno == ENOENT ? Step::Done : Step::CannotCreate, errno, false);
         }
         place.exists = true;
-        if (!S_ISLNK(place.info.st_mode)) return outcome(Step::Done, 0, true);
+        if (!S_ISLNK(place.info.st_mode)) return stepOf(Step::Done, 0, true);
         if (!mayFollow(place.folder.fd, place.info)) {
-            SaveStep refused = outcome(Step::CannotCreate, EACCES, true);
+            SaveStep refused = stepOf(Step::CannotCreate, EACCES, true);
             refused.refusedLink = shown;
             return refused;
         }
         std::vector<char> target(PATH_MAX + 1);
         const ssize_t length = ::readlinkat(place.folder.fd, place.base.c_str(), target.data(), target.size());
         if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) {
-            return outcome(Step::CannotCreate, length < 0 ? errno : ENAMETOOLONG, true);
+            return stepOf(Step::CannotCreate, length < 0 ? errno : ENAMETOOLONG, true);
         }
         path.assign(target.data(), static_cast<std::size_t>(length));
         shown = shownTarget(shown, path);
     }
-    return outcome(Step::CannotCreate, ELOOP, true);
+    return stepOf(Step::CannotCreate, ELOOP, true);
 }
 
 SaveStep writeDirectly(const Place& place, std::span<const std::uint8_t> bytes) {
     // Non-blocking, so that a pipe without a reader fails instead of hanging.
     Descriptor file(::openat(place.folder.fd, place.base.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC));
-    if (file.fd < 0) return outcome(Step::CannotCreate, errno, true);
-    if (writeAll(file.fd, bytes) && file.closeNow()) return outcome(Step::Done, 0, true);
-    SaveStep failed = outcome(Step::WriteFailed, errno, true);
+    if (file.fd < 0) return stepOf(Step::CannotCreate, errno, true);
+    if (writeAll(file.fd, bytes) && file.closeNow()) return stepOf(Step::Done, 0, true);
+    SaveStep failed = stepOf(Step::WriteFailed, errno, true);
     failed.leaves = Leaves::Unknown;
     return failed;
 }
@@ -129,7 +129,7 @@ SaveStep writeReplacing(const Place& place, int oldFile, std::span<const std::ui
         const int error = errno;
         const bool folderClosed = error == EACCES || error == EPERM || error == EROFS;
         if (place.exists && folderClosed) return parts::writeInPlace(oldFile, place.folder.fd, place.info, bytes);
-        return outcome(Step::CannotCreate, error, place.exists);
+        return stepOf(Step::CannotCreate, error, place.exists);
     }
     struct stat made {};
     if (place.exists &&
@@ -137,10 +137,10 @@ SaveStep writeReplacing(const Place& place, int oldFile, std::span<const std::ui
         return parts::writeInPlace(oldFile, place.folder.fd, place.info, bytes);
     }
     if (!writeAll(temporary.file.fd, bytes) || ::fsync(temporary.file.fd) != 0 || !putInPlace(temporary, place)) {
-        return outcome(Step::WriteFailed, errno, place.exists);
+        return stepOf(Step::WriteFailed, errno, place.exists);
     }
-    if (parts::syncFolder(place.folder.fd)) return outcome(Step::Done, 0, place.exists);
-    SaveStep unsynced = outcome(Step::WriteFailed, errno, place.exists);
+    if (parts::syncFolder(place.folder.fd)) return stepOf(Step::Done, 0, place.exists);
+    SaveStep unsynced = stepOf(Step::WriteFailed, errno, place.exists);
     unsynced.leaves = Leaves::NewFileUnsynced;
     return unsynced;
 }
@@ -175,14 +175,14 @@ formats::Outcome<void> saveWholeFile(const std::string& name, std::span<const st
 }
 
 SaveStep parts::saveStep(const std::string& name, std::span<const std::uint8_t> bytes, Leftovers leftovers) {
-    if (name.empty()) return outcome(Step::CannotCreate, ENOENT, false);
+    if (name.empty()) return stepOf(Step::CannotCreate, ENOENT, false);
     Place place;
     if (SaveStep found = findPlace(name, place); found.result != Step::Done) return found;
     if (!place.exists) return writeReplacing(place, -1, bytes, leftovers);
-    if (S_ISDIR(place.info.st_mode)) return outcome(Step::CannotCreate, EISDIR, true);
+    if (S_ISDIR(place.info.st_mode)) return stepOf(Step::CannotCreate, EISDIR, true);
     if (!S_ISREG(place.info.st_mode)) return writeDirectly(place, bytes);
     Descriptor oldFile(parts::openOldFile(place.folder.fd, place.base));
-    if (oldFile.fd < 0 || ::fstat(oldFile.fd, &place.info) != 0) return outcome(Step::CannotCreate, errno, true);
+    if (oldFile.fd < 0 || ::fstat(oldFile.fd, &place.info) != 0) return stepOf(Step::CannotCreate, errno, true);
     // Replacing a file with other names would split it from them.
     if (place.info.st_nlink > 1) return parts::writeInPlace(oldFile.fd, place.folder.fd, place.info, bytes);
     return writeReplacing(place, oldFile.fd, bytes, leftovers);

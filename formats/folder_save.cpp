@@ -88,7 +88,7 @@ Waiting startReplacing(const Batch& batch, const FolderOutput& output, SaveStep&
     }
     waiting.isNew = target == Target::New;
     const bool written = parts::writeAll(fd, output.bytes);
-    result = parts::outcome(written ? Step::Done : Step::WriteFailed, written ? 0 : errno, !waiting.isNew);
+    result = parts::stepOf(written ? Step::Done : Step::WriteFailed, written ? 0 : errno, !waiting.isNew);
     return waiting;
 }
 
@@ -124,10 +124,10 @@ std::string nameIn(const std::string& folder, const std::string& base) {
 // A new file is linked under its name; a file that took the name since it
 // was looked at gets the single save's care.
 SaveStep putInPlace(const Batch& batch, Temporary& temporary, bool isNew, const FolderOutput& output) {
-    SaveStep placed = parts::outcome(Step::Done, 0, !isNew);
-    if (!isNew) return temporary.renameTo(output.base) ? placed : parts::outcome(Step::WriteFailed, errno, true);
+    SaveStep placed = parts::stepOf(Step::Done, 0, !isNew);
+    if (!isNew) return temporary.renameTo(output.base) ? placed : parts::stepOf(Step::WriteFailed, errno, true);
     if (temporary.linkAs(output.base)) return placed;
-    if (errno != EEXIST) return parts::outcome(Step::WriteFailed, errno, false);
+    if (errno != EEXIST) return parts::stepOf(Step::WriteFailed, errno, false);
     return parts::saveStep(nameIn(batch.folderName, output.base), output.bytes, Leftovers::Keep);
 }
 
@@ -176,7 +176,7 @@ void saveGroup(const Batch& batch, std::span<const FolderOutput> outputs, std::s
     const int error = errno;
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         if (placed[i] != 0) {
-            results[i] = parts::outcome(Step::WriteFailed, error, false);
+            results[i] = parts::stepOf(Step::WriteFailed, error, false);
             results[i].leaves = Leaves::NewFileUnsynced;
         }
     }
@@ -184,7 +184,7 @@ void saveGroup(const Batch& batch, std::span<const FolderOutput> outputs, std::s
 
 std::vector<SaveStep> saveStepsIntoFolder(const std::string& folder, std::span<const FolderOutput> outputs) {
     const Descriptor opened(parts::openFolder(AT_FDCWD, folder));
-    std::vector<SaveStep> results(outputs.size(), parts::outcome(Step::CannotCreate, errno, false));
+    std::vector<SaveStep> results(outputs.size(), parts::stepOf(Step::CannotCreate, errno, false));
     if (opened.fd >= 0) parts::removeLeftovers(opened.fd);
     const bool unnamedPossible = parts::unnamedCanBeNamed();
     // Each waiting output holds two files open: its new one and its old one.

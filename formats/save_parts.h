@@ -48,7 +48,7 @@ formats::Outcome<void> outcomeOf(const SaveStep& step, const std::string& file);
 
 // A save's step where no link was refused; what it leaves follows from
 // whether the name held a file.
-inline SaveStep outcome(Step result, int error, bool hadOldFile) {
+inline SaveStep stepOf(Step result, int error, bool hadOldFile) {
     return SaveStep{result, error, hadOldFile ? Leaves::OldFile : Leaves::NoFile, {}};
 }
 

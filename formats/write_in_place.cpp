@@ -113,12 +113,12 @@ SaveStep writeInPlace(int fd, int folder, const struct stat& old, std::span<cons
     Kept kept;
     if (!keep(fd, folder, old.st_size, bytes.size(), kept)) {
         // A file opened for writing only, as one the user may not read is.
-        return outcome(Step::CannotCreate, errno == EBADF ? EACCES : errno, true);
+        return stepOf(Step::CannotCreate, errno == EBADF ? EACCES : errno, true);
     }
-    if (overwrite(fd, bytes)) return outcome(Step::Done, 0, true);
+    if (overwrite(fd, bytes)) return stepOf(Step::Done, 0, true);
     const int error = errno;
     putBack(fd, kept);
-    return outcome(Step::WriteFailed, error, true);
+    return stepOf(Step::WriteFailed, error, true);
 }
 
 }  // namespace files::parts
