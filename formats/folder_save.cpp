@@ -1,4 +1,4 @@
-// The save of many files into one folder (writeFilesIntoFolder): each new
+// The save of many files into one folder (saveFilesIntoFolder): each new
 // content in an unnamed file, one flush of the file system for them all,
 // then each put in its place and the folder synced once.
 
