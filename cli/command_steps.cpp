@@ -42,18 +42,20 @@ ExportSettings settingsOf(const OutputOptions& options, const std::string& outpu
 }  // namespace
 
 std::optional<LoadedSet> loadInput(const std::string& name, const std::string& from, int at) {
-    const InputFile input = readInput(name);
+    const formats::Outcome<std::vector<std::uint8_t>> input = readInput(name);
     if (!input.ok()) {
-        reportInput(name, input.error);
+        reportInput(input.problem());
         return std::nullopt;
     }
-    LoadedSet loaded = loadGlyphs(input.bytes, name == "-" ? std::string_view() : name, namedFormat(from), at);
+    formats::Outcome<LoadedSet> loaded =
+        loadGlyphs(input.value(), name == "-" ? std::string_view() : name, namedFormat(from), at);
     if (!loaded.ok()) {
-        reportInput(name, loaded.error);
+        // Named as given: "-" is standard input.
+        reportInput(name, loaded.problem().text);
         return std::nullopt;
     }
-    if (loaded.cutOutsideCell) reportInput(name, "set pixels outside the 8 x 8 cell were cut");
-    return loaded;
+    if (loaded.value().cutOutsideCell) reportInput(name, "set pixels outside the 8 x 8 cell were cut");
+    return std::move(loaded.value());
 }
 
 model::GlyphRange rangeOr(const std::string& text, model::GlyphRange fallback) {
@@ -73,12 +75,12 @@ ExitStatus exportGlyphsFor(const model::CharacterSet& set, model::GlyphRange ran
     const ExportSettings settings = settingsOf(options, output, inputName);
     ExportInput input = exportInputOf(set, range, settings);
     if (!applyFormatOptions(*format, options, output, input)) return ExitStatus::Usage;
-    WriteResult written = format->write(input);
+    formats::Outcome<std::vector<std::uint8_t>> written = format->write(input);
     if (!written.ok()) {
-        reportOutput(output, written.error);
+        reportOutput(output, written.problem().text);
         return ExitStatus::BadOutput;
     }
-    bytes = std::move(written.bytes);
+    bytes = std::move(written.value());
     return ExitStatus::Done;
 }
 
@@ -89,8 +91,8 @@ ExitStatus writeGlyphs(const model::CharacterSet& set, model::GlyphRange range, 
         status != ExitStatus::Done) {
         return status;
     }
-    if (std::string problem = writeOutput(output, bytes); !problem.empty()) {
-        reportOutput(output, problem);
+    if (const formats::Outcome<void> written = writeOutput(output, bytes); !written.ok()) {
+        reportOutput(written.problem());
         return ExitStatus::BadOutput;
     }
     return ExitStatus::Done;

@@ -7,6 +7,7 @@
 #include "cli/commands.h"
 #include "cli/file_formats.h"
 #include "cli/streams.h"
+#include "formats/files.h"
 #include "formats/work_threads.h"
 
 namespace {
@@ -53,11 +54,12 @@ ExitStatus saveIntoFolder(const std::string& folder, const std::vector<Converted
         outputs.push_back({one.base, one.bytes});
         saved.push_back(&one);
     }
-    const std::vector<std::string> problems = writeOutputsIntoFolder(folder, outputs);
+    const std::vector<formats::Outcome<void>> written = files::saveFilesIntoFolder(folder, outputs);
     ExitStatus status = ExitStatus::Done;
     for (std::size_t i = 0; i < saved.size(); ++i) {
-        if (problems[i].empty()) continue;
-        reportOutput(saved[i]->output, problems[i]);
+        if (written[i].ok()) continue;
+        // Named as the command line named it, not as the folder and base make it.
+        reportOutput(saved[i]->output, written[i].problem().text);
         status = graver(status, ExitStatus::BadOutput);
     }
     return status;

@@ -16,25 +16,28 @@ void place(LoadedSet& loaded, std::span<const std::uint8_t> glyphs, int at) {
 
 }  // namespace
 
-LoadedSet loadGlyphs(std::span<const std::uint8_t> content, std::string_view fileName, const FileFormat* from, int at) {
-    LoadedSet loaded;
-    if (content.empty()) {
-        loaded.error = "The file is empty.";
-        return loaded;
-    }
+namespace {
+
+formats::Outcome<LoadedSet> loadedSet(std::span<const std::uint8_t> content, std::string_view fileName,
+                                      const FileFormat* from, int at) {
+    if (content.empty()) return readError("The file is empty.");
     const FileFormat& format = from != nullptr ? *from : detectFormat(content, fileName);
-    ReadResult read = format.read(content);
-    if (!read.ok()) {
-        loaded.error = read.error;
-        return loaded;
-    }
+    const formats::Outcome<GlyphsRead> read = format.read(content);
+    if (!read.ok()) return read.problem();
+    if (read.value().glyphs.empty()) return readError("The file holds no glyphs.");
+    LoadedSet loaded;
     loaded.format = knownAs(format, content);
-    if (read.glyphs.empty()) {
-        loaded.error = "The file holds no glyphs.";
-        return loaded;
-    }
-    loaded.cutOutsideCell = read.cutOutsideCell;
-    place(loaded, read.glyphs, at);
+    loaded.cutOutsideCell = read.value().cutOutsideCell;
+    place(loaded, read.value().glyphs, at);
+    return loaded;
+}
+
+}  // namespace
+
+formats::Outcome<LoadedSet> loadGlyphs(std::span<const std::uint8_t> content, std::string_view fileName,
+                                       const FileFormat* from, int at) {
+    formats::Outcome<LoadedSet> loaded = loadedSet(content, fileName, from, at);
+    if (!loaded.ok()) loaded.problem().file = fileName;
     return loaded;
 }
 

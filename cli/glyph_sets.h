@@ -19,14 +19,13 @@ struct LoadedSet {
     model::GlyphRange filled;     // the codes the input wrote
     std::string format;           // what it was read as: "raw", "psf2", "bdf"...
     bool cutOutsideCell = false;  // set pixels of a BDF glyph fell outside the cell
-    std::string error;            // why the input could not be understood
-    bool ok() const { return error.empty(); }
 };
 
 // Reads the content, in the format asked for or else the detected one, into
 // a blank set from the code at on, clamped to the end of the set; a short
-// raw file fills only what it has.
-LoadedSet loadGlyphs(std::span<const std::uint8_t> content, std::string_view fileName, const FileFormat* from, int at);
+// raw file fills only what it has. A problem names the file.
+formats::Outcome<LoadedSet> loadGlyphs(std::span<const std::uint8_t> content, std::string_view fileName,
+                                       const FileFormat* from, int at);
 
 // What an export takes besides the glyphs; the colours are 0xRRGGBB, those
 // not given are the set's.

@@ -84,14 +84,14 @@ ExitStatus runRender(const RenderOptions& options) {
         model::drawCellLine(loaded->set.glyphs, patterns, bytes.data(), 1, columns, targetOf(picture));
     }
     const Picture shown = scaled(std::move(picture), options.scale);
-    const WriteResult png = writePngPicture(shown.pixels, static_cast<std::uint32_t>(shown.width),
-                                            static_cast<std::uint32_t>(shown.height));
+    const formats::Outcome<std::vector<std::uint8_t>> png = writePngPicture(
+        shown.pixels, static_cast<std::uint32_t>(shown.width), static_cast<std::uint32_t>(shown.height));
     if (!png.ok()) {
-        reportOutput(options.output, png.error);
+        reportOutput(options.output, png.problem().text);
         return ExitStatus::BadOutput;
     }
-    if (std::string problem = writeOutput(options.output, png.bytes); !problem.empty()) {
-        reportOutput(options.output, problem);
+    if (const formats::Outcome<void> written = writeOutput(options.output, png.value()); !written.ok()) {
+        reportOutput(written.problem());
         return ExitStatus::BadOutput;
     }
     return ExitStatus::Done;

@@ -22,7 +22,7 @@ std::string systemError(const char* what) { return std::string(what) + ": " + st
 // Reads to the end of the file. A regular file's size is known, so one read
 // asking for a byte more than that finds its end; anything else is read
 // until a read brings nothing.
-bool readAll(int fd, const struct stat* regular, std::vector<std::uint8_t>& bytes, std::string& error) {
+bool readAll(int fd, const struct stat* regular, std::vector<std::uint8_t>& bytes, formats::Problem& error) {
     const std::size_t expected = regular != nullptr ? static_cast<std::size_t>(regular->st_size) : 0;
     bytes.resize(std::min(regular != nullptr ? expected + 1 : 65536, largestInput + 1));
     std::size_t count = 0;
@@ -31,12 +31,12 @@ bool readAll(int fd, const struct stat* regular, std::vector<std::uint8_t>& byte
         const ssize_t got = ::read(fd, bytes.data() + count, asked);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
-            error = systemError("cannot be read");
+            error = {formats::ProblemKind::ReadFailed, systemError("cannot be read"), {}};
             return false;
         }
         count += static_cast<std::size_t>(got);
         if (count > largestInput) {
-            error = "is larger than 16 MiB, more than any font file holds";
+            error = {formats::ProblemKind::TooLarge, "is larger than 16 MiB, more than any font file holds", {}};
             return false;
         }
         const bool atEnd =
@@ -60,89 +60,54 @@ void report(std::string_view name, std::string_view standardName, std::string_vi
                  static_cast<int>(problem.size()), problem.data());
 }
 
-std::string writeStandardOutput(std::span<const std::uint8_t> bytes) {
+formats::Outcome<void> writeStandardOutput(std::span<const std::uint8_t> bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t written = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
         if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return systemError("cannot be written");
+        if (written <= 0)
+            return formats::Problem{formats::ProblemKind::WriteFailed, systemError("cannot be written"), "-"};
         done += static_cast<std::size_t>(written);
     }
     return {};
 }
 
+// The whole read of an open file; the problem's file is the name.
+formats::Outcome<std::vector<std::uint8_t>> readOpened(int fd, const struct stat* regular, const std::string& name) {
+    std::vector<std::uint8_t> bytes;
+    formats::Problem problem;
+    if (readAll(fd, regular, bytes, problem)) return bytes;
+    problem.file = name;
+    return problem;
+}
+
 }  // namespace
 
-InputFile readInput(const std::string& name) {
-    InputFile input;
-    if (name == "-") {
-        readAll(STDIN_FILENO, nullptr, input.bytes, input.error);
-        return input;
-    }
+formats::Outcome<std::vector<std::uint8_t>> readInput(const std::string& name) {
+    if (name == "-") return readOpened(STDIN_FILENO, nullptr, name);
     const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        input.error = systemError("cannot be opened");
-        return input;
-    }
+    if (fd < 0) return formats::Problem{formats::ProblemKind::CannotOpen, systemError("cannot be opened"), name};
     struct stat info {};
     const bool known = ::fstat(fd, &info) == 0;
-    if (known && S_ISDIR(info.st_mode)) {
-        input.error = "is a folder, not a file";
-    } else {
-        readAll(fd, known && S_ISREG(info.st_mode) ? &info : nullptr, input.bytes, input.error);
-    }
+    formats::Outcome<std::vector<std::uint8_t>> input =
+        known && S_ISDIR(info.st_mode) ? formats::Problem{formats::ProblemKind::Folder, "is a folder, not a file", name}
+                                       : readOpened(fd, known && S_ISREG(info.st_mode) ? &info : nullptr, name);
     ::close(fd);
     return input;
 }
 
-namespace {
-
-std::string withReason(const std::string& what, int error) {
-    return error == 0 ? what : what + ": " + std::strerror(error);
-}
-
-std::string problemOf(const files::SaveOutcome& outcome) {
-    if (!outcome.refusedLink.empty()) {
-        return "is not written: the symbolic link " + outcome.refusedLink +
-               " belongs to another user, in a sticky folder that anyone may write, and is not followed";
-    }
-    switch (outcome.result) {
-        case files::WriteResult::Written: return {};
-        case files::WriteResult::CannotCreate: return withReason("cannot be created or replaced", outcome.error);
-        case files::WriteResult::WriteFailed: break;
-    }
-    std::string failed = withReason("could not be written in full", outcome.error);
-    switch (outcome.leaves) {
-        case files::Leaves::OldFile: return failed + "; the old file of that name is as it was";
-        case files::Leaves::NoFile: return failed + "; no file of that name was made";
-        case files::Leaves::NewFileUnsynced:
-            return withReason("was written, but its folder could not be synced", outcome.error) +
-                   "; the new file may not outlast a crash";
-        case files::Leaves::Unknown: break;
-    }
-    return failed;
-}
-
-}  // namespace
-
-std::string writeOutput(const std::string& name, std::span<const std::uint8_t> bytes) {
+formats::Outcome<void> writeOutput(const std::string& name, std::span<const std::uint8_t> bytes) {
     if (name == "-") return writeStandardOutput(bytes);
-    return problemOf(files::saveWholeFile(name, bytes));
-}
-
-std::vector<std::string> writeOutputsIntoFolder(const std::string& folder,
-                                                std::span<const files::FolderOutput> outputs) {
-    std::vector<std::string> problems;
-    problems.reserve(outputs.size());
-    for (const files::SaveOutcome& outcome : files::saveFilesIntoFolder(folder, outputs)) {
-        problems.push_back(problemOf(outcome));
-    }
-    return problems;
+    return files::saveWholeFile(name, bytes);
 }
 
 void reportInput(std::string_view name, std::string_view problem) { report(name, "standard input", problem); }
 
 void reportOutput(std::string_view name, std::string_view problem) { report(name, "standard output", problem); }
+
+void reportInput(const formats::Problem& problem) { reportInput(problem.file, problem.text); }
+
+void reportOutput(const formats::Problem& problem) { reportOutput(problem.file, problem.text); }
 
 HeldMessages::HeldMessages(std::string& into) : outer(heldMessages) { heldMessages = &into; }
 

@@ -9,31 +9,22 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/files.h"
-
-struct InputFile {
-    std::vector<std::uint8_t> bytes;
-    std::string error;  // what went wrong, empty when read
-    bool ok() const { return error.empty(); }
-};
+#include "formats/outcome.h"
 
 // Reads the whole file, or standard input for "-"; larger inputs than any
 // format's file are refused.
-InputFile readInput(const std::string& name);
+formats::Outcome<std::vector<std::uint8_t>> readInput(const std::string& name);
 
-// Writes the bytes with the atomic save, or to standard output for "-";
-// empty when written, else what went wrong.
-std::string writeOutput(const std::string& name, std::span<const std::uint8_t> bytes);
-
-// Writes every output into the folder with the atomic save for many files;
-// for each output empty when written, else what went wrong.
-std::vector<std::string> writeOutputsIntoFolder(const std::string& folder,
-                                                std::span<const files::FolderOutput> outputs);
+// Writes the bytes with the atomic save, or to standard output for "-".
+formats::Outcome<void> writeOutput(const std::string& name, std::span<const std::uint8_t> bytes);
 
 // "tessery-cli: NAME: PROBLEM" on standard error, with "standard input" or
 // "standard output" for "-".
 void reportInput(std::string_view name, std::string_view problem);
 void reportOutput(std::string_view name, std::string_view problem);
+// The same for the problem's file and text.
+void reportInput(const formats::Problem& problem);
+void reportOutput(const formats::Problem& problem);
 
 // While one lives, its thread's reports are kept in the text it was given
 // instead of going to standard error: work on many inputs at once shows

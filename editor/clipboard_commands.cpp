@@ -56,16 +56,16 @@ std::optional<Rows> ownGlyphs(const std::string& bytes) {
 }
 
 std::optional<Rows> textGlyphs(const std::string& text) {
-    GlyphNumbers numbers = parseGlyphNumbers(text);
+    formats::Outcome<std::vector<std::uint8_t>> numbers = parseGlyphNumbers(text);
     if (!numbers.ok()) return std::nullopt;
-    return std::move(numbers.bytes);
+    return std::move(numbers.value());
 }
 
 std::optional<Rows> pictureGlyphs(const Raster& picture) {
-    ReadResult cells = readPictureCells(picture.pixels, static_cast<std::uint32_t>(picture.width),
-                                        static_cast<std::uint32_t>(picture.height));
+    formats::Outcome<GlyphsRead> cells = readPictureCells(picture.pixels, static_cast<std::uint32_t>(picture.width),
+                                                          static_cast<std::uint32_t>(picture.height));
     if (!cells.ok()) return std::nullopt;
-    return std::move(cells.glyphs);
+    return std::move(cells.value().glyphs);
 }
 
 // The rows to paste, or the message that says why there are none.

@@ -19,33 +19,28 @@ model::Changed reachOfFontLoad(const EditorState& state) {
 }
 
 model::Changed loadMapFile(EditorState& state, const std::string& name) {
-    const formats::MapReadResult result = formats::readMapFile(name, state.map);
-    if (result.status != formats::MapRead::Read) report(FileFailure::UnableToOpen, name);
-    return result.changed;
+    const formats::Outcome<model::Changed> read = formats::readMapFile(name, state.map);
+    if (read.ok()) return read.value();
+    reportMapLoadProblem(read.problem());
+    return model::Changed{};
 }
 
-bool saved(EditorState& state, const std::string& name, std::int32_t length) {
-    const files::WriteResult result = length == mapSaveLength
-                                          ? formats::writeMapFile(name, state.map)
-                                          : formats::writeFontFile(name, state.set.glyphs, state.currentCode, length);
-    return result == files::WriteResult::Written;
+formats::Outcome<void> save(const EditorState& state, const std::string& name, std::int32_t length) {
+    if (length == mapSaveLength) return formats::writeMapFile(name, state.map);
+    return formats::writeFontFile(name, state.set.glyphs, state.currentCode, length);
 }
 
 }  // namespace
 
 model::Changed loadFontFile(EditorState& state, const std::string& name) {
-    const formats::FontReadResult result = formats::readFontFile(name, state.set.glyphs, state.currentCode);
-    switch (result.status) {
-        case formats::FontRead::BlankName: break;
-        case formats::FontRead::NoFile: report(FileFailure::NoFile, name); break;
-        case formats::FontRead::CannotOpen: report(FileFailure::ReadError, name); break;
-        case formats::FontRead::ReadFailed:
-            state.lastDirectory = formats::directoryPart(name);
-            report(FileFailure::ReadError, name);
-            break;
-        case formats::FontRead::Read: state.lastDirectory = formats::directoryPart(name); break;
+    const formats::Outcome<model::Changed> read = formats::readFontFile(name, state.set.glyphs, state.currentCode);
+    // A file that was opened becomes the folder of the next dialog, even where its read failed.
+    if (read.ok() || read.problem().kind == formats::ProblemKind::ReadFailed) {
+        state.lastDirectory = formats::directoryPart(name);
     }
-    return result.changed;
+    if (read.ok()) return read.value();
+    reportFontLoadProblem(read.problem());
+    return model::Changed{};
 }
 
 model::Changed loadDroppedFont(EditorState& state, const std::string& name) {
@@ -78,7 +73,7 @@ model::Changed saveCommand(EditorState& state, std::int32_t length) {
     if (choice.name.empty()) return model::nothing();
     state.lastDirectory = formats::directoryPart(choice.name);
     const std::string name = formats::withExtension(choice.name, extension);
-    if (!saved(state, name, length)) report(FileFailure::SaveFileError, name);
+    if (const formats::Outcome<void> saved = save(state, name, length); !saved.ok()) reportSaveProblem(saved.problem());
     return model::nothing();
 }
 

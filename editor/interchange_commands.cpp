@@ -66,13 +66,15 @@ bool askFormatOptions(const FileFormat& format, ExportInput& input) {
 }
 
 void writeExport(const ExportChoice& choice, const ExportInput& input) {
-    const WriteResult written = choice.format->write(input);
+    formats::Outcome<std::vector<std::uint8_t>> written = choice.format->write(input);
     if (!written.ok()) {
-        reportExportProblem(written.error, choice.fileName);
+        // A writer is given glyphs, not the file they go to.
+        written.problem().file = choice.fileName;
+        reportExportProblem(written.problem());
         return;
     }
-    if (files::writeWholeFile(choice.fileName, written.bytes) != files::WriteResult::Written) {
-        report(FileFailure::SaveFileError, choice.fileName);
+    if (const formats::Outcome<void> saved = files::saveWholeFile(choice.fileName, written.value()); !saved.ok()) {
+        reportSaveProblem(saved.problem());
     }
 }
 
@@ -82,18 +84,18 @@ model::Changed importCommand(EditorState& state) {
     const tk::FileChoice choice = tk::openFileDialog("Import", state.lastDirectory, dialogFilters(importFilters()));
     if (choice.name.empty()) return model::nothing();
     state.lastDirectory = formats::directoryPart(choice.name);
-    const formats::ImportFile file = formats::readImportFile(choice.name);
-    if (file.status != formats::ImportRead::Read) {
-        report(file.status, choice.name);
+    const formats::Outcome<std::vector<std::uint8_t>> file = formats::readImportFile(choice.name);
+    if (!file.ok()) {
+        reportImportProblem(file.problem());
         return model::nothing();
     }
-    const ReadResult read = importGlyphs(file.bytes, choice.name);
+    const formats::Outcome<GlyphsRead> read = importGlyphs(file.value(), choice.name);
     if (!read.ok()) {
-        reportImportProblem(read.error, choice.name);
+        reportImportProblem(read.problem());
         return model::nothing();
     }
-    const model::Changed changed = model::writeGlyphs(state.set.glyphs, state.currentCode, read.glyphs);
-    if (read.cutOutsideCell) reportCutOutsideCell(choice.name);
+    const model::Changed changed = model::writeGlyphs(state.set.glyphs, state.currentCode, read.value().glyphs);
+    if (read.value().cutOutsideCell) reportCutOutsideCell(choice.name);
     return changed;
 }
 

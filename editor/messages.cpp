@@ -42,17 +42,18 @@ FixedMessage fileMessage(FileFailure failure) {
     return {"tessery", ""};
 }
 
-std::string_view importProblem(formats::ImportRead failure) {
-    switch (failure) {
-        case formats::ImportRead::Read: break;
-        case formats::ImportRead::NoFile: return "The file does not exist.";
-        case formats::ImportRead::Folder: return "The name is that of a folder.";
-        case formats::ImportRead::Empty: return "The file is empty.";
-        case formats::ImportRead::TooLarge: return "The file is larger than 16 MiB, more than any font to import.";
-        case formats::ImportRead::CannotOpen: return "The file cannot be opened.";
-        case formats::ImportRead::ReadFailed: return "The file cannot be read.";
+std::string_view importProblem(const formats::Problem& problem) {
+    using formats::ProblemKind;
+    switch (problem.kind) {
+        case ProblemKind::NoFile: return "The file does not exist.";
+        case ProblemKind::Folder: return "The name is that of a folder.";
+        case ProblemKind::Empty: return "The file is empty.";
+        case ProblemKind::TooLarge: return "The file is larger than 16 MiB, more than any font to import.";
+        case ProblemKind::CannotOpen: return "The file cannot be opened.";
+        case ProblemKind::ReadFailed: return "The file cannot be read.";
+        default: break;
     }
-    return "";
+    return problem.text;
 }
 
 void showProblem(std::string_view title, std::string_view problem, std::string_view name) {
@@ -71,15 +72,24 @@ void report(FileFailure failure, std::string_view name) {
     tk::messageBox(message.title, std::string(message.text) + std::string(name));
 }
 
-void report(formats::ImportRead failure, std::string_view name) { showProblem("Import", importProblem(failure), name); }
+void reportFontLoadProblem(const formats::Problem& problem) {
+    if (problem.kind == formats::ProblemKind::BlankName) return;
+    report(problem.kind == formats::ProblemKind::NoFile ? FileFailure::NoFile : FileFailure::ReadError, problem.file);
+}
 
-void reportImportProblem(std::string_view problem, std::string_view name) { showProblem("Import", problem, name); }
+void reportMapLoadProblem(const formats::Problem& problem) { report(FileFailure::UnableToOpen, problem.file); }
+
+void reportSaveProblem(const formats::Problem& problem) { report(FileFailure::SaveFileError, problem.file); }
+
+void reportImportProblem(const formats::Problem& problem) {
+    showProblem("Import", importProblem(problem), problem.file);
+}
 
 void reportCutOutsideCell(std::string_view name) {
     showProblem("Import", "Pixels outside the 8 x 8 cell were cut off.", name);
 }
 
-void reportExportProblem(std::string_view problem, std::string_view name) { showProblem("Export", problem, name); }
+void reportExportProblem(const formats::Problem& problem) { showProblem("Export", problem.text, problem.file); }
 
 void reportOptionProblem(std::string_view title, std::string_view typed, std::string_view problem) {
     tk::messageBox(title, "\"" + std::string(typed) + "\" " + std::string(problem) + ".");

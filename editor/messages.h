@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "formats/import_file.h"
+#include "formats/outcome.h"
 
 enum class Failure {
     DrawImageChar,
@@ -31,14 +31,20 @@ enum class FileFailure {
 void report(Failure failure);
 void report(FileFailure failure, std::string_view name);
 
-// The import's messages, titled "Import": what is wrong, then the name.
-void report(formats::ImportRead failure, std::string_view name);
-// What the format library found wrong with the file's content.
-void reportImportProblem(std::string_view problem, std::string_view name);
+// The fixed message for a problem of formats/, chosen by its kind, with its
+// file: a font's load "No file" or "Read error" (nothing for a blank name),
+// a map's "unable to open:", a save's "File Error:".
+void reportFontLoadProblem(const formats::Problem& problem);
+void reportMapLoadProblem(const formats::Problem& problem);
+void reportSaveProblem(const formats::Problem& problem);
+// The import's messages, titled "Import": what is wrong, then the file; the
+// format library's own sentence for what it found wrong with the content.
+void reportImportProblem(const formats::Problem& problem);
 // Pixels of a BDF glyph fell outside the 8 x 8 cell; the rest was imported.
 void reportCutOutsideCell(std::string_view name);
-// What the format library found wrong with the glyphs to export, titled "Export".
-void reportExportProblem(std::string_view problem, std::string_view name);
+// What the format library found wrong with the glyphs to export, titled
+// "Export", with the file.
+void reportExportProblem(const formats::Problem& problem);
 // A format option's typed text and what is wrong with it, under the
 // option's title: "\"$10000\" is no address: ...".
 void reportOptionProblem(std::string_view title, std::string_view typed, std::string_view problem);

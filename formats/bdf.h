@@ -12,8 +12,8 @@ bool hasBdfSignature(std::span<const std::uint8_t> bytes);
 // of the FONTBOUNDINGBOX; set pixels outside the cell are cut (and the result
 // says so). The glyphs run from code 0 to the highest code found; codes
 // without a glyph are empty.
-ReadResult readBdf(std::span<const std::uint8_t> bytes);
+formats::Outcome<GlyphsRead> readBdf(std::span<const std::uint8_t> bytes);
 
 // A BDF font of one STARTCHAR per glyph, ENCODING its code, in a cell of 8 x 8
 // pixels with the baseline above the bottom row.
-WriteResult writeBdf(const ExportInput& input);
+formats::Outcome<std::vector<std::uint8_t>> writeBdf(const ExportInput& input);

@@ -85,7 +85,7 @@ class BdfReader {
 public:
     explicit BdfReader(std::string_view text) : text_(text) {}
 
-    ReadResult read() {
+    formats::Outcome<GlyphsRead> read() {
         std::optional<Line> first = nextLine();
         if (!first || first->keyword != "STARTFONT") return readError("The file is not a BDF font.");
         while (std::optional<Line> line = nextLine()) {
@@ -102,7 +102,7 @@ public:
         if (!error_.empty()) return readError(error_);
         if (highestCode_ == noCode) return readError("The font has no glyph with a code from 0 to 255.");
         glyphs_.resize(static_cast<std::size_t>(highestCode_ + 1) * glyphBytes);
-        return ReadResult{std::move(glyphs_), {}, cut_};
+        return GlyphsRead{std::move(glyphs_), cut_};
     }
 
 private:
@@ -236,7 +236,7 @@ bool hasBdfSignature(std::span<const std::uint8_t> bytes) {
     return bytes.size() >= signature.size() && std::equal(signature.begin(), signature.end(), bytes.begin());
 }
 
-ReadResult readBdf(std::span<const std::uint8_t> bytes) {
+formats::Outcome<GlyphsRead> readBdf(std::span<const std::uint8_t> bytes) {
     std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     return BdfReader(text).read();
 }

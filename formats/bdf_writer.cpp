@@ -54,12 +54,12 @@ std::string glyph(int code, std::span<const std::uint8_t> rows) {
 
 }  // namespace
 
-WriteResult writeBdf(const ExportInput& input) {
+formats::Outcome<std::vector<std::uint8_t>> writeBdf(const ExportInput& input) {
     if (std::string problem = checkExportInput(input); !problem.empty()) return writeError(problem);
     std::string text = header(input);
     for (std::size_t i = 0; i < glyphCount(input); ++i) {
         text += glyph(input.firstCode + static_cast<int>(i), input.glyphs.subspan(i * glyphBytes, glyphBytes));
     }
     text += "ENDFONT\n";
-    return WriteResult{std::vector<std::uint8_t>(text.begin(), text.end()), {}};
+    return std::vector<std::uint8_t>(text.begin(), text.end());
 }

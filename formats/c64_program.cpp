@@ -18,25 +18,24 @@ std::string_view trimmed(std::string_view text) {
 
 }  // namespace
 
-ReadResult readC64Program(std::span<const std::uint8_t> bytes) {
+formats::Outcome<GlyphsRead> readC64Program(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < loadAddressBytes) return readError("The file is too short to hold a load address.");
     if (bytes.size() == loadAddressBytes) return readError("The program file holds no glyphs.");
     std::span<const std::uint8_t> data = bytes.subspan(loadAddressBytes);
     data = data.first(std::min(data.size(), maxGlyphs * glyphBytes));
-    ReadResult result;
-    result.glyphs.assign(data.begin(), data.end());
-    result.glyphs.resize((data.size() + glyphBytes - 1) / glyphBytes * glyphBytes, 0);
-    return result;
+    GlyphsRead read{{data.begin(), data.end()}};
+    read.glyphs.resize((data.size() + glyphBytes - 1) / glyphBytes * glyphBytes, 0);
+    return read;
 }
 
-WriteResult writeC64Program(const ExportInput& input) {
+formats::Outcome<std::vector<std::uint8_t>> writeC64Program(const ExportInput& input) {
     if (std::string problem = checkExportInput(input); !problem.empty()) return writeError(problem);
-    WriteResult result;
-    result.bytes.reserve(loadAddressBytes + input.glyphs.size());
-    result.bytes.push_back(static_cast<std::uint8_t>(input.loadAddress & 0xFF));
-    result.bytes.push_back(static_cast<std::uint8_t>(input.loadAddress >> 8));
-    result.bytes.insert(result.bytes.end(), input.glyphs.begin(), input.glyphs.end());
-    return result;
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(loadAddressBytes + input.glyphs.size());
+    bytes.push_back(static_cast<std::uint8_t>(input.loadAddress & 0xFF));
+    bytes.push_back(static_cast<std::uint8_t>(input.loadAddress >> 8));
+    bytes.insert(bytes.end(), input.glyphs.begin(), input.glyphs.end());
+    return bytes;
 }
 
 std::optional<std::uint16_t> parseLoadAddress(std::string_view text) {

@@ -9,8 +9,8 @@
 
 // A C64 program file (.prg, .64c): the load address, low byte first, then
 // the glyph bytes. A short last glyph is filled with empty rows.
-ReadResult readC64Program(std::span<const std::uint8_t> bytes);
-WriteResult writeC64Program(const ExportInput& input);
+formats::Outcome<GlyphsRead> readC64Program(std::span<const std::uint8_t> bytes);
+formats::Outcome<std::vector<std::uint8_t>> writeC64Program(const ExportInput& input);
 
 // The load address typed by the user: "$3000", "0x3000" or decimal "12288",
 // from 0 to 65535; blanks around it are allowed.

@@ -49,7 +49,7 @@ struct FileFormat {
     // What the content is known by where one row reads several variants
     // ("psf (gzip)"); nullptr where it is the name.
     std::string_view (*variantOf)(std::span<const std::uint8_t> bytes) = nullptr;
-    ReadResult (*read)(std::span<const std::uint8_t> bytes) = nullptr;
-    WriteResult (*write)(const ExportInput& input) = nullptr;
+    formats::Outcome<GlyphsRead> (*read)(std::span<const std::uint8_t> bytes) = nullptr;
+    formats::Outcome<std::vector<std::uint8_t>> (*write)(const ExportInput& input) = nullptr;
     std::span<const FormatOption> options{};
 };

@@ -15,8 +15,12 @@ namespace files {
 namespace {
 
 using parts::Descriptor;
+using parts::Leaves;
 using parts::openFolder;
-using parts::outcome;
+using parts::SaveStep;
+using parts::Step;
+using parts::stepOf;
+using parts::withReason;
 using parts::writeAll;
 
 // Linux follows at most this many links in one name.
@@ -66,42 +70,42 @@ bool mayFollow(int folder, const struct stat& link) {
 // last link may name a file that does not exist yet. A failure for a
 // folder part that cannot be opened, a name without a last part, a loop of
 // links and a link that may not be followed.
-SaveOutcome findPlace(const std::string& name, Place& place) {
+SaveStep findPlace(const std::string& name, Place& place) {
     std::string path = name;
     std::string shown = name;
     for (int hops = 0; hops <= maxLinks; ++hops) {
         place.folder.reset(openFolder(place.folder.fd < 0 ? AT_FDCWD : place.folder.fd, folderOf(path)));
         place.base = baseOf(path);
-        if (place.folder.fd < 0) return outcome(WriteResult::CannotCreate, errno, false);
-        if (place.base.empty()) return outcome(WriteResult::CannotCreate, EISDIR, false);
+        if (place.folder.fd < 0) return stepOf(Step::CannotCreate, errno, false);
+        if (place.base.empty()) return stepOf(Step::CannotCreate, EISDIR, false);
         if (::fstatat(place.folder.fd, place.base.c_str(), &place.info, AT_SYMLINK_NOFOLLOW) != 0) {
             place.exists = false;
-            return outcome(errno == ENOENT ? WriteResult::Written : WriteResult::CannotCreate, errno, false);
+            return stepOf(errno == ENOENT ? Step::Done : Step::CannotCreate, errno, false);
         }
         place.exists = true;
-        if (!S_ISLNK(place.info.st_mode)) return outcome(WriteResult::Written, 0, true);
+        if (!S_ISLNK(place.info.st_mode)) return stepOf(Step::Done, 0, true);
         if (!mayFollow(place.folder.fd, place.info)) {
-            SaveOutcome refused = outcome(WriteResult::CannotCreate, EACCES, true);
+            SaveStep refused = stepOf(Step::CannotCreate, EACCES, true);
             refused.refusedLink = shown;
             return refused;
         }
         std::vector<char> target(PATH_MAX + 1);
         const ssize_t length = ::readlinkat(place.folder.fd, place.base.c_str(), target.data(), target.size());
         if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) {
-            return outcome(WriteResult::CannotCreate, length < 0 ? errno : ENAMETOOLONG, true);
+            return stepOf(Step::CannotCreate, length < 0 ? errno : ENAMETOOLONG, true);
         }
         path.assign(target.data(), static_cast<std::size_t>(length));
         shown = shownTarget(shown, path);
     }
-    return outcome(WriteResult::CannotCreate, ELOOP, true);
+    return stepOf(Step::CannotCreate, ELOOP, true);
 }
 
-SaveOutcome writeDirectly(const Place& place, std::span<const std::uint8_t> bytes) {
+SaveStep writeDirectly(const Place& place, std::span<const std::uint8_t> bytes) {
     // Non-blocking, so that a pipe without a reader fails instead of hanging.
     Descriptor file(::openat(place.folder.fd, place.base.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC));
-    if (file.fd < 0) return outcome(WriteResult::CannotCreate, errno, true);
-    if (writeAll(file.fd, bytes) && file.closeNow()) return outcome(WriteResult::Written, 0, true);
-    SaveOutcome failed = outcome(WriteResult::WriteFailed, errno, true);
+    if (file.fd < 0) return stepOf(Step::CannotCreate, errno, true);
+    if (writeAll(file.fd, bytes) && file.closeNow()) return stepOf(Step::Done, 0, true);
+    SaveStep failed = stepOf(Step::WriteFailed, errno, true);
     failed.leaves = Leaves::Unknown;
     return failed;
 }
@@ -118,14 +122,14 @@ bool putInPlace(parts::Temporary& temporary, const Place& place) {
 // byte is written and flushed. The old file, open for writing in oldFile
 // when there is one, is written in place where it cannot be replaced whole:
 // its folder may not be written, or the new file could not keep its owner.
-SaveOutcome writeReplacing(const Place& place, int oldFile, std::span<const std::uint8_t> bytes, Leftovers leftovers) {
+SaveStep writeReplacing(const Place& place, int oldFile, std::span<const std::uint8_t> bytes, Leftovers leftovers) {
     if (leftovers == Leftovers::Remove) parts::removeLeftovers(place.folder.fd);
     parts::Temporary temporary(place.folder.fd, parts::unnamedCanBeNamed());
     if (temporary.file.fd < 0) {
         const int error = errno;
         const bool folderClosed = error == EACCES || error == EPERM || error == EROFS;
         if (place.exists && folderClosed) return parts::writeInPlace(oldFile, place.folder.fd, place.info, bytes);
-        return outcome(WriteResult::CannotCreate, error, place.exists);
+        return stepOf(Step::CannotCreate, error, place.exists);
     }
     struct stat made {};
     if (place.exists &&
@@ -133,10 +137,10 @@ SaveOutcome writeReplacing(const Place& place, int oldFile, std::span<const std:
         return parts::writeInPlace(oldFile, place.folder.fd, place.info, bytes);
     }
     if (!writeAll(temporary.file.fd, bytes) || ::fsync(temporary.file.fd) != 0 || !putInPlace(temporary, place)) {
-        return outcome(WriteResult::WriteFailed, errno, place.exists);
+        return stepOf(Step::WriteFailed, errno, place.exists);
     }
-    if (parts::syncFolder(place.folder.fd)) return outcome(WriteResult::Written, 0, place.exists);
-    SaveOutcome unsynced = outcome(WriteResult::WriteFailed, errno, place.exists);
+    if (parts::syncFolder(place.folder.fd)) return stepOf(Step::Done, 0, place.exists);
+    SaveStep unsynced = stepOf(Step::WriteFailed, errno, place.exists);
     unsynced.leaves = Leaves::NewFileUnsynced;
     return unsynced;
 }
@@ -150,29 +154,35 @@ std::int64_t fileSize(const std::string& name) {
     return static_cast<std::int64_t>(info.st_size);
 }
 
-ReadResult readFileStart(const std::string& name, std::span<std::uint8_t> into, std::size_t& count) {
-    count = 0;
+formats::Outcome<std::size_t> readFileStart(const std::string& name, std::span<std::uint8_t> into) {
+    using formats::ProblemKind;
+    std::size_t count = 0;
     Descriptor file(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (file.fd < 0) return ReadResult::CannotOpen;
+    if (file.fd < 0) return formats::Problem{ProblemKind::CannotOpen, withReason("cannot be opened", errno), name};
     while (count < into.size()) {
         const ssize_t got = ::read(file.fd, into.data() + count, into.size() - count);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return ReadResult::ReadFailed;
+        if (got < 0) return formats::Problem{ProblemKind::ReadFailed, withReason("cannot be read", errno), name};
         if (got == 0) break;
         count += static_cast<std::size_t>(got);
     }
-    return ReadResult::Read;
+    return count;
 }
 
-SaveOutcome saveWholeFile(const std::string& name, std::span<const std::uint8_t> bytes, Leftovers leftovers) {
-    if (name.empty()) return outcome(WriteResult::CannotCreate, ENOENT, false);
+formats::Outcome<void> saveWholeFile(const std::string& name, std::span<const std::uint8_t> bytes,
+                                     Leftovers leftovers) {
+    return parts::outcomeOf(parts::saveStep(name, bytes, leftovers), name);
+}
+
+SaveStep parts::saveStep(const std::string& name, std::span<const std::uint8_t> bytes, Leftovers leftovers) {
+    if (name.empty()) return stepOf(Step::CannotCreate, ENOENT, false);
     Place place;
-    if (SaveOutcome found = findPlace(name, place); found.result != WriteResult::Written) return found;
+    if (SaveStep found = findPlace(name, place); found.result != Step::Done) return found;
     if (!place.exists) return writeReplacing(place, -1, bytes, leftovers);
-    if (S_ISDIR(place.info.st_mode)) return outcome(WriteResult::CannotCreate, EISDIR, true);
+    if (S_ISDIR(place.info.st_mode)) return stepOf(Step::CannotCreate, EISDIR, true);
     if (!S_ISREG(place.info.st_mode)) return writeDirectly(place, bytes);
     Descriptor oldFile(parts::openOldFile(place.folder.fd, place.base));
-    if (oldFile.fd < 0 || ::fstat(oldFile.fd, &place.info) != 0) return outcome(WriteResult::CannotCreate, errno, true);
+    if (oldFile.fd < 0 || ::fstat(oldFile.fd, &place.info) != 0) return stepOf(Step::CannotCreate, errno, true);
     // Replacing a file with other names would split it from them.
     if (place.info.st_nlink > 1) return parts::writeInPlace(oldFile.fd, place.folder.fd, place.info, bytes);
     return writeReplacing(place, oldFile.fd, bytes, leftovers);

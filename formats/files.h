@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/outcome.h"
+
 namespace files {
 
 constexpr std::int64_t missingFile = -1;
@@ -18,37 +20,16 @@ constexpr std::int64_t folder = -2;
 // name), folder for a directory. Symbolic links are followed.
 std::int64_t fileSize(const std::string& name);
 
-enum class ReadResult { Read, CannotOpen, ReadFailed };
-
-// Reads up to into.size() bytes from the start of the file; count tells how
-// many arrived before the end of the file. Never reads more than asked.
-ReadResult readFileStart(const std::string& name, std::span<std::uint8_t> into, std::size_t& count);
-
-enum class WriteResult { Written, CannotCreate, WriteFailed };
+// Reads up to into.size() bytes from the start of the file; the value is
+// how many arrived before the end of the file (CannotOpen, ReadFailed).
+// Never reads more than asked.
+formats::Outcome<std::size_t> readFileStart(const std::string& name, std::span<std::uint8_t> into);
 
 // Whether a save first removes what killed saves left in the folder.
 enum class Leftovers { Remove, Keep };
 
-// What a failed save leaves under the name.
-enum class Leaves {
-    OldFile,          // the file it held before, as it was
-    NoFile,           // nothing, as before the save
-    NewFileUnsynced,  // the new file whole, but its folder could not be synced
-    Unknown,          // a device or pipe written directly, as far as it took
-};
-
-// What a save did, and where it failed why, for a message that tells it.
-struct SaveOutcome {
-    WriteResult result = WriteResult::Written;
-    // The error of the call that failed; 0 where none did.
-    int error = 0;
-    Leaves leaves = Leaves::OldFile;
-    // A symbolic link that the save would not follow: another user's in a
-    // sticky folder that anyone may write (see saveWholeFile).
-    std::string refusedLink;
-};
-
-// Replaces the file's content with the bytes; symbolic links are followed,
+// Replaces the file's content with the bytes (CannotCreate, WriteFailed,
+// the text telling the system's error and what the name holds now); symbolic links are followed,
 // and a loop of them cannot be written. A link in a sticky folder that
 // anyone may write (/tmp) is followed only where the kernel's protected
 // links rule would follow it: where the link is the user's or the folder
@@ -68,14 +49,9 @@ struct SaveOutcome {
 // kind of file (a device, say) is written directly. A save removes the
 // leftovers of killed saves in the folder first, unless told to keep them
 // by a caller that writes many files into one folder and removes them once
-// (writeFilesIntoFolder).
-SaveOutcome saveWholeFile(const std::string& name, std::span<const std::uint8_t> bytes,
-                          Leftovers leftovers = Leftovers::Remove);
-
-inline WriteResult writeWholeFile(const std::string& name, std::span<const std::uint8_t> bytes,
-                                  Leftovers leftovers = Leftovers::Remove) {
-    return saveWholeFile(name, bytes, leftovers).result;
-}
+// (saveFilesIntoFolder).
+formats::Outcome<void> saveWholeFile(const std::string& name, std::span<const std::uint8_t> bytes,
+                                     Leftovers leftovers = Leftovers::Remove);
 
 // One file of a batch: its name within the batch's folder and its content.
 struct FolderOutput {
@@ -83,7 +59,7 @@ struct FolderOutput {
     std::span<const std::uint8_t> bytes;
 };
 
-// Saves many files into one folder with every promise of writeWholeFile,
+// Saves many files into one folder with every promise of saveWholeFile,
 // each file on its own: a failed one keeps its old file and the others go
 // on. The new contents are written to unnamed files first and flushed
 // together, then named (a name that held nothing is linked to its file at
@@ -93,8 +69,8 @@ struct FolderOutput {
 // link, other names, an owner that cannot be kept, a closed folder) is saved
 // alone. The results are in the outputs' order. The files are written on a
 // few threads; outputs of one name leave one of their contents, whole.
-std::vector<SaveOutcome> saveFilesIntoFolder(const std::string& folder, std::span<const FolderOutput> outputs);
-
-std::vector<WriteResult> writeFilesIntoFolder(const std::string& folder, std::span<const FolderOutput> outputs);
+// Each problem's file is the output's name in the folder.
+std::vector<formats::Outcome<void>> saveFilesIntoFolder(const std::string& folder,
+                                                        std::span<const FolderOutput> outputs);
 
 }  // namespace files

@@ -1,4 +1,4 @@
-// The save of many files into one folder (writeFilesIntoFolder): each new
+// The save of many files into one folder (saveFilesIntoFolder): each new
 // content in an unnamed file, one flush of the file system for them all,
 // then each put in its place and the folder synced once.
 
@@ -21,6 +21,9 @@ namespace files {
 namespace {
 
 using parts::Descriptor;
+using parts::Leaves;
+using parts::SaveStep;
+using parts::Step;
 using parts::Temporary;
 
 // What a batch learns once for all its files.
@@ -73,7 +76,7 @@ struct Waiting {
 
 // The output's new content in an unnamed file, or no file where the output
 // needs the single save.
-Waiting startReplacing(const Batch& batch, const FolderOutput& output, SaveOutcome& result) {
+Waiting startReplacing(const Batch& batch, const FolderOutput& output, SaveStep& result) {
     Waiting waiting;
     struct stat old {};
     const Target target = targetOf(batch, output.base, waiting.oldFile, old);
@@ -85,8 +88,7 @@ Waiting startReplacing(const Batch& batch, const FolderOutput& output, SaveOutco
     }
     waiting.isNew = target == Target::New;
     const bool written = parts::writeAll(fd, output.bytes);
-    result =
-        parts::outcome(written ? WriteResult::Written : WriteResult::WriteFailed, written ? 0 : errno, !waiting.isNew);
+    result = parts::stepOf(written ? Step::Done : Step::WriteFailed, written ? 0 : errno, !waiting.isNew);
     return waiting;
 }
 
@@ -121,23 +123,23 @@ std::string nameIn(const std::string& folder, const std::string& base) {
 
 // A new file is linked under its name; a file that took the name since it
 // was looked at gets the single save's care.
-SaveOutcome putInPlace(const Batch& batch, Temporary& temporary, bool isNew, const FolderOutput& output) {
-    SaveOutcome placed = parts::outcome(WriteResult::Written, 0, !isNew);
-    if (!isNew) return temporary.renameTo(output.base) ? placed : parts::outcome(WriteResult::WriteFailed, errno, true);
+SaveStep putInPlace(const Batch& batch, Temporary& temporary, bool isNew, const FolderOutput& output) {
+    SaveStep placed = parts::stepOf(Step::Done, 0, !isNew);
+    if (!isNew) return temporary.renameTo(output.base) ? placed : parts::stepOf(Step::WriteFailed, errno, true);
     if (temporary.linkAs(output.base)) return placed;
-    if (errno != EEXIST) return parts::outcome(WriteResult::WriteFailed, errno, false);
-    return saveWholeFile(nameIn(batch.folderName, output.base), output.bytes, Leftovers::Keep);
+    if (errno != EEXIST) return parts::stepOf(Step::WriteFailed, errno, false);
+    return parts::saveStep(nameIn(batch.folderName, output.base), output.bytes, Leftovers::Keep);
 }
 
 // One flush of the file system for all the waiting files; where it reports
 // an error, each file's own flush tells which failed.
-void flushWaiting(std::span<Waiting> waiting, std::span<SaveOutcome> results) {
+void flushWaiting(std::span<Waiting> waiting, std::span<SaveStep> results) {
     const auto first =
         std::find_if(waiting.begin(), waiting.end(), [](const Waiting& w) { return w.temporary != nullptr; });
     if (first == waiting.end() || ::syncfs(first->temporary->file.fd) == 0) return;
     for (std::size_t i = 0; i < waiting.size(); ++i) {
         if (waiting[i].temporary && ::fsync(waiting[i].temporary->file.fd) != 0) {
-            results[i].result = WriteResult::WriteFailed;
+            results[i].result = Step::WriteFailed;
             results[i].error = errno;
         }
     }
@@ -148,25 +150,25 @@ void flushWaiting(std::span<Waiting> waiting, std::span<SaveOutcome> results) {
 // few threads, since the system's calls on each are most of its save: the
 // renames wait for the folder's lock in turn, the closes that remove the old
 // files run beside them.
-void saveGroup(const Batch& batch, std::span<const FolderOutput> outputs, std::span<SaveOutcome> results) {
+void saveGroup(const Batch& batch, std::span<const FolderOutput> outputs, std::span<SaveStep> results) {
     std::vector<Waiting> waiting(outputs.size());
     if (batch.threads > 1) makeRoomForOpenFiles(2 * outputs.size());
     files::forEachIndex(outputs.size(), batch.threads, [&](std::size_t i) {
         if (batch.folder >= 0) waiting[i] = startReplacing(batch, outputs[i], results[i]);
-        if (results[i].result != WriteResult::Written) waiting[i] = {};
+        if (results[i].result != Step::Done) waiting[i] = {};
     });
     for (std::size_t i = 0; i < outputs.size(); ++i) {
-        if (!waiting[i].temporary && results[i].result != WriteResult::WriteFailed) {
-            results[i] = saveWholeFile(nameIn(batch.folderName, outputs[i].base), outputs[i].bytes, Leftovers::Keep);
+        if (!waiting[i].temporary && results[i].result != Step::WriteFailed) {
+            results[i] = parts::saveStep(nameIn(batch.folderName, outputs[i].base), outputs[i].bytes, Leftovers::Keep);
         }
     }
     if (batch.folder < 0) return;
     flushWaiting(waiting, results);
     std::vector<std::uint8_t> placed(outputs.size(), 0);
     files::forEachIndex(outputs.size(), batch.threads, [&](std::size_t i) {
-        if (waiting[i].temporary && results[i].result == WriteResult::Written) {
+        if (waiting[i].temporary && results[i].result == Step::Done) {
             results[i] = putInPlace(batch, *waiting[i].temporary, waiting[i].isNew, outputs[i]);
-            placed[i] = results[i].result == WriteResult::Written ? 1 : 0;
+            placed[i] = results[i].result == Step::Done ? 1 : 0;
         }
         waiting[i] = {};
     });
@@ -174,17 +176,15 @@ void saveGroup(const Batch& batch, std::span<const FolderOutput> outputs, std::s
     const int error = errno;
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         if (placed[i] != 0) {
-            results[i] = parts::outcome(WriteResult::WriteFailed, error, false);
+            results[i] = parts::stepOf(Step::WriteFailed, error, false);
             results[i].leaves = Leaves::NewFileUnsynced;
         }
     }
 }
 
-}  // namespace
-
-std::vector<SaveOutcome> saveFilesIntoFolder(const std::string& folder, std::span<const FolderOutput> outputs) {
+std::vector<SaveStep> saveStepsIntoFolder(const std::string& folder, std::span<const FolderOutput> outputs) {
     const Descriptor opened(parts::openFolder(AT_FDCWD, folder));
-    std::vector<SaveOutcome> results(outputs.size(), parts::outcome(WriteResult::CannotCreate, errno, false));
+    std::vector<SaveStep> results(outputs.size(), parts::stepOf(Step::CannotCreate, errno, false));
     if (opened.fd >= 0) parts::removeLeftovers(opened.fd);
     const bool unnamedPossible = parts::unnamedCanBeNamed();
     // Each waiting output holds two files open: its new one and its old one.
@@ -202,11 +202,19 @@ std::vector<SaveOutcome> saveFilesIntoFolder(const std::string& folder, std::spa
     return results;
 }
 
-std::vector<WriteResult> writeFilesIntoFolder(const std::string& folder, std::span<const FolderOutput> outputs) {
-    std::vector<WriteResult> results;
-    results.reserve(outputs.size());
-    for (const SaveOutcome& outcome : saveFilesIntoFolder(folder, outputs)) results.push_back(outcome.result);
-    return results;
+}  // namespace
+
+std::vector<formats::Outcome<void>> saveFilesIntoFolder(const std::string& folder,
+                                                        std::span<const FolderOutput> outputs) {
+    const std::vector<SaveStep> steps = saveStepsIntoFolder(folder, outputs);
+    std::vector<formats::Outcome<void>> outcomes;
+    outcomes.reserve(steps.size());
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        outcomes.push_back(steps[i].result == parts::Step::Done
+                               ? formats::Outcome<void>()
+                               : parts::outcomeOf(steps[i], nameIn(folder, outputs[i].base)));
+    }
+    return outcomes;
 }
 
 }  // namespace files

@@ -14,29 +14,28 @@ bool onlySpaces(const std::string& name) {
 
 }  // namespace
 
-FontReadResult readFontFile(const std::string& name, model::GlyphBytes& glyphs, int firstCode) {
-    if (onlySpaces(name)) return {FontRead::BlankName, {}};
+Outcome<model::Changed> readFontFile(const std::string& name, model::GlyphBytes& glyphs, int firstCode) {
+    if (onlySpaces(name)) return Problem{ProblemKind::BlankName, "is a blank name", name};
     const std::int64_t size = files::fileSize(name);
-    if (size <= 0) return {FontRead::NoFile, {}};
+    if (size <= 0) return Problem{ProblemKind::NoFile, "does not exist, is empty or is a folder", name};
     const std::size_t start = model::glyphOffset(firstCode);
     const auto count =
         static_cast<std::size_t>(std::min<std::int64_t>(size, model::setBytes - static_cast<std::int64_t>(start)));
     // Read into a scratch buffer first, so that a read that fails halfway
     // leaves the set as it was.
     std::vector<std::uint8_t> scratch(count);
-    std::size_t got = 0;
-    const files::ReadResult result = files::readFileStart(name, scratch, got);
-    if (result == files::ReadResult::CannotOpen) return {FontRead::CannotOpen, {}};
-    if (result == files::ReadResult::ReadFailed) return {FontRead::ReadFailed, {}};
+    const Outcome<std::size_t> read = files::readFileStart(name, scratch);
+    if (!read.ok()) return read.problem();
+    const std::size_t got = read.value();
     std::copy_n(scratch.begin(), got, glyphs.begin() + static_cast<std::ptrdiff_t>(start));
     const auto lastCode = static_cast<int>((start + got + model::glyphRows - 1) / model::glyphRows) - 1;
-    return {FontRead::Read, model::glyphRange(firstCode, lastCode)};
+    return model::glyphRange(firstCode, lastCode);
 }
 
-files::WriteResult writeFontFile(const std::string& name, const model::GlyphBytes& glyphs, int firstCode,
-                                 std::int32_t length) {
+Outcome<void> writeFontFile(const std::string& name, const model::GlyphBytes& glyphs, int firstCode,
+                            std::int32_t length) {
     const auto start = glyphs.begin() + static_cast<std::ptrdiff_t>(model::glyphOffset(firstCode));
-    return files::writeWholeFile(name, std::vector<std::uint8_t>(start, start + length));
+    return files::saveWholeFile(name, std::vector<std::uint8_t>(start, start + length));
 }
 
 std::string directoryPart(const std::string& name) {

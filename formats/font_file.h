@@ -13,27 +13,17 @@
 
 namespace formats {
 
-enum class FontRead {
-    Read,
-    BlankName,   // empty or only spaces: nothing is tried
-    NoFile,      // missing, empty or a folder
-    CannotOpen,  // there, but it cannot be opened
-    ReadFailed,  // opened, but the read failed halfway
-};
-
-struct FontReadResult {
-    FontRead status = FontRead::Read;
-    model::Changed changed;  // the glyphs that took bytes of the file
-};
-
 // Reads the file into the set from the glyph firstCode on, clamped to the end
-// of the set. A read that fails halfway leaves the set as it was.
-FontReadResult readFontFile(const std::string& name, model::GlyphBytes& glyphs, int firstCode);
+// of the set; the value is the glyphs that took bytes of the file. A blank
+// name (empty or only spaces) is not tried (BlankName); a missing or empty
+// file or a folder is NoFile, else CannotOpen or ReadFailed. A read that
+// fails halfway leaves the set as it was.
+Outcome<model::Changed> readFontFile(const std::string& name, model::GlyphBytes& glyphs, int firstCode);
 
 // Writes length bytes of the set from the glyph firstCode on; the caller
 // keeps firstCode * 8 + length within the set.
-files::WriteResult writeFontFile(const std::string& name, const model::GlyphBytes& glyphs, int firstCode,
-                                 std::int32_t length);
+Outcome<void> writeFontFile(const std::string& name, const model::GlyphBytes& glyphs, int firstCode,
+                            std::int32_t length);
 
 // The leading part of a name up to and including its last "/"; empty when it
 // has none. A backslash is an ordinary character of a name.

@@ -119,11 +119,21 @@ std::string_view knownAs(const FileFormat& format, std::span<const std::uint8_t>
     return format.variantOf != nullptr ? format.variantOf(content) : format.name;
 }
 
-ReadResult importGlyphs(std::span<const std::uint8_t> content, std::string_view fileName) {
+namespace {
+
+formats::Outcome<GlyphsRead> importedGlyphs(std::span<const std::uint8_t> content, std::string_view fileName) {
     if (content.empty()) return readError("The file is empty.");
     const FileFormat& format = detectFormat(content, fileName);
     if (format.family.empty()) return readError("The file is in none of the formats that import.");
     return format.read(content);
+}
+
+}  // namespace
+
+formats::Outcome<GlyphsRead> importGlyphs(std::span<const std::uint8_t> content, std::string_view fileName) {
+    formats::Outcome<GlyphsRead> read = importedGlyphs(content, fileName);
+    if (!read.ok()) read.problem().file = fileName;
+    return read;
 }
 
 const FileFormat* exportFormatOfName(std::string_view fileName) {

@@ -42,8 +42,8 @@ const FileFormat& detectFormat(std::span<const std::uint8_t> content, std::strin
 std::string_view knownAs(const FileFormat& format, std::span<const std::uint8_t> content);
 
 // What the import of the editor reads: the detected format, if the Formats
-// menu reads it.
-ReadResult importGlyphs(std::span<const std::uint8_t> content, std::string_view fileName);
+// menu reads it; a problem names the file.
+formats::Outcome<GlyphsRead> importGlyphs(std::span<const std::uint8_t> content, std::string_view fileName);
 
 // The format whose export patterns the name's extension matches, in any
 // case; nullptr for none.

@@ -7,27 +7,20 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/outcome.h"
+
 // Glyphs travel between the formats and their callers as plain bytes: 8 per
 // glyph, row 0 first, bit 7 the leftmost pixel, a set bit is ink.
 inline constexpr std::size_t glyphBytes = 8;
 inline constexpr std::size_t maxGlyphs = 256;
 
-// What a reader gives back: the glyphs (a multiple of 8 bytes, at most 256
-// glyphs) or, when error is not empty, a short sentence saying what is wrong.
-struct ReadResult {
+// What a reader gives back where it reads the file: the glyphs (a multiple
+// of 8 bytes, at most 256 glyphs); where it cannot, its problem is a short
+// sentence saying what is wrong.
+struct GlyphsRead {
     std::vector<std::uint8_t> glyphs;
-    std::string error;
     // Set pixels of a BDF glyph fell outside the 8 x 8 cell and were cut.
     bool cutOutsideCell = false;
-    bool ok() const { return error.empty(); }
-};
-
-// What a writer gives back: the file's bytes or, when error is not empty, what
-// is wrong.
-struct WriteResult {
-    std::vector<std::uint8_t> bytes;
-    std::string error;
-    bool ok() const { return error.empty(); }
 };
 
 // The glyphs to write: a run of whole glyphs whose first is firstCode, with
@@ -44,8 +37,13 @@ struct ExportInput {
     int scale = 1;
 };
 
-inline ReadResult readError(std::string text) { return ReadResult{{}, std::move(text), false}; }
-inline WriteResult writeError(std::string text) { return WriteResult{{}, std::move(text)}; }
+// A reader's problem with the bytes; a writer's with what it was given.
+inline formats::Problem readError(std::string text) {
+    return formats::Problem{formats::ProblemKind::BadContent, std::move(text), {}};
+}
+inline formats::Problem writeError(std::string text) {
+    return formats::Problem{formats::ProblemKind::BadInput, std::move(text), {}};
+}
 
 // Empty when the input is a run of 1 to 256 whole glyphs that ends at code 255
 // or before, else what is wrong with it.

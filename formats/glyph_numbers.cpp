@@ -79,8 +79,8 @@ std::size_t skipIgnored(std::string_view text, std::size_t i, bool lineStart) {
 
 }  // namespace
 
-GlyphNumbers parseGlyphNumbers(std::string_view text) {
-    GlyphNumbers result;
+formats::Outcome<std::vector<std::uint8_t>> parseGlyphNumbers(std::string_view text) {
+    std::vector<std::uint8_t> bytes;
     bool lineStart = true;
     std::size_t i = 0;
     while (i < text.size()) {
@@ -106,11 +106,11 @@ GlyphNumbers parseGlyphNumbers(std::string_view text) {
         std::optional<std::uint32_t> value = numberValue(word);
         if (!value) continue;
         if (*value > 255) {
-            return GlyphNumbers{{}, "The number " + std::string(word.substr(0, 20)) + " is over 255."};
+            return readError("The number " + std::string(word.substr(0, 20)) + " is over 255.");
         }
-        result.bytes.push_back(static_cast<std::uint8_t>(*value));
+        bytes.push_back(static_cast<std::uint8_t>(*value));
     }
-    if (result.bytes.empty()) return GlyphNumbers{{}, "There are no numbers in the text."};
-    result.bytes.resize((result.bytes.size() + glyphBytes - 1) / glyphBytes * glyphBytes, 0);
-    return result;
+    if (bytes.empty()) return readError("There are no numbers in the text.");
+    bytes.resize((bytes.size() + glyphBytes - 1) / glyphBytes * glyphBytes, 0);
+    return bytes;
 }

@@ -6,11 +6,7 @@
 #include <string>
 #include <vector>
 
-struct Unpacked {
-    std::vector<std::uint8_t> bytes;
-    std::string error;
-    bool ok() const { return error.empty(); }
-};
+#include "formats/outcome.h"
 
 bool hasGzipSignature(std::span<const std::uint8_t> bytes);
 
@@ -29,4 +25,4 @@ std::vector<std::uint8_t> gunzipStart(std::span<const std::uint8_t> packed, std:
 
 // Unpacks a gzip stream through zlib; what unpacks to more than limit bytes
 // fails, so that a small file cannot claim gigabytes.
-Unpacked gunzip(std::span<const std::uint8_t> packed, std::size_t limit);
+formats::Outcome<std::vector<std::uint8_t>> gunzip(std::span<const std::uint8_t> packed, std::size_t limit);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/outcome.h"
+
 namespace formats {
 
 // More than the largest font file a user imports (a BDF of all 65,536 glyphs
@@ -15,21 +17,8 @@ namespace formats {
 // at once.
 constexpr std::int64_t maxImportBytes = std::int64_t{16} * 1024 * 1024;
 
-enum class ImportRead {
-    Read,
-    NoFile,      // nothing has the name
-    Folder,      // the name is a folder's
-    Empty,       // 0 bytes
-    TooLarge,    // more than maxImportBytes
-    CannotOpen,  // there, but it cannot be opened
-    ReadFailed,  // opened, but the read failed halfway
-};
-
-struct ImportFile {
-    ImportRead status = ImportRead::Read;
-    std::vector<std::uint8_t> bytes;
-};
-
-ImportFile readImportFile(const std::string& name);
+// The file's bytes, else NoFile, Folder, Empty, TooLarge (more than
+// maxImportBytes), CannotOpen or ReadFailed.
+Outcome<std::vector<std::uint8_t>> readImportFile(const std::string& name);
 
 }  // namespace formats

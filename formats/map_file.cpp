@@ -11,20 +11,21 @@ std::vector<std::uint8_t> mapFileBytes(const model::ScreenMap& map) {
     return bytes;
 }
 
-MapReadResult readMapFile(const std::string& name, model::ScreenMap& map) {
+Outcome<model::Changed> readMapFile(const std::string& name, model::ScreenMap& map) {
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(map.columns * map.rows));
-    std::size_t count = 0;
-    if (files::readFileStart(name, bytes, count) != files::ReadResult::Read) return {MapRead::CannotRead, {}};
+    const Outcome<std::size_t> read = files::readFileStart(name, bytes);
+    if (!read.ok()) return read.problem();
+    const std::size_t count = read.value();
     for (std::size_t i = 0; i < count; ++i) {
         const int x = static_cast<int>(i) % map.columns;
         const int y = static_cast<int>(i) / map.columns;
         model::setMapCell(map, x, y, bytes[i]);
     }
-    return {MapRead::Read, model::mapCellsChanged()};
+    return model::mapCellsChanged();
 }
 
-files::WriteResult writeMapFile(const std::string& name, const model::ScreenMap& map) {
-    return files::writeWholeFile(name, mapFileBytes(map));
+Outcome<void> writeMapFile(const std::string& name, const model::ScreenMap& map) {
+    return files::saveWholeFile(name, mapFileBytes(map));
 }
 
 }  // namespace formats

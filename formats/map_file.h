@@ -15,17 +15,10 @@ namespace formats {
 
 std::vector<std::uint8_t> mapFileBytes(const model::ScreenMap& map);
 
-enum class MapRead { Read, CannotRead };
-
-struct MapReadResult {
-    MapRead status = MapRead::Read;
-    model::Changed changed;
-};
-
 // Reads a map file at the current size; a short file fills the leading
-// cells. A read that fails halfway changes no cell.
-MapReadResult readMapFile(const std::string& name, model::ScreenMap& map);
+// cells. A read that fails (CannotOpen, ReadFailed) changes no cell.
+Outcome<model::Changed> readMapFile(const std::string& name, model::ScreenMap& map);
 
-files::WriteResult writeMapFile(const std::string& name, const model::ScreenMap& map);
+Outcome<void> writeMapFile(const std::string& name, const model::ScreenMap& map);
 
 }  // namespace formats

@@ -84,7 +84,8 @@ std::vector<std::uint8_t> scaledBits(const std::vector<std::uint8_t>& image, std
 }
 
 // Encodes the rows of the image, each filtered as the encoder chooses.
-WriteResult encodePng(spng_ihdr header, spng_plte* palette, std::vector<std::uint8_t>& image) {
+formats::Outcome<std::vector<std::uint8_t>> encodePng(spng_ihdr header, spng_plte* palette,
+                                                      std::vector<std::uint8_t>& image) {
     Context context(spng_ctx_new(SPNG_CTX_ENCODER));
     if (!context) return writeError("The picture cannot be made.");
     spng_set_option(context.get(), SPNG_ENCODE_TO_BUFFER, 1);
@@ -98,10 +99,10 @@ WriteResult encodePng(spng_ihdr header, spng_plte* palette, std::vector<std::uin
     void* buffer = spng_get_png_buffer(context.get(), &length, &status);
     if (buffer == nullptr) return writeError("The picture cannot be made.");
     const auto* first = static_cast<const std::uint8_t*>(buffer);
-    WriteResult result{std::vector<std::uint8_t>(first, first + length), {}};
+    std::vector<std::uint8_t> bytes(first, first + length);
     // The buffer is the caller's to free, with the C allocator.
     std::free(buffer);
-    return result;
+    return bytes;
 }
 
 // Our sheets put paper first in their palette. A sheet whose ink and paper
@@ -127,7 +128,7 @@ bool hasPngSignature(std::span<const std::uint8_t> bytes) {
     return bytes.size() >= pngMagic.size() && std::equal(pngMagic.begin(), pngMagic.end(), bytes.begin());
 }
 
-ReadResult readPngSheet(std::span<const std::uint8_t> bytes) {
+formats::Outcome<GlyphsRead> readPngSheet(std::span<const std::uint8_t> bytes) {
     if (!hasPngSignature(bytes)) return readError("The file is not a PNG picture.");
     Context context(spng_ctx_new(0));
     if (!context) return readError("The picture cannot be read.");
@@ -154,19 +155,19 @@ ReadResult readPngSheet(std::span<const std::uint8_t> bytes) {
         return readError("The picture's text or other extra data unpacks to more than 16 MiB, more than is read.");
     }
     if (decoded != 0) return readError("The picture is damaged.");
-    return ReadResult{
-        cellsToGlyphs(pixels, header.width, header.height, firstPaletteColour(context.get(), header)), {}, false};
+    return GlyphsRead{cellsToGlyphs(pixels, header.width, header.height, firstPaletteColour(context.get(), header))};
 }
 
-ReadResult readPictureCells(std::span<const std::uint32_t> pixels, std::uint32_t width, std::uint32_t height) {
+formats::Outcome<GlyphsRead> readPictureCells(std::span<const std::uint32_t> pixels, std::uint32_t width,
+                                              std::uint32_t height) {
     if (width == 0 || height == 0 || width % 8 != 0 || height % 8 != 0 ||
         pixels.size() != static_cast<std::size_t>(width) * height) {
         return readError("The picture's sides must be multiples of 8.");
     }
-    return ReadResult{cellsToGlyphs(pixels, width, height), {}, false};
+    return GlyphsRead{cellsToGlyphs(pixels, width, height)};
 }
 
-WriteResult writePngSheet(const ExportInput& input) {
+formats::Outcome<std::vector<std::uint8_t>> writePngSheet(const ExportInput& input) {
     if (std::string problem = checkExportInput(input); !problem.empty()) return writeError(problem);
     if (input.scale < 1 || input.scale > largestSheetScale) {
         return writeError("The scale must be from 1 to " + std::to_string(largestSheetScale) + ".");
@@ -210,7 +211,8 @@ bool pngPictureFits(std::uint64_t width, std::uint64_t height) {
            width * height <= largestPicturePixels;
 }
 
-WriteResult writePngPicture(std::span<const std::uint32_t> pixels, std::uint32_t width, std::uint32_t height) {
+formats::Outcome<std::vector<std::uint8_t>> writePngPicture(std::span<const std::uint32_t> pixels, std::uint32_t width,
+                                                            std::uint32_t height) {
     if (!pngPictureFits(width, height) || pixels.size() != std::size_t{width} * height) {
         return writeError("The picture cannot be made.");
     }

@@ -37,19 +37,17 @@ std::string sizeMessage(std::uint64_t width, std::uint64_t height) {
 
 // The first 256 glyphs of a font whose glyph data starts at offset, once the
 // data is known to be there.
-ReadResult glyphsAt(std::span<const std::uint8_t> bytes, std::uint64_t offset, std::uint64_t count) {
+formats::Outcome<GlyphsRead> glyphsAt(std::span<const std::uint8_t> bytes, std::uint64_t offset, std::uint64_t count) {
     if (count == 0) return readError("The font holds no glyphs.");
     if (offset + count * glyphBytes > bytes.size()) {
         return readError("The font says it holds " + std::to_string(count) + " glyphs, but the file ends before.");
     }
     std::size_t taken = static_cast<std::size_t>(std::min<std::uint64_t>(count, maxGlyphs)) * glyphBytes;
     auto first = bytes.begin() + static_cast<std::ptrdiff_t>(offset);
-    ReadResult result;
-    result.glyphs.assign(first, first + static_cast<std::ptrdiff_t>(taken));
-    return result;
+    return GlyphsRead{{first, first + static_cast<std::ptrdiff_t>(taken)}};
 }
 
-ReadResult readPsf1(std::span<const std::uint8_t> bytes) {
+formats::Outcome<GlyphsRead> readPsf1(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < psf1HeaderBytes) return readError("The PSF header is cut short.");
     std::uint8_t charSize = bytes[3];
     if (charSize != glyphBytes) return readError(sizeMessage(8, charSize));
@@ -57,7 +55,7 @@ ReadResult readPsf1(std::span<const std::uint8_t> bytes) {
     return glyphsAt(bytes, psf1HeaderBytes, count);
 }
 
-ReadResult readPsf2(std::span<const std::uint8_t> bytes) {
+formats::Outcome<GlyphsRead> readPsf2(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < psf2HeaderBytes) return readError("The PSF header is cut short.");
     std::uint64_t headerSize = littleEndian32(bytes, 8);
     std::uint64_t count = littleEndian32(bytes, 16);
@@ -176,37 +174,35 @@ bool hasPsf2Signature(std::span<const std::uint8_t> bytes) {
     return bytes.size() >= psf2Magic.size() && std::equal(psf2Magic.begin(), psf2Magic.end(), bytes.begin());
 }
 
-ReadResult readPsf(std::span<const std::uint8_t> bytes) {
+formats::Outcome<GlyphsRead> readPsf(std::span<const std::uint8_t> bytes) {
     if (hasGzipSignature(bytes)) {
-        Unpacked unpacked = gunzip(bytes, unpackedLimit);
-        if (!unpacked.ok()) return readError(unpacked.error);
-        if (hasGzipSignature(unpacked.bytes)) return readError("The file is packed twice.");
-        return readPsf(unpacked.bytes);
+        const formats::Outcome<std::vector<std::uint8_t>> unpacked = gunzip(bytes, unpackedLimit);
+        if (!unpacked.ok()) return unpacked.problem();
+        if (hasGzipSignature(unpacked.value())) return readError("The file is packed twice.");
+        return readPsf(unpacked.value());
     }
     if (hasPsf1Signature(bytes)) return readPsf1(bytes);
     if (hasPsf2Signature(bytes)) return readPsf2(bytes);
     return readError("The file is not a PSF console font.");
 }
 
-WriteResult writePsf1(const ExportInput& input) {
+formats::Outcome<std::vector<std::uint8_t>> writePsf1(const ExportInput& input) {
     if (std::string problem = checkExportInput(input); !problem.empty()) return writeError(problem);
-    WriteResult result;
-    result.bytes = {psf1Magic[0], psf1Magic[1], 0, static_cast<std::uint8_t>(glyphBytes)};
+    std::vector<std::uint8_t> bytes{psf1Magic[0], psf1Magic[1], 0, static_cast<std::uint8_t>(glyphBytes)};
     std::vector<std::uint8_t> glyphs = glyphsAtTheirCodes(input);
-    result.bytes.insert(result.bytes.end(), glyphs.begin(), glyphs.end());
-    return result;
+    bytes.insert(bytes.end(), glyphs.begin(), glyphs.end());
+    return bytes;
 }
 
-WriteResult writePsf2(const ExportInput& input) {
+formats::Outcome<std::vector<std::uint8_t>> writePsf2(const ExportInput& input) {
     if (std::string problem = checkExportInput(input); !problem.empty()) return writeError(problem);
-    WriteResult result;
-    result.bytes.assign(psf2Magic.begin(), psf2Magic.end());
+    std::vector<std::uint8_t> bytes(psf2Magic.begin(), psf2Magic.end());
     for (std::uint32_t field : {0U, static_cast<std::uint32_t>(psf2HeaderBytes), 0U, 256U, 8U, 8U, 8U}) {
-        appendLittleEndian32(result.bytes, field);
+        appendLittleEndian32(bytes, field);
     }
     std::vector<std::uint8_t> glyphs = glyphsAtTheirCodes(input);
-    result.bytes.insert(result.bytes.end(), glyphs.begin(), glyphs.end());
-    return result;
+    bytes.insert(bytes.end(), glyphs.begin(), glyphs.end());
+    return bytes;
 }
 
 // Both read either version and packed fonts; ".psf" exports as PSF2, the

@@ -12,17 +12,16 @@ namespace {
 constexpr std::array<std::string_view, 5> rawPatterns{"*.fnt", "*.bin", "*.raw", "*.rom", "*.chr"};
 
 // The first 256 glyphs; a short last glyph is filled with empty rows.
-ReadResult readRawFont(std::span<const std::uint8_t> bytes) {
-    ReadResult result;
+formats::Outcome<GlyphsRead> readRawFont(std::span<const std::uint8_t> bytes) {
     const std::span<const std::uint8_t> taken = bytes.first(std::min(bytes.size(), maxGlyphs * glyphBytes));
-    result.glyphs.assign(taken.begin(), taken.end());
-    result.glyphs.resize((taken.size() + glyphBytes - 1) / glyphBytes * glyphBytes, 0);
-    return result;
+    GlyphsRead read{{taken.begin(), taken.end()}};
+    read.glyphs.resize((taken.size() + glyphBytes - 1) / glyphBytes * glyphBytes, 0);
+    return read;
 }
 
-WriteResult writeRawFont(const ExportInput& input) {
+formats::Outcome<std::vector<std::uint8_t>> writeRawFont(const ExportInput& input) {
     if (std::string problem = checkExportInput(input); !problem.empty()) return writeError(problem);
-    return WriteResult{{input.glyphs.begin(), input.glyphs.end()}, {}};
+    return std::vector<std::uint8_t>(input.glyphs.begin(), input.glyphs.end());
 }
 
 }  // namespace

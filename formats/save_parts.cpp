@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <random>
 #include <string_view>
@@ -214,5 +215,38 @@ bool takeOwnerAndMode(int fd, const struct stat& made, const struct stat& old) {
 }
 
 bool syncFolder(int folder) { return ::fsync(folder) == 0 || errno == EBADF || errno == EINVAL; }
+
+std::string withReason(const std::string& what, int error) {
+    return error == 0 ? what : what + ": " + std::strerror(error);
+}
+
+namespace {
+
+std::string problemText(const SaveStep& step) {
+    if (!step.refusedLink.empty()) {
+        return "is not written: the symbolic link " + step.refusedLink +
+               " belongs to another user, in a sticky folder that anyone may write, and is not followed";
+    }
+    if (step.result == Step::CannotCreate) return withReason("cannot be created or replaced", step.error);
+    std::string failed = withReason("could not be written in full", step.error);
+    switch (step.leaves) {
+        case Leaves::OldFile: return failed + "; the old file of that name is as it was";
+        case Leaves::NoFile: return failed + "; no file of that name was made";
+        case Leaves::NewFileUnsynced:
+            return withReason("was written, but its folder could not be synced", step.error) +
+                   "; the new file may not outlast a crash";
+        case Leaves::Unknown: break;
+    }
+    return failed;
+}
+
+}  // namespace
+
+formats::Outcome<void> outcomeOf(const SaveStep& step, const std::string& file) {
+    if (step.result == Step::Done) return {};
+    const auto kind =
+        step.result == Step::CannotCreate ? formats::ProblemKind::CannotCreate : formats::ProblemKind::WriteFailed;
+    return formats::Problem{kind, problemText(step), file};
+}
 
 }  // namespace files::parts

@@ -14,10 +14,42 @@
 
 namespace files::parts {
 
-// A save's outcome where no link was refused; what it leaves follows from
+enum class Step { Done, CannotCreate, WriteFailed };
+
+// What a failed save leaves under the name.
+enum class Leaves {
+    OldFile,          // the file it held before, as it was
+    NoFile,           // nothing, as before the save
+    NewFileUnsynced,  // the new file whole, but its folder could not be synced
+    Unknown,          // a device or pipe written directly, as far as it took
+};
+
+// What a step of a save did, and where it failed why, for the problem's
+// text (outcomeOf).
+struct SaveStep {
+    Step result = Step::Done;
+    // The error of the call that failed; 0 where none did.
+    int error = 0;
+    Leaves leaves = Leaves::OldFile;
+    // A symbolic link that the save would not follow: another user's in a
+    // sticky folder that anyone may write (see saveWholeFile).
+    std::string refusedLink;
+};
+
+// The whole save of saveWholeFile, for the save of many files that takes it
+// for one.
+SaveStep saveStep(const std::string& name, std::span<const std::uint8_t> bytes, Leftovers leftovers);
+
+// "what: the system's error", or what alone for error 0.
+std::string withReason(const std::string& what, int error);
+
+// The step's outcome for the file: its problem's kind and text.
+formats::Outcome<void> outcomeOf(const SaveStep& step, const std::string& file);
+
+// A save's step where no link was refused; what it leaves follows from
 // whether the name held a file.
-inline SaveOutcome outcome(WriteResult result, int error, bool hadOldFile) {
-    return SaveOutcome{result, error, hadOldFile ? Leaves::OldFile : Leaves::NoFile, {}};
+inline SaveStep stepOf(Step result, int error, bool hadOldFile) {
+    return SaveStep{result, error, hadOldFile ? Leaves::OldFile : Leaves::NoFile, {}};
 }
 
 // Closes a descriptor when it goes out of scope.

@@ -79,7 +79,7 @@ std::string glyphLine(std::span<const std::uint8_t> rows, int code, bool last, c
 
 }  // namespace
 
-WriteResult writeSource(const ExportInput& input, SourceDialect dialect) {
+formats::Outcome<std::vector<std::uint8_t>> writeSource(const ExportInput& input, SourceDialect dialect) {
     if (std::string problem = checkExportInput(input); !problem.empty()) return writeError(problem);
     DialectWords words = dialectWords(dialect);
     bool isC = dialect == SourceDialect::C;
@@ -92,24 +92,35 @@ WriteResult writeSource(const ExportInput& input, SourceDialect dialect) {
                           i + 1 == count, words, isC);
     }
     if (isC) text += "};\n";
-    return WriteResult{std::vector<std::uint8_t>(text.begin(), text.end()), {}};
+    return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
-ReadResult readSource(std::span<const std::uint8_t> bytes) {
+formats::Outcome<GlyphsRead> readSource(std::span<const std::uint8_t> bytes) {
     std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    GlyphNumbers numbers = parseGlyphNumbers(text);
-    if (!numbers.ok()) return readError(numbers.error);
-    if (numbers.bytes.size() > maxGlyphs * glyphBytes) numbers.bytes.resize(maxGlyphs * glyphBytes);
-    return ReadResult{std::move(numbers.bytes), {}, false};
+    formats::Outcome<std::vector<std::uint8_t>> numbers = parseGlyphNumbers(text);
+    if (!numbers.ok()) return numbers.problem();
+    std::vector<std::uint8_t>& glyphs = numbers.value();
+    if (glyphs.size() > maxGlyphs * glyphBytes) glyphs.resize(maxGlyphs * glyphBytes);
+    return GlyphsRead{std::move(glyphs)};
 }
 
 namespace {
 
-WriteResult writeC(const ExportInput& input) { return writeSource(input, SourceDialect::C); }
-WriteResult write6502(const ExportInput& input) { return writeSource(input, SourceDialect::Mos6502); }
-WriteResult writeAcme(const ExportInput& input) { return writeSource(input, SourceDialect::Acme); }
-WriteResult writeZ80(const ExportInput& input) { return writeSource(input, SourceDialect::Z80); }
-WriteResult writeNasm(const ExportInput& input) { return writeSource(input, SourceDialect::Nasm); }
+formats::Outcome<std::vector<std::uint8_t>> writeC(const ExportInput& input) {
+    return writeSource(input, SourceDialect::C);
+}
+formats::Outcome<std::vector<std::uint8_t>> write6502(const ExportInput& input) {
+    return writeSource(input, SourceDialect::Mos6502);
+}
+formats::Outcome<std::vector<std::uint8_t>> writeAcme(const ExportInput& input) {
+    return writeSource(input, SourceDialect::Acme);
+}
+formats::Outcome<std::vector<std::uint8_t>> writeZ80(const ExportInput& input) {
+    return writeSource(input, SourceDialect::Z80);
+}
+formats::Outcome<std::vector<std::uint8_t>> writeNasm(const ExportInput& input) {
+    return writeSource(input, SourceDialect::Nasm);
+}
 
 constexpr std::array<std::string_view, 2> cPatterns{"*.c", "*.h"};
 constexpr std::array<std::string_view, 1> mos6502Patterns{"*.s"};
@@ -121,7 +132,7 @@ constexpr std::array<std::string_view, 1> asmPattern{"*.asm"};
 constexpr FileFormat sourceFormat(std::string_view name, std::string_view label,
                                   std::span<const std::string_view> patterns,
                                   std::span<const std::string_view> exportPatterns,
-                                  WriteResult (*write)(const ExportInput&),
+                                  formats::Outcome<std::vector<std::uint8_t>> (*write)(const ExportInput&),
                                   std::span<const std::string_view> aliases = {}) {
     return FileFormat{.name = name,
                       .aliases = aliases,

@@ -18,9 +18,9 @@ enum class SourceDialect : std::int32_t {
 // header comment giving the count and the first code, and a label (the
 // array's name in C) made from the input's name: "<name>_glyphs". No origin
 // is set: the file is meant to be included where the program wants the glyphs.
-WriteResult writeSource(const ExportInput& input, SourceDialect dialect);
+formats::Outcome<std::vector<std::uint8_t>> writeSource(const ExportInput& input, SourceDialect dialect);
 
 // The numbers of a source file in order, with the rules of
 // parseGlyphNumbers: comments and words do not count, so files written by
 // writeSource read back to their glyphs.
-ReadResult readSource(std::span<const std::uint8_t> bytes);
+formats::Outcome<GlyphsRead> readSource(std::span<const std::uint8_t> bytes);

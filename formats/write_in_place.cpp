@@ -109,16 +109,16 @@ bool overwrite(int fd, std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-SaveOutcome writeInPlace(int fd, int folder, const struct stat& old, std::span<const std::uint8_t> bytes) {
+SaveStep writeInPlace(int fd, int folder, const struct stat& old, std::span<const std::uint8_t> bytes) {
     Kept kept;
     if (!keep(fd, folder, old.st_size, bytes.size(), kept)) {
         // A file opened for writing only, as one the user may not read is.
-        return outcome(WriteResult::CannotCreate, errno == EBADF ? EACCES : errno, true);
+        return stepOf(Step::CannotCreate, errno == EBADF ? EACCES : errno, true);
     }
-    if (overwrite(fd, bytes)) return outcome(WriteResult::Written, 0, true);
+    if (overwrite(fd, bytes)) return stepOf(Step::Done, 0, true);
     const int error = errno;
     putBack(fd, kept);
-    return outcome(WriteResult::WriteFailed, error, true);
+    return stepOf(Step::WriteFailed, error, true);
 }
 
 }  // namespace files::parts

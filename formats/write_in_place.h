@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <span>
 
-#include "formats/files.h"
+#include "formats/save_parts.h"
 
 namespace files::parts {
 
@@ -19,6 +19,6 @@ namespace files::parts {
 // beside the old one (else in the folder for temporary files), holes left
 // out; a failed write puts it all back, so the old file stays whole. Where
 // the old bytes cannot be kept nothing is written.
-SaveOutcome writeInPlace(int fd, int folder, const struct stat& old, std::span<const std::uint8_t> bytes);
+SaveStep writeInPlace(int fd, int folder, const struct stat& old, std::span<const std::uint8_t> bytes);
 
 }  // namespace files::parts

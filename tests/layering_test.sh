@@ -32,7 +32,9 @@ found=$(project_includes formats | grep -vE ':(model|formats)/' || true)
 
 # The two libraries in formats/: tessery_formats (its sources listed in the
 # top CMakeLists.txt, with their headers) on model/, and tessery_interchange,
-# every other file there, which links no model and so includes none.
+# every other file there, which links no model and so includes none. The
+# outcome of a read or write (outcome.h, a header on the standard library
+# alone) belongs to both.
 formats_library=$(sed -n '/add_library(tessery_formats/,/)/p' CMakeLists.txt | grep -oE 'formats/[a-z0-9_]+\.cpp' |
                   sed -E 's#^formats/##; s#\.cpp$##' | sort -u)
 in_formats_library() { grep -qx "$(basename "${1%%.*}")" <<<"$formats_library"; }
@@ -41,7 +43,8 @@ forbidden_includes() {
     local included
     for included in $(project_includes "$1" | cut -d: -f2); do
         if in_formats_library "$1"; then
-            [[ $included == model/* ]] || in_formats_library "$included" || echo "$included"
+            [[ $included == model/* || $included == formats/outcome.h ]] || in_formats_library "$included" ||
+                echo "$included"
         elif [[ $included == model/* ]] || in_formats_library "$included"; then
             echo "$included"
         fi

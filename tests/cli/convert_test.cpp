@@ -19,7 +19,7 @@ Bytes psf2Of(const Bytes& glyphs, int firstCode = 0) {
     ExportInput input;
     input.glyphs = glyphs;
     input.firstCode = firstCode;
-    return writePsf2(input).bytes;
+    return writePsf2(input).value();
 }
 
 Bytes slice(const Bytes& bytes, std::size_t from, std::size_t count) {
@@ -52,8 +52,8 @@ TEST(Convert, ChoosesTheFormatByOptionExtensionAndContent) {
     input.glyphs = glyphs;
     const std::vector<Case> cases{
         {{"convert", "two.fnt", "-o", "a.psf"}, "a.psf", psf2Of(glyphs)},
-        {{"convert", "two.fnt", "-o", "b.out", "--to", "psf1"}, "b.out", writePsf1(input).bytes},
-        {{"convert", "two.fnt", "-o", "c.prg"}, "c.prg", formatNamed("prg")->write(input).bytes},
+        {{"convert", "two.fnt", "-o", "b.out", "--to", "psf1"}, "b.out", writePsf1(input).value()},
+        {{"convert", "two.fnt", "-o", "c.prg"}, "c.prg", formatNamed("prg")->write(input).value()},
         {{"convert", "font.data", "-o", "d.bin", "--range", "0-1"}, "d.bin", glyphs},
         {{"convert", "two.fnt", "-o", "e.png", "--ink", "FF0000", "--paper", "#000080", "--scale", "2"}, "e.png", {}},
         // --from reads PSF bytes as raw glyph rows.
@@ -64,7 +64,7 @@ TEST(Convert, ChoosesTheFormatByOptionExtensionAndContent) {
     input.ink = 0xFF0000;
     input.paper = 0x000080;
     input.scale = 2;
-    const Bytes png = writePngSheet(input).bytes;
+    const Bytes png = writePngSheet(input).value();
     for (const Case& c : cases) {
         const CliRun run = runCli(folder, c.arguments);
         EXPECT_EQ(run.status, 0) << c.output << ": " << run.err;

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "formats/files.h"
@@ -20,6 +21,19 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+
+// What each save came to: nothing where written, else its problem's kind.
+using Saved = std::optional<formats::ProblemKind>;
+const Saved written = std::nullopt;
+const Saved cannotCreate = formats::ProblemKind::CannotCreate;
+
+std::vector<Saved> saveIntoFolder(const std::string& folder, std::span<const files::FolderOutput> outputs) {
+    std::vector<Saved> saved;
+    for (const formats::Outcome<void>& outcome : files::saveFilesIntoFolder(folder, outputs)) {
+        saved.push_back(outcome.ok() ? written : Saved(outcome.problem().kind));
+    }
+    return saved;
+}
 
 std::set<std::string> namesIn(const std::string& folder) {
     std::set<std::string> names;
@@ -47,14 +61,14 @@ TEST(FolderSave, WritesEveryFileExactly) {
     std::vector<files::FolderOutput> outputs;
     for (std::size_t i = 0; i < bases.size(); ++i) outputs.push_back({bases[i], contents[i]});
 
-    const std::vector<files::WriteResult> results = files::writeFilesIntoFolder(folder.path(), outputs);
+    const std::vector<Saved> results = saveIntoFolder(folder.path(), outputs);
 
     ASSERT_EQ(results.size(), bases.size());
     std::set<std::string> expected(bases.begin(), bases.end());
     expected.insert({"other-name", "target.fnt"});
     EXPECT_EQ(namesIn(folder.path()), expected);
     for (std::size_t i = 0; i < bases.size(); ++i) {
-        EXPECT_EQ(results[i], files::WriteResult::Written) << bases[i];
+        EXPECT_EQ(results[i], written) << bases[i];
         EXPECT_EQ(readBytes(folder.file(bases[i])), contents[i]) << bases[i];
     }
     EXPECT_EQ(readBytes(folder.file("other-name")), contents[1]);
@@ -98,10 +112,10 @@ TEST(FolderSave, ASecondBatchReplacesEveryOldFileKeepingItsModeOwnerAndLinks) {
         for (std::size_t i = 0; i < bases.size(); ++i)
             contents.push_back(countingBytes(50 + i, seed + static_cast<int>(i)));
         for (std::size_t i = 0; i < bases.size(); ++i) outputs.push_back({bases[i], contents[i]});
-        return files::writeFilesIntoFolder(folder.path(), outputs);
+        return saveIntoFolder(folder.path(), outputs);
     };
     std::vector<Bytes> first;
-    ASSERT_EQ(batchOf(1, first), std::vector<files::WriteResult>(bases.size(), files::WriteResult::Written));
+    ASSERT_EQ(batchOf(1, first), std::vector<Saved>(bases.size(), written));
     for (const Case& c : cases) {
         const std::string name = folder.file(c.base);
         if (c.otherOwner && root) {
@@ -116,12 +130,12 @@ TEST(FolderSave, ASecondBatchReplacesEveryOldFileKeepingItsModeOwnerAndLinks) {
     for (const std::string& base : bases) before[base] = statOf(folder.file(base));
 
     std::vector<Bytes> second;
-    const std::vector<files::WriteResult> results = batchOf(2, second);
+    const std::vector<Saved> results = batchOf(2, second);
 
     for (std::size_t i = 0; i < bases.size(); ++i) {
         SCOPED_TRACE(bases[i]);
         const bool refused = bases[i] == "read-only.psf" && !root;
-        EXPECT_EQ(results[i], refused ? files::WriteResult::CannotCreate : files::WriteResult::Written);
+        EXPECT_EQ(results[i], refused ? cannotCreate : written);
         EXPECT_EQ(readBytes(folder.file(bases[i])), refused ? first[i] : second[i]);
         const struct stat after = statOf(folder.file(bases[i]));
         EXPECT_EQ(after.st_mode, before[bases[i]].st_mode);
@@ -156,10 +170,10 @@ TEST(FolderSave, LeftoversAreRemovedAndOneNameTwiceLeavesOneWholeFile) {
     const Bytes second = countingBytes(40, 2);
     const std::vector<files::FolderOutput> outputs{{"twice.psf", first}, {"twice.psf", second}};
 
-    const std::vector<files::WriteResult> results = files::writeFilesIntoFolder(folder.path(), outputs);
+    const std::vector<Saved> results = saveIntoFolder(folder.path(), outputs);
 
     ::close(held);
-    EXPECT_EQ(results, std::vector<files::WriteResult>(2, files::WriteResult::Written));
+    EXPECT_EQ(results, std::vector<Saved>(2, written));
     const Bytes kept = readBytes(folder.file("twice.psf"));
     EXPECT_TRUE(kept == first || kept == second) << kept.size() << " bytes";
     EXPECT_EQ(namesIn(folder.path()), (std::set<std::string>{"twice.psf", ".tessery-living"}));
@@ -228,9 +242,9 @@ TEST(FolderSave, OnlyTheSaversOwnOldLeftoversAreRemoved) {
             const Bytes bytes = countingBytes(8);
             if (batch) {
                 const std::vector<files::FolderOutput> outputs{{"out.psf", bytes}};
-                ASSERT_EQ(files::writeFilesIntoFolder(shared, outputs)[0], files::WriteResult::Written);
+                ASSERT_EQ(saveIntoFolder(shared, outputs)[0], written);
             } else {
-                ASSERT_EQ(files::writeWholeFile(shared + "/out.psf", bytes), files::WriteResult::Written);
+                ASSERT_TRUE(files::saveWholeFile(shared + "/out.psf", bytes).ok());
             }
             EXPECT_EQ(std::filesystem::exists(name), !c.removed);
         }
@@ -245,7 +259,7 @@ TEST(FolderSave, ALeftoverRemovalFollowsNoLinkAndKeepsFilesOfManyNames) {
     ASSERT_EQ(::symlink("target", folder.file(".tessery-linked").c_str()), 0);
     ASSERT_EQ(::link(folder.file("target").c_str(), folder.file(".tessery-second").c_str()), 0);
     const Bytes bytes = countingBytes(8);
-    ASSERT_EQ(files::writeWholeFile(folder.file("out.psf"), bytes), files::WriteResult::Written);
+    ASSERT_TRUE(files::saveWholeFile(folder.file("out.psf"), bytes).ok());
     EXPECT_EQ(namesIn(folder.path()),
               (std::set<std::string>{"target", ".tessery-linked", ".tessery-second", "out.psf"}));
     EXPECT_EQ(readBytes(folder.file("target")), (Bytes{'l', 'e', 'f', 't'}));
@@ -261,10 +275,9 @@ TEST(FolderSave, AFailedFileKeepsItsOldContentAndTheOthersAreWritten) {
     const std::vector<files::FolderOutput> outputs{
         {"first.psf", first}, {"a-folder.psf", second}, {"missing/x.psf", second}, {"kept.psf", second}};
 
-    const std::vector<files::WriteResult> results = files::writeFilesIntoFolder(folder.path(), outputs);
+    const std::vector<Saved> results = saveIntoFolder(folder.path(), outputs);
 
-    const std::vector<files::WriteResult> expected{files::WriteResult::Written, files::WriteResult::CannotCreate,
-                                                   files::WriteResult::CannotCreate, files::WriteResult::Written};
+    const std::vector<Saved> expected{written, cannotCreate, cannotCreate, written};
     EXPECT_EQ(results, expected);
     EXPECT_EQ(readBytes(folder.file("first.psf")), first);
     EXPECT_EQ(readBytes(folder.file("kept.psf")), second);
@@ -277,8 +290,8 @@ TEST(FolderSave, AFolderThatCannotBeOpenedFailsEveryFile) {
     const TempFolder folder;
     const Bytes bytes = countingBytes(8);
     const std::vector<files::FolderOutput> outputs{{"a.psf", bytes}, {"b.psf", bytes}};
-    const std::vector<files::WriteResult> results = files::writeFilesIntoFolder(folder.file("none"), outputs);
-    EXPECT_EQ(results, std::vector<files::WriteResult>(2, files::WriteResult::CannotCreate));
+    const std::vector<Saved> results = saveIntoFolder(folder.file("none"), outputs);
+    EXPECT_EQ(results, std::vector<Saved>(2, cannotCreate));
     EXPECT_TRUE(namesIn(folder.path()).empty());
 }
 

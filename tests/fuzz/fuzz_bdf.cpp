@@ -5,8 +5,8 @@
 #include "fuzz_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    ReadResult result = readBdf({data, size});
-    checkReadResult(result);
+    formats::Outcome<GlyphsRead> result = readBdf({data, size});
+    checkRead(result);
     checkRoundTrip(result, writeBdf, readBdf);
     return 0;
 }

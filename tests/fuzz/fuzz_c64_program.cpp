@@ -5,8 +5,8 @@
 #include "fuzz_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    ReadResult result = readC64Program({data, size});
-    checkReadResult(result);
+    formats::Outcome<GlyphsRead> result = readC64Program({data, size});
+    checkRead(result);
     checkRoundTrip(result, writeC64Program, readC64Program);
     return 0;
 }

@@ -7,11 +7,11 @@
 // No round trip: a sheet read back takes its most common colour for paper,
 // which is ink when the glyphs hold more ink than paper.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    ReadResult result = readPngSheet({data, size});
-    checkReadResult(result);
+    formats::Outcome<GlyphsRead> result = readPngSheet({data, size});
+    checkRead(result);
     if (result.ok()) {
         ExportInput input;
-        input.glyphs = result.glyphs;
+        input.glyphs = result.value().glyphs;
         if (!writePngSheet(input).ok()) std::abort();
     }
     return 0;

@@ -5,8 +5,8 @@
 #include "fuzz_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    ReadResult result = readPsf({data, size});
-    checkReadResult(result);
+    formats::Outcome<GlyphsRead> result = readPsf({data, size});
+    checkRead(result);
     checkRoundTrip(result, writePsf1, readPsf);
     checkRoundTrip(result, writePsf2, readPsf);
     return 0;

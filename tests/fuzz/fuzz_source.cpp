@@ -6,13 +6,15 @@
 
 namespace {
 
-WriteResult writeZ80(const ExportInput& input) { return writeSource(input, SourceDialect::Z80); }
+formats::Outcome<std::vector<std::uint8_t>> writeZ80(const ExportInput& input) {
+    return writeSource(input, SourceDialect::Z80);
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    ReadResult result = readSource({data, size});
-    checkReadResult(result);
+    formats::Outcome<GlyphsRead> result = readSource({data, size});
+    checkRead(result);
     checkRoundTrip(result, writeZ80, readSource);
     return 0;
 }

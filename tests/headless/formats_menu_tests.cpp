@@ -116,7 +116,7 @@ protected:
         input.ink = 0x123456;
         input.paper = 0xFEDCBA;
         input.loadAddress = loadAddress;
-        return formatNamed(format)->write(input).bytes;
+        return formatNamed(format)->write(input).value();
     }
 
     TempFolder folder;
@@ -386,7 +386,7 @@ TEST_F(ExportTest, EveryFilterWritesItsFormat) {
         // A sheet reads back with its most common colour as paper, which in
         // this pattern is the ink; its bytes above hold the colours.
         if (format != "png") {
-            EXPECT_EQ(importGlyphs(written, name).glyphs, glyphsOf(0, 255));
+            EXPECT_EQ(importGlyphs(written, name).value().glyphs, glyphsOf(0, 255));
         }
         EXPECT_EQ(state.lastDirectory, folder.path());
     }
@@ -431,7 +431,7 @@ TEST_F(ExportTest, WithTheRangeTickedTheGlyphsFromTheLowerToTheHigherSlider) {
     const Bytes source = readBytes(folder.file("range.c"));
     EXPECT_EQ(source, libraryExport("c", 20, 40));
     EXPECT_NE(fixtures::textOf(source).find("codes 20 to 40"), std::string::npos);
-    EXPECT_EQ(importGlyphs(source, "range.c").glyphs, glyphsOf(20, 40));
+    EXPECT_EQ(importGlyphs(source, "range.c").value().glyphs, glyphsOf(20, 40));
 
     // Code 0 of the set at $3000: glyph 20 lands at $3000 + 8 * 20 = $30A0.
     exportFile(folder.file("range.prg"), 0, "$3000");

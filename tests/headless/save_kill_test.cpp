@@ -35,7 +35,7 @@ std::set<std::string> namesIn(const TempFolder& folder) {
 [[noreturn]] void saveForever(const std::string& target, const std::vector<std::uint8_t>& first,
                               const std::vector<std::uint8_t>& second, int readyPipe) {
     for (long i = 0;; ++i) {
-        files::writeWholeFile(target, i % 2 == 0 ? first : second);
+        files::saveWholeFile(target, i % 2 == 0 ? first : second);
         if (i == 0 && ::write(readyPipe, "r", 1) != 1) ::_exit(1);
     }
 }
@@ -84,7 +84,7 @@ pid_t saveDyingAtRename(const std::string& target, const std::vector<std::uint8_
     const pid_t saver = ::fork();
     if (saver == 0) {
         if (!dieAtRename()) ::_exit(2);
-        ::_exit(files::writeWholeFile(target, bytes) == files::WriteResult::Written ? 0 : 1);
+        ::_exit(files::saveWholeFile(target, bytes).ok() ? 0 : 1);
     }
     int status = 0;
     lived = ::waitpid(saver, &status, 0) == saver && WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -121,7 +121,7 @@ TEST(SaveKillTest, AKillBeforeTheRenameLeavesNothingForANewFileAndForAnOldOneWha
     EXPECT_TRUE(leftover.starts_with(".tessery-" + std::to_string(killed) + "-")) << leftover;
     EXPECT_EQ(readBytes(folder.file(leftover)), newBytes);
 
-    ASSERT_EQ(files::writeWholeFile(folder.file("other.fnt"), newBytes), files::WriteResult::Written);
+    ASSERT_TRUE(files::saveWholeFile(folder.file("other.fnt"), newBytes).ok());
     EXPECT_EQ(namesIn(folder), (std::set<std::string>{"font.fnt", "other.fnt"}));
 }
 
@@ -130,7 +130,7 @@ TEST(SaveKillTest, AKilledSaveLeavesAWholeFileAndTheNextSaveNoTemporaryOne) {
     const std::string target = folder.file("killed.fnt");
     const std::vector<std::uint8_t> oldBytes(2048, 'o');
     const std::vector<std::uint8_t> newBytes(768, 'n');
-    ASSERT_EQ(files::writeWholeFile(target, oldBytes), files::WriteResult::Written);
+    ASSERT_TRUE(files::saveWholeFile(target, oldBytes).ok());
     std::mt19937 random(11);
     std::set<std::string> leftAfterKills;
     for (int kill = 0; kill < 200; ++kill) {
@@ -148,7 +148,7 @@ TEST(SaveKillTest, AKilledSaveLeavesAWholeFileAndTheNextSaveNoTemporaryOne) {
         }
     }
     std::printf("files left beside the target right after 200 kills: %zu\n", leftAfterKills.size());
-    ASSERT_EQ(files::writeWholeFile(target, newBytes), files::WriteResult::Written);
+    ASSERT_TRUE(files::saveWholeFile(target, newBytes).ok());
     EXPECT_EQ(namesIn(folder), std::set<std::string>{"killed.fnt"});
     EXPECT_EQ(readBytes(target), newBytes);
 }

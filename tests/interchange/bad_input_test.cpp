@@ -11,11 +11,11 @@ using bad_inputs::BadCase;
 
 class BadInput : public testing::TestWithParam<BadCase> {};
 
-TEST_P(BadInput, GivesAMessageAndNoGlyphs) {
-    ReadResult read = GetParam().read(GetParam().content);
+TEST_P(BadInput, GivesAMessageAboutTheContent) {
+    formats::Outcome<GlyphsRead> read = GetParam().read(GetParam().content);
     EXPECT_FALSE(read.ok());
-    EXPECT_TRUE(read.glyphs.empty());
-    EXPECT_EQ(read.error, GetParam().error);
+    EXPECT_EQ(read.problem().kind, formats::ProblemKind::BadContent);
+    EXPECT_EQ(read.problem().text, GetParam().error);
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, BadInput, testing::ValuesIn(bad_inputs::badProgramInputs()),
@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(Source, BadInput, testing::ValuesIn(bad_inputs::badSour
 
 TEST(BadInput, AnEmptyFileOfAnyNameIsNamedEmpty) {
     for (std::string_view name : {"x.prg", "x.psf", "x.bdf", "x.png", "x.c", "x"}) {
-        EXPECT_EQ(importGlyphs({}, name).error, "The file is empty.");
+        EXPECT_EQ(importGlyphs({}, name).problem().text, "The file is empty.");
     }
 }
 

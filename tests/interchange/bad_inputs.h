@@ -21,7 +21,7 @@ using fixtures::Bytes;
 
 struct BadCase {
     std::string name;
-    ReadResult (*read)(std::span<const std::uint8_t>);
+    formats::Outcome<GlyphsRead> (*read)(std::span<const std::uint8_t>);
     Bytes content;
     std::string error;
 };

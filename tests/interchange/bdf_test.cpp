@@ -27,19 +27,19 @@ Bytes glyphAt(int code, const Bytes& rows) {
 
 TEST(Bdf, WritingAndReadingGivesTheGlyphsAtTheirCodes) {
     Bytes glyphs = fixtures::patternGlyphs(3);
-    WriteResult written = writeBdf(ExportInput{glyphs, 10, 0xFFFFFF, 0, 0, "my font"});
+    formats::Outcome<std::vector<std::uint8_t>> written = writeBdf(ExportInput{glyphs, 10, 0xFFFFFF, 0, 0, "my font"});
     ASSERT_TRUE(written.ok());
-    std::string text = fixtures::textOf(written.bytes);
+    std::string text = fixtures::textOf(written.value());
     for (std::string_view line :
          {"STARTFONT 2.1\n", "FONT -tessery-my font-Medium-R-Normal--8-80-75-75-C-80-FontSpecific-0\n",
           "FONTBOUNDINGBOX 8 8 0 -1\n", "FONT_ASCENT 7\n", "FONT_DESCENT 1\n", "DEFAULT_CHAR 10\n", "CHARS 3\n",
           "STARTCHAR char12\nENCODING 12\nSWIDTH 960 0\nDWIDTH 8 0\nBBX 8 8 0 -1\nBITMAP\n", "ENDFONT\n"}) {
         EXPECT_NE(text.find(line), std::string::npos) << line;
     }
-    ReadResult read = readBdf(written.bytes);
-    ASSERT_TRUE(read.ok()) << read.error;
-    EXPECT_FALSE(read.cutOutsideCell);
-    EXPECT_EQ(read.glyphs, glyphAt(10, glyphs));
+    formats::Outcome<GlyphsRead> read = readBdf(written.value());
+    ASSERT_TRUE(read.ok()) << read.problem().text;
+    EXPECT_FALSE(read.value().cutOutsideCell);
+    EXPECT_EQ(read.value().glyphs, glyphAt(10, glyphs));
 }
 
 struct PlacementCase {
@@ -57,10 +57,10 @@ class BdfPlacement : public testing::TestWithParam<PlacementCase> {};
 
 TEST_P(BdfPlacement, PutsTheBitmapInTheCellByTheBoundingBoxes) {
     const PlacementCase& c = GetParam();
-    ReadResult read = readBdf(fixtures::bytesOf(font(c.fontBox, glyph(1, c.glyphBox, c.rows))));
-    ASSERT_TRUE(read.ok()) << read.error;
-    EXPECT_EQ(read.glyphs, glyphAt(1, c.cell));
-    EXPECT_EQ(read.cutOutsideCell, c.cut);
+    formats::Outcome<GlyphsRead> read = readBdf(fixtures::bytesOf(font(c.fontBox, glyph(1, c.glyphBox, c.rows))));
+    ASSERT_TRUE(read.ok()) << read.problem().text;
+    EXPECT_EQ(read.value().glyphs, glyphAt(1, c.cell));
+    EXPECT_EQ(read.value().cutOutsideCell, c.cut);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -95,19 +95,19 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Bdf, ReadsOnlyCodes0To255AndLeavesTheGapsEmpty) {
     std::string glyphs = glyph(3, "8 1 0 6", "11\n") + glyph(300, "8 1 0 6", "22\n") + glyph(-1, "8 1 0 6", "33\n") +
                          glyph(1, "8 1 0 6", "44\n");
-    ReadResult read = readBdf(fixtures::bytesOf(font("8 8 0 -1", glyphs)));
-    ASSERT_TRUE(read.ok()) << read.error;
+    formats::Outcome<GlyphsRead> read = readBdf(fixtures::bytesOf(font("8 8 0 -1", glyphs)));
+    ASSERT_TRUE(read.ok()) << read.problem().text;
     Bytes expected(32, 0);
     expected[8] = 0x44;
     expected[24] = 0x11;
-    EXPECT_EQ(read.glyphs, expected);
+    EXPECT_EQ(read.value().glyphs, expected);
 }
 
 TEST(Bdf, AGlyphWithoutBbxTakesTheFontBox) {
     std::string glyphs = "STARTCHAR a\nENCODING 0\nBITMAP\n01\n02\n03\n04\n05\n06\n07\n08\nENDCHAR\n";
-    ReadResult read = readBdf(fixtures::bytesOf(font("8 8 0 -1", glyphs)));
-    ASSERT_TRUE(read.ok()) << read.error;
-    EXPECT_EQ(read.glyphs, (Bytes{1, 2, 3, 4, 5, 6, 7, 8}));
+    formats::Outcome<GlyphsRead> read = readBdf(fixtures::bytesOf(font("8 8 0 -1", glyphs)));
+    ASSERT_TRUE(read.ok()) << read.problem().text;
+    EXPECT_EQ(read.value().glyphs, (Bytes{1, 2, 3, 4, 5, 6, 7, 8}));
 }
 
 }  // namespace

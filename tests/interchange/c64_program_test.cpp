@@ -11,24 +11,24 @@ using fixtures::Bytes;
 TEST(C64Program, WritesTheLoadAddressLowByteFirstThenTheGlyphs) {
     Bytes glyphs = fixtures::patternGlyphs(3);
     ExportInput input{glyphs, 65, 0xFFFFFF, 0, 0x3800, "x"};
-    WriteResult written = writeC64Program(input);
+    formats::Outcome<std::vector<std::uint8_t>> written = writeC64Program(input);
     ASSERT_TRUE(written.ok());
     Bytes expected{0x00, 0x38};
     expected.insert(expected.end(), glyphs.begin(), glyphs.end());
-    EXPECT_EQ(written.bytes, expected);
+    EXPECT_EQ(written.value(), expected);
 }
 
 TEST(C64Program, ReadsTheGlyphsAfterTheLoadAddressAndFillsAShortLastGlyph) {
-    ReadResult read = readC64Program(Bytes{0x00, 0x30, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+    formats::Outcome<GlyphsRead> read = readC64Program(Bytes{0x00, 0x30, 1, 2, 3, 4, 5, 6, 7, 8, 9});
     ASSERT_TRUE(read.ok());
-    EXPECT_EQ(read.glyphs, (Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(read.value().glyphs, (Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST(C64Program, ReadsAtMost256Glyphs) {
     Bytes program(2 + 300 * 8, 0x55);
-    ReadResult read = readC64Program(program);
+    formats::Outcome<GlyphsRead> read = readC64Program(program);
     ASSERT_TRUE(read.ok());
-    EXPECT_EQ(read.glyphs.size(), 2048U);
+    EXPECT_EQ(read.value().glyphs.size(), 2048U);
 }
 
 struct AddressCase {

@@ -60,15 +60,16 @@ TEST(FormatRegistry, EveryFormatWritesWhatItReads) {
     Bytes glyphs = fixtures::builtInSet("zxspectrum.bin");
     glyphs.resize(2048, 0);
     for (const FileFormat* format : fileFormats()) {
-        WriteResult written = format->write(ExportInput{glyphs, 0, 0xFFFFFF, 0, 0x3000, "zx"});
+        formats::Outcome<std::vector<std::uint8_t>> written =
+            format->write(ExportInput{glyphs, 0, 0xFFFFFF, 0, 0x3000, "zx"});
         ASSERT_TRUE(written.ok()) << format->name;
         const std::string name = "out" + std::string(defaultEnding(*format));
-        const FileFormat& detected = detectFormat(written.bytes, name);
-        ReadResult read = detected.read(written.bytes);
-        ASSERT_TRUE(read.ok()) << format->name << ": " << read.error;
-        EXPECT_EQ(read.glyphs, glyphs) << format->name;
+        const FileFormat& detected = detectFormat(written.value(), name);
+        formats::Outcome<GlyphsRead> read = detected.read(written.value());
+        ASSERT_TRUE(read.ok()) << format->name << ": " << read.problem().text;
+        EXPECT_EQ(read.value().glyphs, glyphs) << format->name;
         if (!format->family.empty()) {
-            EXPECT_EQ(importGlyphs(written.bytes, name).glyphs, glyphs) << format->name;
+            EXPECT_EQ(importGlyphs(written.value(), name).value().glyphs, glyphs) << format->name;
         }
     }
 }
@@ -77,12 +78,12 @@ TEST(FormatRegistry, EveryWriterRefusesGlyphsThatDoNotFitTheCodes) {
     Bytes glyphs(16, 0);
     Bytes partial(12, 0);
     for (const FileFormat* format : fileFormats()) {
-        EXPECT_EQ(format->write(ExportInput{glyphs, 255, 0, 0, 0, "x"}).error,
+        EXPECT_EQ(format->write(ExportInput{glyphs, 255, 0, 0, 0, "x"}).problem().text,
                   "The glyphs do not fit in the codes 0 to 255.");
-        EXPECT_EQ(format->write(ExportInput{glyphs, -1, 0, 0, 0, "x"}).error,
+        EXPECT_EQ(format->write(ExportInput{glyphs, -1, 0, 0, 0, "x"}).problem().text,
                   "The glyphs do not fit in the codes 0 to 255.");
-        EXPECT_EQ(format->write(ExportInput{{}, 0, 0, 0, 0, "x"}).error, "There are no glyphs to write.");
-        EXPECT_EQ(format->write(ExportInput{partial, 0, 0, 0, 0, "x"}).error,
+        EXPECT_EQ(format->write(ExportInput{{}, 0, 0, 0, 0, "x"}).problem().text, "There are no glyphs to write.");
+        EXPECT_EQ(format->write(ExportInput{partial, 0, 0, 0, 0, "x"}).problem().text,
                   "The glyph data is not a whole number of glyphs.");
     }
 }
@@ -172,12 +173,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<DetectCase>& info) { return info.param.what; });
 
 TEST(ImportGlyphs, ReadsWithTheDetectedFormatAndNamesFilesOfNone) {
-    EXPECT_EQ(importGlyphs(fixtures::bytesOf("$41 $42"), "x.s").glyphs, (Bytes{0x41, 0x42, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(importGlyphs(fixtures::bytesOf("$41 $42"), "x.prg").glyphs,
+    EXPECT_EQ(importGlyphs(fixtures::bytesOf("$41 $42"), "x.s").value().glyphs, (Bytes{0x41, 0x42, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(importGlyphs(fixtures::bytesOf("$41 $42"), "x.prg").value().glyphs,
               (Bytes{0x31, 0x20, 0x24, 0x34, 0x32, 0, 0, 0}));
-    EXPECT_EQ(importGlyphs(fixtures::bytesOf("$41"), "x.txt").error, "The file is in none of the formats that import.");
-    EXPECT_EQ(importGlyphs(fixtures::bytesOf("$41"), "x.fnt").error, "The file is in none of the formats that import.");
-    EXPECT_EQ(importGlyphs({}, "x.c").error, "The file is empty.");
+    EXPECT_EQ(importGlyphs(fixtures::bytesOf("$41"), "x.txt").problem().text,
+              "The file is in none of the formats that import.");
+    EXPECT_EQ(importGlyphs(fixtures::bytesOf("$41"), "x.fnt").problem().text,
+              "The file is in none of the formats that import.");
+    EXPECT_EQ(importGlyphs({}, "x.c").problem().text, "The file is empty.");
 }
 
 TEST(KnownAs, APsfFileIsKnownByItsVersionOrItsPacking) {

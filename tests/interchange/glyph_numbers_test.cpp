@@ -17,11 +17,11 @@ void PrintTo(const NumbersCase& c, std::ostream* out) { *out << "text " << c.tex
 class GlyphNumbersRead : public testing::TestWithParam<NumbersCase> {};
 
 TEST_P(GlyphNumbersRead, GivesTheNumbersInOrderAndFillsTheLastGlyph) {
-    GlyphNumbers numbers = parseGlyphNumbers(GetParam().text);
-    ASSERT_TRUE(numbers.ok()) << numbers.error;
+    const formats::Outcome<std::vector<std::uint8_t>> numbers = parseGlyphNumbers(GetParam().text);
+    ASSERT_TRUE(numbers.ok()) << numbers.problem().text;
     std::vector<std::uint8_t> expected = GetParam().bytes;
     expected.resize((expected.size() + 7) / 8 * 8, 0);
-    EXPECT_EQ(numbers.bytes, expected);
+    EXPECT_EQ(numbers.value(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -50,10 +50,10 @@ void PrintTo(const FailingCase& c, std::ostream* out) { *out << "text " << c.tex
 class GlyphNumbersFail : public testing::TestWithParam<FailingCase> {};
 
 TEST_P(GlyphNumbersFail, NamesWhatIsWrong) {
-    GlyphNumbers numbers = parseGlyphNumbers(GetParam().text);
+    const formats::Outcome<std::vector<std::uint8_t>> numbers = parseGlyphNumbers(GetParam().text);
     EXPECT_FALSE(numbers.ok());
-    EXPECT_TRUE(numbers.bytes.empty());
-    EXPECT_EQ(numbers.error, GetParam().error);
+    EXPECT_EQ(numbers.problem().kind, formats::ProblemKind::BadContent);
+    EXPECT_EQ(numbers.problem().text, GetParam().error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -67,9 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
                     FailingCase{"; 1 2 3\n/* 4 */ words only", "There are no numbers in the text."}));
 
 TEST(GlyphNumbers, AnUnclosedCommentEndsTheText) {
-    GlyphNumbers numbers = parseGlyphNumbers("5 /* 6 7");
+    const formats::Outcome<std::vector<std::uint8_t>> numbers = parseGlyphNumbers("5 /* 6 7");
     ASSERT_TRUE(numbers.ok());
-    EXPECT_EQ(numbers.bytes, (std::vector<std::uint8_t>{5, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(numbers.value(), (std::vector<std::uint8_t>{5, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 }  // namespace

@@ -46,18 +46,18 @@ int exportGlyphs(const std::vector<std::string>& arguments) {
         input.ink = static_cast<std::uint32_t>(std::stoul(arguments[6], nullptr, 16));
         input.paper = static_cast<std::uint32_t>(std::stoul(arguments[7], nullptr, 16));
     }
-    WriteResult written = format->write(input);
-    if (!written.ok()) return fail(written.error);
-    return writeAll(arguments[4], written.bytes) ? 0 : fail("cannot write " + arguments[4]);
+    formats::Outcome<std::vector<std::uint8_t>> written = format->write(input);
+    if (!written.ok()) return fail(written.problem().text);
+    return writeAll(arguments[4], written.value()) ? 0 : fail("cannot write " + arguments[4]);
 }
 
 int importGlyphsOf(const std::vector<std::string>& arguments) {
     std::optional<std::vector<std::uint8_t>> content = readAll(arguments[2]);
     if (!content) return fail("cannot read " + arguments[2]);
-    ReadResult read = importGlyphs(*content, arguments[2]);
-    if (!read.ok()) return fail(arguments[2] + ": " + read.error);
-    if (read.cutOutsideCell) std::cerr << "cut\n";
-    return writeAll(arguments[3], read.glyphs) ? 0 : fail("cannot write " + arguments[3]);
+    formats::Outcome<GlyphsRead> read = importGlyphs(*content, arguments[2]);
+    if (!read.ok()) return fail(arguments[2] + ": " + read.problem().text);
+    if (read.value().cutOutsideCell) std::cerr << "cut\n";
+    return writeAll(arguments[3], read.value().glyphs) ? 0 : fail("cannot write " + arguments[3]);
 }
 
 }  // namespace

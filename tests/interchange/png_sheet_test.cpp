@@ -50,9 +50,10 @@ class PngSheetLayout : public testing::TestWithParam<SheetCase> {};
 
 TEST_P(PngSheetLayout, DrawsSixteenColumnsOfGlyphsInInkAndPaperWithATwoColourPalette) {
     Bytes glyphs = fixtures::patternGlyphs(GetParam().count);
-    WriteResult written = writePngSheet(ExportInput{glyphs, 0, 0x102030, 0xA0B0C0, 0, "x"});
+    formats::Outcome<std::vector<std::uint8_t>> written =
+        writePngSheet(ExportInput{glyphs, 0, 0x102030, 0xA0B0C0, 0, "x"});
     ASSERT_TRUE(written.ok());
-    Decoded decoded = decode(written.bytes);
+    Decoded decoded = decode(written.value());
     ASSERT_EQ(decoded.header.width, GetParam().width);
     ASSERT_EQ(decoded.header.height, GetParam().height);
     EXPECT_EQ(decoded.header.color_type, SPNG_COLOR_TYPE_INDEXED);
@@ -78,29 +79,29 @@ TEST(PngSheet, ReadsCellsLeftToRightThenTopToBottomWithTheMostCommonColourAsPape
     pixels[0] = 0xFF0000;                    // cell 0, row 0, column 0
     pixels[1 * width + 8 + 7] = 0x00FF00;    // cell 1, row 1, column 7
     pixels[15 * width + 16 + 3] = 0x000000;  // cell 5, row 7, column 3
-    ReadResult read = readPngSheet(fixtures::rgbPng(width, height, pixels));
-    ASSERT_TRUE(read.ok()) << read.error;
+    formats::Outcome<GlyphsRead> read = readPngSheet(fixtures::rgbPng(width, height, pixels));
+    ASSERT_TRUE(read.ok()) << read.problem().text;
     Bytes expected(48, 0);
     expected[0] = 0x80;
     expected[8 + 1] = 0x01;
     expected[40 + 7] = 0x10;
-    EXPECT_EQ(read.glyphs, expected);
+    EXPECT_EQ(read.value().glyphs, expected);
 }
 
 TEST(PngSheet, MostlyInkPicturesComeBackInverted) {
     // Paper is whatever covers most pixels, whatever its brightness.
     std::vector<std::uint32_t> pixels(64, 0xFFFFFF);
     pixels[9] = 0x000000;
-    ReadResult read = readPngSheet(fixtures::rgbPng(8, 8, pixels));
+    formats::Outcome<GlyphsRead> read = readPngSheet(fixtures::rgbPng(8, 8, pixels));
     ASSERT_TRUE(read.ok());
-    EXPECT_EQ(read.glyphs, (Bytes{0, 0x40, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(read.value().glyphs, (Bytes{0, 0x40, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST(PngSheet, WrittenSheetsReadBack) {
     Bytes glyphs = fixtures::builtInSet("cga.bin");
-    WriteResult written = writePngSheet(ExportInput{glyphs, 0, 0xFFFFFF, 0, 0, "x"});
+    formats::Outcome<std::vector<std::uint8_t>> written = writePngSheet(ExportInput{glyphs, 0, 0xFFFFFF, 0, 0, "x"});
     ASSERT_TRUE(written.ok());
-    EXPECT_EQ(readPngSheet(written.bytes).glyphs, glyphs);
+    EXPECT_EQ(readPngSheet(written.value()).value().glyphs, glyphs);
 }
 
 TEST(PngSheet, SheetsWithAsMuchInkAsPaperReadBackInEitherColourOrder) {
@@ -110,9 +111,11 @@ TEST(PngSheet, SheetsWithAsMuchInkAsPaperReadBackInEitherColourOrder) {
     zx80.resize(128 * 8);
     for (const Bytes& glyphs : {half, zx80}) {
         for (auto [ink, paper] : {std::pair{0xFFFFFFu, 0x000000u}, std::pair{0x000000u, 0xFFFFFFu}}) {
-            WriteResult written = writePngSheet(ExportInput{glyphs, 0, ink, paper, 0, "x"});
+            formats::Outcome<std::vector<std::uint8_t>> written =
+                writePngSheet(ExportInput{glyphs, 0, ink, paper, 0, "x"});
             ASSERT_TRUE(written.ok());
-            EXPECT_EQ(readPngSheet(written.bytes).glyphs, glyphs) << std::hex << "ink " << ink << " paper " << paper;
+            EXPECT_EQ(readPngSheet(written.value()).value().glyphs, glyphs)
+                << std::hex << "ink " << ink << " paper " << paper;
         }
     }
 }
@@ -121,11 +124,11 @@ TEST(PngSheet, ABigPictureGivesItsFirst256Cells) {
     std::vector<std::uint32_t> pixels(std::size_t{256} * 72, 0);
     pixels[std::size_t{64} * 256 + 7] = 0xFFFFFF;    // cell 256: the 257th, not read
     pixels[std::size_t{56} * 256 + 255] = 0xFFFFFF;  // cell 255, row 0, column 7
-    ReadResult read = readPngSheet(fixtures::rgbPng(256, 72, pixels));
+    formats::Outcome<GlyphsRead> read = readPngSheet(fixtures::rgbPng(256, 72, pixels));
     ASSERT_TRUE(read.ok());
     Bytes expected(2048, 0);
     expected[255 * 8] = 0x01;
-    EXPECT_EQ(read.glyphs, expected);
+    EXPECT_EQ(read.value().glyphs, expected);
 }
 
 }  // namespace

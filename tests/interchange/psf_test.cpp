@@ -31,16 +31,16 @@ TEST(Psf, BothWritersPutTheGlyphsAtTheirCodesIn256GlyphsWithoutATable) {
     Bytes expected(2048, 0);
     std::copy(glyphs.begin(), glyphs.end(), expected.begin() + 65 * 8);
 
-    WriteResult one = writePsf1(input);
+    formats::Outcome<std::vector<std::uint8_t>> one = writePsf1(input);
     ASSERT_TRUE(one.ok());
-    EXPECT_EQ(one.bytes, psf1(0, 8, expected));
+    EXPECT_EQ(one.value(), psf1(0, 8, expected));
 
-    WriteResult two = writePsf2(input);
+    formats::Outcome<std::vector<std::uint8_t>> two = writePsf2(input);
     ASSERT_TRUE(two.ok());
-    Bytes header(two.bytes.begin(), two.bytes.begin() + 32);
+    Bytes header(two.value().begin(), two.value().begin() + 32);
     EXPECT_EQ(header, (Bytes{0x72, 0xB5, 0x4A, 0x86, 0, 0, 0, 0, 32, 0, 0, 0, 0, 0, 0, 0,
                              0,    1,    0,    0,    8, 0, 0, 0, 8,  0, 0, 0, 8, 0, 0, 0}));
-    EXPECT_EQ(Bytes(two.bytes.begin() + 32, two.bytes.end()), expected);
+    EXPECT_EQ(Bytes(two.value().begin() + 32, two.value().end()), expected);
 }
 
 TEST(Psf, ReadsPsf1AndPsf2PlainAndPackedAndPastTheUnicodeTable) {
@@ -50,28 +50,28 @@ TEST(Psf, ReadsPsf1AndPsf2PlainAndPackedAndPastTheUnicodeTable) {
     Bytes longHeader = psf2(40, 256, 8, 8, 8, glyphs);
     for (const Bytes& font : {psf1(0, 8, glyphs), psf1(2, 8, glyphs), withTable, longHeader,
                               fixtures::gzipOf(psf1(0, 8, glyphs)), fixtures::gzipOf(withTable)}) {
-        ReadResult read = readPsf(font);
-        ASSERT_TRUE(read.ok()) << read.error;
-        EXPECT_EQ(read.glyphs, glyphs);
+        formats::Outcome<GlyphsRead> read = readPsf(font);
+        ASSERT_TRUE(read.ok()) << read.problem().text;
+        EXPECT_EQ(read.value().glyphs, glyphs);
     }
 }
 
 TEST(Psf, Of512GlyphsTheFirst256Import) {
     Bytes glyphs = fixtures::patternGlyphs(512);
     Bytes first(glyphs.begin(), glyphs.begin() + 2048);
-    EXPECT_EQ(readPsf(psf1(1, 8, glyphs)).glyphs, first);
-    EXPECT_EQ(readPsf(psf2(32, 512, 8, 8, 8, glyphs)).glyphs, first);
+    EXPECT_EQ(readPsf(psf1(1, 8, glyphs)).value().glyphs, first);
+    EXPECT_EQ(readPsf(psf2(32, 512, 8, 8, 8, glyphs)).value().glyphs, first);
 }
 
 TEST(Psf, APsf2OfFewerGlyphsGivesJustThose) {
     Bytes glyphs = fixtures::patternGlyphs(3);
-    EXPECT_EQ(readPsf(psf2(32, 3, 8, 8, 8, glyphs)).glyphs, glyphs);
+    EXPECT_EQ(readPsf(psf2(32, 3, 8, 8, 8, glyphs)).value().glyphs, glyphs);
 }
 
 TEST(Psf, AnotherGlyphSizeIsNamed) {
-    EXPECT_EQ(readPsf(psf1(0, 16, Bytes(256 * 16))).error,
+    EXPECT_EQ(readPsf(psf1(0, 16, Bytes(256 * 16))).problem().text,
               "The font's glyphs are 8 x 16 pixels; only 8 x 8 glyphs import.");
-    EXPECT_EQ(readPsf(psf2(32, 256, 32, 16, 12, Bytes(256 * 32))).error,
+    EXPECT_EQ(readPsf(psf2(32, 256, 32, 16, 12, Bytes(256 * 32))).problem().text,
               "The font's glyphs are 12 x 16 pixels; only 8 x 8 glyphs import.");
 }
 

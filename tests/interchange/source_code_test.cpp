@@ -20,12 +20,13 @@ class SourceDialects : public testing::TestWithParam<DialectCase> {};
 const Bytes twoGlyphs{0x18, 0x3C, 0x66, 0x7E, 0x66, 0x66, 0x66, 0x00, 0xFF, 0, 0, 0, 0, 0, 0, 0x01};
 
 TEST_P(SourceDialects, WritesALineAGlyphUnderAHeaderAndReadsBack) {
-    WriteResult written = writeSource(ExportInput{twoGlyphs, 65, 0xFFFFFF, 0, 0, "my-font"}, GetParam().dialect);
+    formats::Outcome<std::vector<std::uint8_t>> written =
+        writeSource(ExportInput{twoGlyphs, 65, 0xFFFFFF, 0, 0, "my-font"}, GetParam().dialect);
     ASSERT_TRUE(written.ok());
-    EXPECT_EQ(fixtures::textOf(written.bytes), GetParam().text);
-    ReadResult read = readSource(written.bytes);
-    ASSERT_TRUE(read.ok()) << read.error;
-    EXPECT_EQ(read.glyphs, twoGlyphs);
+    EXPECT_EQ(fixtures::textOf(written.value()), GetParam().text);
+    formats::Outcome<GlyphsRead> read = readSource(written.value());
+    ASSERT_TRUE(read.ok()) << read.problem().text;
+    EXPECT_EQ(read.value().glyphs, twoGlyphs);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -62,7 +63,7 @@ TEST(SourceCode, LabelsStartWithALetterAndEndInGlyphs) {
     for (auto [name, label] : {std::pair{"8x8", "font_8x8_glyphs:"}, std::pair{"", "font__glyphs:"},
                                std::pair{"a", "a_glyphs:"}, std::pair{"_x", "font__x_glyphs:"}}) {
         std::string text =
-            fixtures::textOf(writeSource(ExportInput{glyph, 0, 0, 0, 0, name}, SourceDialect::Z80).bytes);
+            fixtures::textOf(writeSource(ExportInput{glyph, 0, 0, 0, 0, name}, SourceDialect::Z80).value());
         EXPECT_NE(text.find(std::string("\n") + label + "\n"), std::string::npos) << text;
     }
 }
@@ -71,18 +72,19 @@ TEST(SourceCode, AWholeSetReadsBackInEveryDialect) {
     Bytes glyphs = fixtures::builtInSet("c64.bin");
     for (SourceDialect dialect :
          {SourceDialect::C, SourceDialect::Mos6502, SourceDialect::Acme, SourceDialect::Z80, SourceDialect::Nasm}) {
-        WriteResult written = writeSource(ExportInput{glyphs, 0, 0, 0, 0, "c64"}, dialect);
+        formats::Outcome<std::vector<std::uint8_t>> written =
+            writeSource(ExportInput{glyphs, 0, 0, 0, 0, "c64"}, dialect);
         ASSERT_TRUE(written.ok());
-        EXPECT_EQ(readSource(written.bytes).glyphs, glyphs);
+        EXPECT_EQ(readSource(written.value()).value().glyphs, glyphs);
     }
 }
 
 TEST(SourceCode, ReadsAtMost256Glyphs) {
     std::string text;
     for (int i = 0; i < 2100; ++i) text += "1,";
-    ReadResult read = readSource(fixtures::bytesOf(text));
+    formats::Outcome<GlyphsRead> read = readSource(fixtures::bytesOf(text));
     ASSERT_TRUE(read.ok());
-    EXPECT_EQ(read.glyphs, Bytes(2048, 1));
+    EXPECT_EQ(read.value().glyphs, Bytes(2048, 1));
 }
 
 }  // namespace
