@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "interchange_fixtures.h"
 
 namespace {
@@ -40,6 +43,57 @@ TEST(Bdf, WritingAndReadingGivesTheGlyphsAtTheirCodes) {
     ASSERT_TRUE(read.ok()) << read.problem().text;
     EXPECT_FALSE(read.value().cutOutsideCell);
     EXPECT_EQ(read.value().glyphs, glyphAt(10, glyphs));
+}
+
+// The properties' lines of a written font, from STARTPROPERTIES to ENDPROPERTIES.
+std::string propertiesOf(const ExportInput& input) {
+    formats::Outcome<std::vector<std::uint8_t>> written = writeBdf(input);
+    if (!written.ok()) return written.problem().text;
+    const std::string text = fixtures::textOf(written.value());
+    const std::size_t begin = text.find("STARTPROPERTIES");
+    return text.substr(begin, text.find("ENDPROPERTIES") - begin);
+}
+
+std::size_t lineCount(const std::string& text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+TEST(Bdf, LetterHeightsComeFromTheGlyphsOfCapitalAndSmallX) {
+    struct HeightCase {
+        const char* what;
+        int firstCode;
+        Bytes glyphs;
+        const char* capHeight;  // the property's line, or nullptr where it must be left out
+        const char* xHeight;
+    };
+    const Bytes capitalX = {0xC6, 0xC6, 0x6C, 0x38, 0x6C, 0xC6, 0xC6, 0x00};
+    const Bytes smallX = {0x00, 0x00, 0xC6, 0x6C, 0x38, 0x6C, 0xC6, 0x00};
+    const Bytes lowCapital = {0x00, 0xC6, 0x6C, 0x38, 0x6C, 0xC6, 0xC6, 0x00};
+    const Bytes onlyBelowBaseline = {0, 0, 0, 0, 0, 0, 0, 0xFF};
+    Bytes both(256 * 8, 0);
+    std::copy(capitalX.begin(), capitalX.end(), both.begin() + 'X' * 8);
+    std::copy(smallX.begin(), smallX.end(), both.begin() + 'x' * 8);
+    const HeightCase cases[] = {
+        {"a set with both letters", 0, both, "CAP_HEIGHT 7\n", "X_HEIGHT 5\n"},
+        {"a capital one row lower", 'X', lowCapital, "CAP_HEIGHT 6\n", nullptr},
+        {"a range without the letters", 0, Bytes(64 * 8, 0xFF), nullptr, nullptr},
+        {"blank letters", 'X', Bytes(8, 0), nullptr, nullptr},
+        {"ink below the baseline only", 'x', onlyBelowBaseline, nullptr, nullptr},
+    };
+    for (const HeightCase& c : cases) {
+        const std::string properties = propertiesOf(ExportInput{c.glyphs, c.firstCode, 0xFFFFFF, 0, 0, "f"});
+        for (auto [name, line] : {std::pair{"CAP_HEIGHT", c.capHeight}, std::pair{"X_HEIGHT", c.xHeight}}) {
+            if (line != nullptr) {
+                EXPECT_NE(properties.find(line), std::string::npos) << c.what << ": " << line;
+            } else {
+                EXPECT_EQ(properties.find(name), std::string::npos) << c.what << ": " << name;
+            }
+        }
+        // STARTPROPERTIES counts the lines that follow it.
+        const std::size_t count = lineCount(properties) - 1;
+        EXPECT_NE(properties.find("STARTPROPERTIES " + std::to_string(count) + "\n"), std::string::npos)
+            << c.what << ": " << properties;
+    }
 }
 
 struct PlacementCase {
