@@ -112,6 +112,18 @@ bool isBasicListing(std::string_view text) {
     return false;
 }
 
+// A listing's word cut where BASIC, which needs no spaces, runs a line
+// number, DATA and its first number together: "10DATA24" is 10, DATA, 24.
+std::string_view basicWord(std::string_view word) {
+    std::size_t data = lowered(word).find("data");
+    if (data == std::string::npos) return word;
+    bool lineNumberBefore =
+        data > 0 && std::all_of(word.begin(), word.begin() + static_cast<std::ptrdiff_t>(data), isDigit);
+    if (lineNumberBefore) return word.substr(0, data);
+    bool numberAfter = data == 0 && word.size() > 4 && isDigit(word[4]);
+    return numberAfter ? word.substr(0, 4) : word;
+}
+
 struct FoundNumber {
     std::uint32_t value = 0;
     std::string_view word;
@@ -161,7 +173,8 @@ private:
             return;
         }
         if (startsWord(text_, i_)) {
-            word(wordAt(text_, i_));
+            std::string_view found = wordAt(text_, i_);
+            word(listing_ ? basicWord(found) : found);
             return;
         }
         sign(text_[i_]);

@@ -51,6 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         NumbersCase{"\t!8 $18,$3c\n\t!08 $7e\n\t!by 1\n", {0x18, 0x3C, 0x7E, 1}},
         NumbersCase{"!byte %..##...., %#######., %00.#", {0x30, 0xFE, 1}},
         NumbersCase{"10 DATA 24,60,126\n300 data 255,0\n", {24, 60, 126, 255, 0}},
+        NumbersCase{"10DATA24,60\n20 data36\n30 PRINT DATAS 300\n", {24, 60, 36}},
         NumbersCase{"10 FOR I=0 TO 15:READ A:POKE 12288+I,A:NEXT\n20 DATA 1,2:REM 300\n1000 DATA 3 : PRINT 999\n",
                     {1, 2, 3}},
         NumbersCase{"const int width = 8;\nconst int height = 8;\nconst int count = 300;\n"
