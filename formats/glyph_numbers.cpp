@@ -82,10 +82,13 @@ std::size_t skipIgnored(std::string_view text, std::size_t i, bool lineStart, bo
     return i;
 }
 
-// C: some '=' is followed by '{', an initializer. There ';' ends a
+// C: some '=' outside a comment line is followed by '{', an initializer. There ';' ends a
 // statement, where in assembler it starts a comment.
 bool hasInitializer(std::string_view text) {
     for (std::size_t i = text.find('='); i != std::string_view::npos; i = text.find('=', i + 1)) {
+        std::size_t lineStart = text.rfind('\n', i);
+        std::size_t first = text.find_first_not_of(" \t", lineStart == std::string_view::npos ? 0 : lineStart + 1);
+        if (text[first] == ';') continue;  // an assembler's comment line
         std::size_t next = text.find_first_not_of(" \t\r\n", i + 1);
         if (next != std::string_view::npos && text[next] == '{') return true;
     }

@@ -30,6 +30,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 {24, 60, 255, 24, 255, 24, 160, 24, 24, 0}},
                     NumbersCase{"255,0,1", {255, 0, 1}}, NumbersCase{"  .byte $18,$3c ; code 65\n", {0x18, 0x3C}},
                     NumbersCase{"\t!byte $01 ; 300 in a comment does not count\n", {1}},
+                    NumbersCase{"; table = { 9 }\n\t.byte 1 ; 300\n", {1}},
                     NumbersCase{"db 0x01 // 999\n0x02 /* 300\n 400 */ 0x03", {1, 2, 3}},
                     NumbersCase{"#define SIZE 2048\n  # 512\nx = 1 # 7\n", {1, 7}},
                     NumbersCase{"const unsigned char font8x8_glyphs[] = { 1, 2 };", {1, 2}},
