@@ -55,6 +55,7 @@ std::optional<LoadedSet> loadInput(const std::string& name, const std::string& f
         return std::nullopt;
     }
     if (loaded.value().cutOutsideCell) reportInput(name, "set pixels outside the 8 x 8 cell were cut");
+    for (const std::string& note : loaded.value().notes) reportInput(name, note);
     return std::move(loaded.value());
 }
 

@@ -28,6 +28,7 @@ formats::Outcome<LoadedSet> loadedSet(std::span<const std::uint8_t> content, std
     LoadedSet loaded;
     loaded.format = knownAs(format, content);
     loaded.cutOutsideCell = read.value().cutOutsideCell;
+    loaded.notes = read.value().notes;
     place(loaded, read.value().glyphs, at);
     return loaded;
 }

@@ -15,10 +15,11 @@
 #include "model/range.h"
 
 struct LoadedSet {
-    model::CharacterSet set;      // glyphs the input did not reach are blank
-    model::GlyphRange filled;     // the codes the input wrote
-    std::string format;           // what it was read as: "raw", "psf2", "bdf"...
-    bool cutOutsideCell = false;  // set pixels of a BDF glyph fell outside the cell
+    model::CharacterSet set;           // glyphs the input did not reach are blank
+    model::GlyphRange filled;          // the codes the input wrote
+    std::string format;                // what it was read as: "raw", "psf2", "bdf"...
+    bool cutOutsideCell = false;       // set pixels of a BDF glyph fell outside the cell
+    std::vector<std::string> notes{};  // the reader's sentences for the user, as a short last glyph
 };
 
 // Reads the content, in the format asked for or else the detected one, into

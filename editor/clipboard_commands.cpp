@@ -55,8 +55,8 @@ std::optional<Rows> ownGlyphs(const std::string& bytes) {
     return Rows(bytes.begin(), bytes.end());
 }
 
-std::optional<Rows> textGlyphs(const std::string& text) {
-    formats::Outcome<std::vector<std::uint8_t>> numbers = parseGlyphNumbers(text);
+std::optional<GlyphsRead> textGlyphs(const std::string& text) {
+    formats::Outcome<GlyphsRead> numbers = parseGlyphNumbers(text);
     if (!numbers.ok()) return std::nullopt;
     return std::move(numbers.value());
 }
@@ -72,6 +72,8 @@ std::optional<Rows> pictureGlyphs(const Raster& picture) {
 struct PasteSource {
     Rows rows;
     Failure refusal = Failure::NoGlyphsToPaste;
+    // What the user is told after the paste, such as a short last glyph.
+    std::vector<std::string> notes{};
 };
 
 bool tooLarge(tk::ClipboardHeld held) { return held == tk::ClipboardHeld::TooLarge; }
@@ -86,7 +88,9 @@ PasteSource clipboardGlyphs() {
     const tk::ClipboardRead<std::string> text = tk::clipboardText(largestPasteBytes);
     if (tooLarge(text.held)) return {{}, Failure::PasteTooLarge};
     if (text.held == tk::ClipboardHeld::Form) {
-        if (std::optional<Rows> rows = textGlyphs(text.form)) return {std::move(*rows)};
+        if (std::optional<GlyphsRead> read = textGlyphs(text.form)) {
+            return {std::move(read->glyphs), Failure::NoGlyphsToPaste, std::move(read->notes)};
+        }
     }
     const tk::ClipboardRead<Raster> picture = tk::clipboardPicture(largestPasteSide);
     if (tooLarge(picture.held)) return {{}, Failure::PastePictureTooLarge};
@@ -118,5 +122,7 @@ model::Changed pasteCommand(EditorState& state) {
         report(source.refusal);
         return model::nothing();
     }
-    return model::writeGlyphs(state.set.glyphs, state.currentCode, source.rows);
+    const model::Changed changed = model::writeGlyphs(state.set.glyphs, state.currentCode, source.rows);
+    for (const std::string& note : source.notes) reportPasteNote(note);
+    return changed;
 }

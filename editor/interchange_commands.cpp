@@ -96,6 +96,7 @@ model::Changed importCommand(EditorState& state) {
     }
     const model::Changed changed = model::writeGlyphs(state.set.glyphs, state.currentCode, read.value().glyphs);
     if (read.value().cutOutsideCell) reportCutOutsideCell(choice.name);
+    for (const std::string& note : read.value().notes) reportImportNote(note, choice.name);
     return changed;
 }
 

@@ -89,6 +89,10 @@ void reportCutOutsideCell(std::string_view name) {
     showProblem("Import", "Pixels outside the 8 x 8 cell were cut off.", name);
 }
 
+void reportImportNote(std::string_view note, std::string_view name) { showProblem("Import", note, name); }
+
+void reportPasteNote(std::string_view note) { tk::messageBox("Paste", note); }
+
 void reportExportProblem(const formats::Problem& problem) { showProblem("Export", problem.text, problem.file); }
 
 void reportOptionProblem(std::string_view title, std::string_view typed, std::string_view problem) {

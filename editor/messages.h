@@ -42,6 +42,10 @@ void reportSaveProblem(const formats::Problem& problem);
 void reportImportProblem(const formats::Problem& problem);
 // Pixels of a BDF glyph fell outside the 8 x 8 cell; the rest was imported.
 void reportCutOutsideCell(std::string_view name);
+// What the format library tells of a file that was imported, with the file.
+void reportImportNote(std::string_view note, std::string_view name);
+// What the reading of the pasted text tells, titled "Paste".
+void reportPasteNote(std::string_view note);
 // What the format library found wrong with the glyphs to export, titled
 // "Export", with the file.
 void reportExportProblem(const formats::Problem& problem);

@@ -21,6 +21,9 @@ struct GlyphsRead {
     std::vector<std::uint8_t> glyphs;
     // Set pixels of a BDF glyph fell outside the 8 x 8 cell and were cut.
     bool cutOutsideCell = false;
+    // Sentences the user is told though the read went through, such as a
+    // text's count of numbers that left the last glyph short.
+    std::vector<std::string> notes{};
 };
 
 // The glyphs to write: a run of whole glyphs whose first is firstCode, with

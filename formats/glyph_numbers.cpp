@@ -1,71 +1,76 @@
 #include "formats/glyph_numbers.h"
 
+#include <algorithm>
+#include <array>
 #include <optional>
 
-#include "formats/glyph_data.h"
+#include "formats/number_notations.h"
 
 namespace {
 
-constexpr std::uint32_t overflowed = 0x10000;
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool isTokenChar(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$' ||
-           c == '&' || c == '%';
-}
+bool isTokenChar(char c) { return isLetter(c) || isDigit(c) || c == '$' || c == '&' || c == '%'; }
 
-int digitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return 99;
-}
-
-// The value of digits in a base, saturated above 65535 so that a long run of
-// digits cannot overflow; nullopt when a character is not a digit.
-std::optional<std::uint32_t> digitsValue(std::string_view digits, int base) {
-    if (digits.empty()) return std::nullopt;
-    std::uint32_t value = 0;
-    for (char c : digits) {
-        int digit = digitValue(c);
-        if (digit >= base) return std::nullopt;
-        value = value * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(digit);
-        if (value > overflowed) value = overflowed;
+std::string lowered(std::string_view word) {
+    std::string text(word);
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
-    return value;
+    return text;
 }
 
-bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+// Words whose operand is an address, a size or a name, never glyph rows.
+bool isDirective(std::string_view word) {
+    constexpr std::array<std::string_view, 22> plain{
+        "org",  "processor", "equ",    "align",  "ds",     "defs", "res", "cpu",    "setcpu", "segment", "seg",
+        "rorg", "include",   "incbin", "binary", "incdir", "ent",  "end", "device", "output", "base",    "pc"};
+    constexpr std::array<std::string_view, 11> acme{"!to",   "!cpu", "!source", "!src",   "!binary",  "!bin",
+                                                    "!fill", "!fi",  "!skip",   "!align", "!pseudopc"};
+    std::string name = lowered(word);
+    if (name.starts_with('!')) return std::find(acme.begin(), acme.end(), name) != acme.end();
+    if (name.starts_with('.')) name.erase(0, 1);
+    return std::find(plain.begin(), plain.end(), name) != plain.end();
+}
 
-// A C number without its type suffix: 0x18u, 24UL.
-std::string_view withoutIntegerSuffix(std::string_view word) {
-    while (!word.empty() && (word.back() == 'u' || word.back() == 'U' || word.back() == 'l' || word.back() == 'L')) {
-        word.remove_suffix(1);
+std::size_t lineEnd(std::string_view text, std::size_t from) {
+    std::size_t end = text.find('\n', from);
+    return end == std::string_view::npos ? text.size() : end;
+}
+
+// The word starting at i: letters, digits and the notations' signs; ACME's
+// binary also takes '.' and '#', and '!', '#' and '.' may lead a word
+// (!byte, #18, .org).
+std::string_view wordAt(std::string_view text, std::size_t i) {
+    std::size_t end = i + 1;
+    bool acmeBinary = text[i] == '%';
+    while (end < text.size() && (isTokenChar(text[end]) || (acmeBinary && (text[end] == '.' || text[end] == '#')))) {
+        ++end;
     }
-    return word;
+    return text.substr(i, end - i);
 }
 
-// The value of a word when it is a number in one of the notations.
-std::optional<std::uint32_t> numberValue(std::string_view word) {
-    if (startsWith(word, "0x") || startsWith(word, "0X")) return digitsValue(withoutIntegerSuffix(word.substr(2)), 16);
-    if (startsWith(word, "&H") || startsWith(word, "&h")) return digitsValue(word.substr(2), 16);
-    if (startsWith(word, "$")) return digitsValue(word.substr(1), 16);
-    if (startsWith(word, "%")) return digitsValue(word.substr(1), 2);
-    if (word.empty() || word[0] < '0' || word[0] > '9') return std::nullopt;
-    char last = word.back();
-    if (last == 'h' || last == 'H') return digitsValue(word.substr(0, word.size() - 1), 16);
-    return digitsValue(withoutIntegerSuffix(word), 10);
+bool startsWord(std::string_view text, std::size_t i) {
+    char c = text[i];
+    if (isTokenChar(c) || c == '!' || c == '#') return true;
+    return c == '.' && i + 1 < text.size() && isLetter(text[i + 1]);
+}
+
+// A line whose first non-blank character is '#' is a C preprocessor line,
+// unless the '#' leads a Z80 hex number (#18).
+bool isPreprocessorLine(std::string_view text, std::size_t i) {
+    std::string_view word = wordAt(text, i);
+    return word.size() < 2 || !numberValue(word);
 }
 
 // The position after the comment, preprocessor line or bracketed C array
 // bound (font[256][8]: sizes, not rows) starting at i, or i when none starts
 // there.
-std::size_t skipIgnored(std::string_view text, std::size_t i, bool lineStart) {
-    auto toLineEnd = [&](std::size_t from) {
-        std::size_t end = text.find('\n', from);
-        return end == std::string_view::npos ? text.size() : end;
-    };
-    if (text[i] == ';' || (lineStart && text[i] == '#')) return toLineEnd(i);
-    if (text.substr(i, 2) == "//") return toLineEnd(i);
+std::size_t skipIgnored(std::string_view text, std::size_t i, bool lineStart, bool isC) {
+    if (text[i] == ';' && !isC) return lineEnd(text, i);
+    if (lineStart && text[i] == '#' && isPreprocessorLine(text, i)) return lineEnd(text, i);
+    if (text.substr(i, 2) == "//") return lineEnd(text, i);
     if (text.substr(i, 2) == "/*") {
         std::size_t end = text.find("*/", i + 2);
         return end == std::string_view::npos ? text.size() : end + 2;
@@ -77,40 +82,196 @@ std::size_t skipIgnored(std::string_view text, std::size_t i, bool lineStart) {
     return i;
 }
 
+// C: some '=' outside a comment line is followed by '{', an initializer. There ';' ends a
+// statement, where in assembler it starts a comment.
+bool hasInitializer(std::string_view text) {
+    for (std::size_t i = text.find('='); i != std::string_view::npos; i = text.find('=', i + 1)) {
+        std::size_t lineStart = text.rfind('\n', i);
+        std::size_t first = text.find_first_not_of(" \t", lineStart == std::string_view::npos ? 0 : lineStart + 1);
+        if (text[first] == ';') continue;  // an assembler's comment line
+        std::size_t next = text.find_first_not_of(" \t\r\n", i + 1);
+        if (next != std::string_view::npos && text[next] == '{') return true;
+    }
+    return false;
+}
+
+// "*=$3000" and "* = $3000" set the address.
+bool isAddressSetting(std::string_view text, std::size_t i) {
+    if (text[i] != '*') return false;
+    std::size_t next = text.find_first_not_of(" \t", i + 1);
+    return next != std::string_view::npos && text[next] == '=';
+}
+
+// A BASIC listing: some line is "<number> DATA ...".
+bool isBasicListing(std::string_view text) {
+    for (std::size_t start = 0; start < text.size(); start = lineEnd(text, start) + 1) {
+        std::size_t i = text.find_first_not_of(" \t", start);
+        if (i == std::string_view::npos || !isDigit(text[i])) continue;
+        while (i < text.size() && isDigit(text[i])) ++i;
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+        std::string_view rest = text.substr(i, 5);
+        if (lowered(rest.substr(0, 4)) == "data" && (rest.size() == 4 || !isLetter(rest[4]))) return true;
+    }
+    return false;
+}
+
+// A listing's word cut where BASIC, which needs no spaces, runs a line
+// number, DATA and its first number together: "10DATA24" is 10, DATA, 24.
+std::string_view basicWord(std::string_view word) {
+    std::size_t data = lowered(word).find("data");
+    if (data == std::string::npos) return word;
+    bool lineNumberBefore =
+        data > 0 && std::all_of(word.begin(), word.begin() + static_cast<std::ptrdiff_t>(data), isDigit);
+    if (lineNumberBefore) return word.substr(0, data);
+    bool numberAfter = data == 0 && word.size() > 4 && isDigit(word[4]);
+    return numberAfter ? word.substr(0, 4) : word;
+}
+
+struct FoundNumber {
+    std::uint32_t value = 0;
+    std::string_view word;
+    int group = -1;  // the innermost brace pair it stands in, -1 for none
+};
+
+struct BraceGroup {
+    bool initializer = false;  // opened after '=', or within an initializer
+    bool nested = false;       // holds another brace pair
+    bool named = false;        // holds a name: a struct's fields
+};
+
+class NumberScan {
+public:
+    explicit NumberScan(std::string_view text)
+        : text_(text), listing_(isBasicListing(text)), isC_(hasInitializer(text)) {}
+
+    void run() {
+        while (i_ < text_.size()) step();
+    }
+
+    // The numbers that are glyph rows: where the text has a C initializer,
+    // those of its innermost brace pairs only, without a struct's fields
+    // where other pairs hold the rows.
+    std::vector<FoundNumber> rows() const {
+        bool initialized = std::any_of(found_.begin(), found_.end(), [&](const FoundNumber& number) {
+            return number.group >= 0 && groups_[static_cast<std::size_t>(number.group)].initializer;
+        });
+        if (!initialized) return found_;
+        for (bool allowNamed : {false, true}) {
+            std::vector<FoundNumber> kept;
+            for (const FoundNumber& number : found_) {
+                if (number.group < 0) continue;
+                const BraceGroup& group = groups_[static_cast<std::size_t>(number.group)];
+                if (group.initializer && !group.nested && (allowNamed || !group.named)) kept.push_back(number);
+            }
+            if (!kept.empty()) return kept;
+        }
+        return found_;
+    }
+
+private:
+    void step() {
+        std::size_t after = skipIgnored(text_, i_, lineStart_, isC_);
+        if (after != i_) {
+            i_ = after;
+            return;
+        }
+        if (startsWord(text_, i_)) {
+            std::string_view found = wordAt(text_, i_);
+            word(listing_ ? basicWord(found) : found);
+            return;
+        }
+        sign(text_[i_]);
+    }
+
+    void sign(char c) {
+        if (c == '\n') {
+            lineStart_ = true;
+            basicLine_ = false;
+            inData_ = false;
+            ++i_;
+            return;
+        }
+        if (c == ' ' || c == '\t' || c == '\r') {
+            ++i_;
+            return;
+        }
+        lineStart_ = false;
+        if (isAddressSetting(text_, i_)) {
+            i_ = lineEnd(text_, i_);
+            return;
+        }
+        if (c == '{') open();
+        if (c == '}' && !open_.empty()) open_.pop_back();
+        if (c == ':') inData_ = false;
+        lastSign_ = c;
+        ++i_;
+    }
+
+    void open() {
+        bool inInitializer = !open_.empty() && groups_[static_cast<std::size_t>(open_.back())].initializer;
+        if (!open_.empty()) groups_[static_cast<std::size_t>(open_.back())].nested = true;
+        groups_.push_back(BraceGroup{lastSign_ == '=' || inInitializer});
+        open_.push_back(static_cast<int>(groups_.size() - 1));
+    }
+
+    void word(std::string_view word) {
+        bool first = lineStart_;
+        lineStart_ = false;
+        lastSign_ = 'w';
+        i_ += word.size();
+        if (listing_ && first && std::all_of(word.begin(), word.end(), isDigit)) {
+            basicLine_ = true;  // a line number
+            return;
+        }
+        if (isDirective(word) || (basicLine_ && lowered(word) == "rem")) {
+            i_ = lineEnd(text_, i_);
+            return;
+        }
+        if (lowered(word) == "data") inData_ = true;
+        std::optional<std::uint32_t> value = numberValue(word);
+        int group = open_.empty() ? -1 : open_.back();
+        if (!value) {
+            if (group >= 0 && isLetter(word[0])) groups_[static_cast<std::size_t>(group)].named = true;
+            return;
+        }
+        if (basicLine_ && !inData_) return;
+        found_.push_back(FoundNumber{*value, word, group});
+    }
+
+    std::string_view text_;
+    bool listing_ = false;
+    bool isC_ = false;
+    std::size_t i_ = 0;
+    bool lineStart_ = true;
+    bool basicLine_ = false;  // a listing's line, whose numbers count in DATA only
+    bool inData_ = false;
+    char lastSign_ = 0;
+    std::vector<FoundNumber> found_;
+    std::vector<BraceGroup> groups_;
+    std::vector<int> open_;
+};
+
+std::string paddingNote(std::size_t count) {
+    std::size_t missing = glyphBytes - count % glyphBytes;
+    return "The text holds " + std::to_string(count) + (count == 1 ? " number" : " numbers") +
+           ", not a multiple of 8, so the last glyph was filled up with " + std::to_string(missing) +
+           (missing == 1 ? " empty row." : " empty rows.");
+}
+
 }  // namespace
 
-formats::Outcome<std::vector<std::uint8_t>> parseGlyphNumbers(std::string_view text) {
-    std::vector<std::uint8_t> bytes;
-    bool lineStart = true;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        std::size_t after = skipIgnored(text, i, lineStart);
-        if (after != i) {
-            i = after;
-            continue;
+formats::Outcome<GlyphsRead> parseGlyphNumbers(std::string_view text) {
+    NumberScan scan(text);
+    scan.run();
+    GlyphsRead read;
+    for (const FoundNumber& number : scan.rows()) {
+        if (number.value > 255) {
+            return readError("The number " + std::string(number.word.substr(0, 20)) + " is over 255.");
         }
-        char c = text[i];
-        if (!isTokenChar(c)) {
-            if (c == '\n')
-                lineStart = true;
-            else if (c != ' ' && c != '\t' && c != '\r')
-                lineStart = false;
-            ++i;
-            continue;
-        }
-        lineStart = false;
-        std::size_t end = i;
-        while (end < text.size() && isTokenChar(text[end])) ++end;
-        std::string_view word = text.substr(i, end - i);
-        i = end;
-        std::optional<std::uint32_t> value = numberValue(word);
-        if (!value) continue;
-        if (*value > 255) {
-            return readError("The number " + std::string(word.substr(0, 20)) + " is over 255.");
-        }
-        bytes.push_back(static_cast<std::uint8_t>(*value));
+        read.glyphs.push_back(static_cast<std::uint8_t>(number.value));
     }
-    if (bytes.empty()) return readError("There are no numbers in the text.");
-    bytes.resize((bytes.size() + glyphBytes - 1) / glyphBytes * glyphBytes, 0);
-    return bytes;
+    if (read.glyphs.empty()) return readError("There are no numbers in the text.");
+    if (read.glyphs.size() % glyphBytes != 0) read.notes.push_back(paddingNote(read.glyphs.size()));
+    read.glyphs.resize((read.glyphs.size() + glyphBytes - 1) / glyphBytes * glyphBytes, 0);
+    return read;
 }

@@ -13,6 +13,7 @@ cmake_path(NORMAL_PATH TESSERY_CHARSET_DATA_DIR)
 set(TESSERY_INTERCHANGE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/glyph_data.cpp
   ${CMAKE_CURRENT_LIST_DIR}/glyph_numbers.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/number_notations.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gzip.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bdf_writer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_names.cpp

@@ -97,11 +97,15 @@ formats::Outcome<std::vector<std::uint8_t>> writeSource(const ExportInput& input
 
 formats::Outcome<GlyphsRead> readSource(std::span<const std::uint8_t> bytes) {
     std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    formats::Outcome<std::vector<std::uint8_t>> numbers = parseGlyphNumbers(text);
-    if (!numbers.ok()) return numbers.problem();
-    std::vector<std::uint8_t>& glyphs = numbers.value();
-    if (glyphs.size() > maxGlyphs * glyphBytes) glyphs.resize(maxGlyphs * glyphBytes);
-    return GlyphsRead{std::move(glyphs)};
+    formats::Outcome<GlyphsRead> read = parseGlyphNumbers(text);
+    if (!read.ok()) return read.problem();
+    std::vector<std::uint8_t>& glyphs = read.value().glyphs;
+    if (glyphs.size() > maxGlyphs * glyphBytes) {
+        // The short last glyph is not among those read.
+        glyphs.resize(maxGlyphs * glyphBytes);
+        read.value().notes.clear();
+    }
+    return read;
 }
 
 namespace {

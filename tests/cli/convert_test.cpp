@@ -134,6 +134,26 @@ TEST(Convert, TheLoadAddressIsThatOfCodeZeroAsTheEditorAsksIt) {
     EXPECT_EQ(runCli(folder, {"convert", "one.fnt", "--at", "1", "--load-address", "65521", "-o", "a.psf"}).status, 0);
 }
 
+TEST(Convert, ASourceWithAShortLastGlyphIsConvertedAndSaidOnStandardError) {
+    TempFolder folder;
+    folder.write("short.c", fixtures::bytesOf("const unsigned char f[] = { 0x18, 0x3C };\n"));
+    folder.write("whole.asm", fixtures::bytesOf("\tdefb #18,#3C,#7E,#FF,#FF,#7E,#3C,#18\n"));
+    const std::string said =
+        ": The text holds 2 numbers, not a multiple of 8, so the last glyph was filled up with 6 "
+        "empty rows.\n";
+    CliRun run = runCli(folder, {"convert", "short.c", "-o", "short.fnt"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "tessery-cli: short.c" + said);
+    EXPECT_EQ(readBytes(folder.file("short.fnt")), (Bytes{0x18, 0x3C, 0, 0, 0, 0, 0, 0}));
+    run = runCli(folder, {"convert", "--from", "c", "-", "-o", "piped.fnt"}, folder.file("short.c"));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "tessery-cli: standard input" + said);
+    run = runCli(folder, {"convert", "whole.asm", "-o", "whole.fnt"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(readBytes(folder.file("whole.fnt")), (Bytes{0x18, 0x3C, 0x7E, 0xFF, 0xFF, 0x7E, 0x3C, 0x18}));
+}
+
 TEST(Convert, ManyInputsGoOnPastABadOne) {
     TempFolder folder;
     std::filesystem::create_directory(folder.file("out"));

@@ -110,8 +110,10 @@ TEST_F(ClipboardTest, PasteReadsEachForm) {
         tk::ClipboardForms forms;
         std::vector<std::uint8_t> first;
         std::vector<std::uint8_t> second;
+        std::vector<headless::Message> shown{};  // after the paste, which goes through
     };
     const std::vector<std::uint8_t> unchanged(8, 0x55);
+    auto shortGlyph = [](const char* text) { return std::vector<headless::Message>{{"Paste", text}}; };
     const std::vector<Case> cases = {
         {"own type before text and picture",
          {std::string(glyphsClipboardType), twoBytes, "9,9,9,9,9,9,9,9", picture},
@@ -125,8 +127,19 @@ TEST_F(ClipboardTest, PasteReadsEachForm) {
         {"BASIC DATA line with a short last glyph",
          textOnly("DATA 24,36,66,66,126,66,66,0,255,&H81,%11"),
          {24, 36, 66, 66, 126, 66, 66, 0},
-         {255, 0x81, 3, 0, 0, 0, 0, 0}},
-        {"other notations", textOnly("18h &H24 %01000010"), {0x18, 0x24, 0x42, 0, 0, 0, 0, 0}, unchanged},
+         {255, 0x81, 3, 0, 0, 0, 0, 0},
+         shortGlyph("The text holds 11 numbers, not a multiple of 8, so the last glyph was filled up with 5 empty "
+                    "rows.")},
+        {"other notations",
+         textOnly("18h &H24 %01000010"),
+         {0x18, 0x24, 0x42, 0, 0, 0, 0, 0},
+         unchanged,
+         shortGlyph("The text holds 3 numbers, not a multiple of 8, so the last glyph was filled up with 5 empty "
+                    "rows.")},
+        {"notations of other machines and tools",
+         textOnly("10 DATA 24,&3C\n\tdefb #42,#42\n\t!8 0b01111110, B01000010, %.#....#., %01000010\n"),
+         {24, 0x3C, 0x42, 0x42, 0x7E, 0x42, 0x42, 0x42},
+         unchanged},
         {"picture", {{}, {}, {}, picture}, {1, 2, 3, 4, 5, 6, 7, 8}, {0x18, 0x24, 0x42, 0x42, 0x7E, 0x42, 0x42, 0}},
         {"text without numbers falls to the picture",
          {{}, {}, "hello", picture},
@@ -135,7 +148,9 @@ TEST_F(ClipboardTest, PasteReadsEachForm) {
         {"own bytes not whole glyphs fall to the text",
          {std::string(glyphsClipboardType), "abc", "7", {}},
          {7, 0, 0, 0, 0, 0, 0, 0},
-         unchanged},
+         unchanged,
+         shortGlyph("The text holds 1 number, not a multiple of 8, so the last glyph was filled up with 7 empty "
+                    "rows.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -143,7 +158,7 @@ TEST_F(ClipboardTest, PasteReadsEachForm) {
         selectCode(40);
         tk::setClipboard(c.forms);
         choose(command::paste);
-        EXPECT_TRUE(headless::messages().empty());
+        EXPECT_EQ(headless::messages(), c.shown);
         EXPECT_EQ(glyph(39), unchanged);
         EXPECT_EQ(glyph(40), c.first);
         EXPECT_EQ(glyph(41), c.second);

@@ -345,6 +345,17 @@ TEST_F(FormatsMenuTest, BdfPixelsOutsideTheCellAreCutAndSaidOnce) {
     EXPECT_EQ(glyphsOf(0, 1), (Bytes{0xFF, 0, 0, 0, 0, 0, 0, 0xFF, 0x80, 0, 0, 0, 0, 0, 0, 0}));
 }
 
+TEST_F(FormatsMenuTest, AShortLastGlyphOfASourceIsImportedAndSaidOnce) {
+    const std::string name = folder.write("short.asm", fixtures::bytesOf("\tdefb #18,#3C,#7E\n"));
+    importFile(name);
+    EXPECT_EQ(headless::messages(),
+              (std::vector<Message>{{"Import",
+                                     "The text holds 3 numbers, not a multiple of 8, so the last glyph was filled "
+                                     "up with 5 empty rows.\n" +
+                                         name}}));
+    EXPECT_EQ(glyphsOf(0, 0), (Bytes{0x18, 0x3C, 0x7E, 0, 0, 0, 0, 0}));
+}
+
 // The export tests give the set a pattern and colours of their own.
 class ExportTest : public FormatsMenuTest {
 protected:

@@ -133,7 +133,7 @@ const std::vector<Action>& steppingActions() {
          }},
         {"paste",
          [](UndoTest& t) {
-             tk::setClipboard({{}, {}, "$FF,$81,$81,$FF", {}});
+             tk::setClipboard({{}, {}, "$FF,$81,$81,$81,$81,$81,$81,$FF", {}});
              t.choose(command::paste);
          }},
     };

@@ -207,7 +207,12 @@ inline std::vector<BadCase> badSourceInputs() {
     return {BadCase{"Empty", readSource, {}, "There are no numbers in the text."},
             BadCase{"OverByte", readSource, fixtures::bytesOf("\t.byte $18,$100 ; code 0\n"),
                     "The number $100 is over 255."},
-            BadCase{"Binary", readSource, {0x00, 0xFF, 0x10}, "There are no numbers in the text."}};
+            BadCase{"Binary", readSource, {0x00, 0xFF, 0x10}, "There are no numbers in the text."},
+            BadCase{"OverByteInInitializer", readSource,
+                    fixtures::bytesOf("const int count = 2;\nconst unsigned char f[] = { 1, 0x1FF };\n"),
+                    "The number 0x1FF is over 255."},
+            BadCase{"DirectivesOnly", readSource, fixtures::bytesOf("\t.org $3000\n\tprocessor 6502\n"),
+                    "There are no numbers in the text."}};
 }
 
 }  // namespace bad_inputs

@@ -85,6 +85,17 @@ TEST(SourceCode, ReadsAtMost256Glyphs) {
     formats::Outcome<GlyphsRead> read = readSource(fixtures::bytesOf(text));
     ASSERT_TRUE(read.ok());
     EXPECT_EQ(read.value().glyphs, Bytes(2048, 1));
+    // The short glyph after the 256th is not read, so nothing is said of it.
+    EXPECT_EQ(read.value().notes, std::vector<std::string>{});
+}
+
+TEST(SourceCode, AShortLastGlyphIsFilledUpAndSaid) {
+    formats::Outcome<GlyphsRead> read = readSource(fixtures::bytesOf("\tdefb #18,#3C,#7E ; code 65\n"));
+    ASSERT_TRUE(read.ok()) << read.problem().text;
+    EXPECT_EQ(read.value().glyphs, (Bytes{0x18, 0x3C, 0x7E, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(read.value().notes,
+              std::vector<std::string>{
+                  "The text holds 3 numbers, not a multiple of 8, so the last glyph was filled up with 5 empty rows."});
 }
 
 }  // namespace
