@@ -36,16 +36,6 @@ void addPopupItems() {
     }
 }
 
-const std::vector<const Command*>& statefulCommands();
-
-// An item starts with no check mark; only the ticked ones are set, so that
-// the others stay as they are made until the state first moves a mark.
-void tickCheckedItems(const EditorState& state) {
-    for (const Command* command : statefulCommands()) {
-        if (command->checked != nullptr && command->checked(state)) tk::setMenuChecked(mainMenu, command->id, true);
-    }
-}
-
 // The commands whose items the state greys or checks, found once: the
 // dispatcher sets them after every event.
 const std::vector<const Command*>& statefulCommands() {
@@ -59,6 +49,14 @@ const std::vector<const Command*>& statefulCommands() {
         return commands;
     }();
     return found;
+}
+
+// An item starts with no check mark; only the ticked ones are set, so that
+// the others stay as they are made until the state first moves a mark.
+void tickCheckedItems(const EditorState& state) {
+    for (const Command* command : statefulCommands()) {
+        if (command->checked != nullptr && command->checked(state)) tk::setMenuChecked(mainMenu, command->id, true);
+    }
 }
 
 }  // namespace

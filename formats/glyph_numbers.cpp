@@ -21,14 +21,14 @@ std::string lowered(std::string_view word) {
     return text;
 }
 
-// Words whose operand is an address, a size or a name, never glyph rows.
-bool isDirective(std::string_view word) {
+// Words whose operand is an address, a size or a name, never glyph rows;
+// the word in lower case.
+bool isDirective(std::string name) {
     constexpr std::array<std::string_view, 22> plain{
         "org",  "processor", "equ",    "align",  "ds",     "defs", "res", "cpu",    "setcpu", "segment", "seg",
         "rorg", "include",   "incbin", "binary", "incdir", "ent",  "end", "device", "output", "base",    "pc"};
     constexpr std::array<std::string_view, 11> acme{"!to",   "!cpu", "!source", "!src",   "!binary",  "!bin",
                                                     "!fill", "!fi",  "!skip",   "!align", "!pseudopc"};
-    std::string name = lowered(word);
     if (name.starts_with('!')) return std::find(acme.begin(), acme.end(), name) != acme.end();
     if (name.starts_with('.')) name.erase(0, 1);
     return std::find(plain.begin(), plain.end(), name) != plain.end();
@@ -223,11 +223,12 @@ private:
             basicLine_ = true;  // a line number
             return;
         }
-        if (isDirective(word) || (basicLine_ && lowered(word) == "rem")) {
+        const std::string name = lowered(word);
+        if (isDirective(name) || (basicLine_ && name == "rem")) {
             i_ = lineEnd(text_, i_);
             return;
         }
-        if (lowered(word) == "data") inData_ = true;
+        if (name == "data") inData_ = true;
         std::optional<std::uint32_t> value = numberValue(word);
         int group = open_.empty() ? -1 : open_.back();
         if (!value) {

@@ -28,10 +28,6 @@ std::string unreportedWrite(const CharacterSet& recorded, const MapCells& record
     return {};
 }
 
-std::string unreportedWrite(const History& history, const CharacterSet& set, const ScreenMap& map) {
-    return unreportedWrite(history.recordedSet, history.recordedCells, history.pending, set, map);
-}
-
 void watchWrites([[maybe_unused]] WriteWatch& watch, [[maybe_unused]] const CharacterSet& set,
                  [[maybe_unused]] const ScreenMap& map) {
 #ifndef NDEBUG

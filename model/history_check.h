@@ -1,7 +1,7 @@
 #pragma once
 
-// A check of the handlers against the history: what a handler wrote and
-// did not report would be left out of the undo step and of the redraw.
+// A check of the handlers: what a handler wrote and did not report would
+// be left out of the undo step and of the redraw.
 
 #include <string>
 #include <string_view>
@@ -23,8 +23,6 @@ struct WriteWatch {
 // empty when every difference is noted.
 std::string unreportedWrite(const CharacterSet& recordedSet, const MapCells& recordedCells, const Changed& noted,
                             const CharacterSet& set, const ScreenMap& map);
-// The same against the history's record and what it noted since.
-std::string unreportedWrite(const History& history, const CharacterSet& set, const ScreenMap& map);
 
 // In a debug build, keeps the model as it is before a handler runs; does
 // nothing in a release build.

@@ -12,20 +12,15 @@
 #include "editor/clipboard_commands.h"
 #include "model/history.h"
 #include "program_harness.h"
+#include "tests/clipboard_forms.h"
 
 using headless::Message;
 
 namespace {
 
-// Each form as the clipboard holds it, read without a bound that matters.
-template <typename Form>
-std::optional<Form> formOf(tk::ClipboardRead<Form> read) {
-    if (read.held != tk::ClipboardHeld::Form) return std::nullopt;
-    return std::move(read.form);
-}
-std::optional<std::string> heldBytes(std::string_view type) { return formOf(tk::clipboardBytes(type, SIZE_MAX)); }
-std::optional<std::string> heldText() { return formOf(tk::clipboardText(SIZE_MAX)); }
-std::optional<Raster> heldPicture() { return formOf(tk::clipboardPicture(INT_MAX)); }
+using clipboard_forms::heldBytes;
+using clipboard_forms::heldPicture;
+using clipboard_forms::heldText;
 
 tk::ClipboardForms textOnly(std::string text) { return {{}, {}, std::move(text), {}}; }
 

@@ -135,11 +135,10 @@ TEST(UnreportedWrite, NamesTheFirstWriteThatWasNotNoted) {
     for (const Case& c : cases) {
         model::CharacterSet set;
         model::ScreenMap map = model::startingMap();
-        model::History history;
-        model::startHistory(history, set, map);
+        const model::CharacterSet recordedSet = set;
+        const model::MapCells recordedCells = map.cells;
         c.write(set, map);
-        model::noteChange(history, c.noted);
-        EXPECT_EQ(model::unreportedWrite(history, set, map), c.expected) << c.name;
+        EXPECT_EQ(model::unreportedWrite(recordedSet, recordedCells, c.noted, set, map), c.expected) << c.name;
     }
 }
 

@@ -12,18 +12,13 @@
 #include <cstdint>
 
 #include "qt_test_support.h"
+#include "tests/clipboard_forms.h"
 
 namespace {
 
-// Each form as the clipboard holds it, read without a bound that matters.
-template <typename Form>
-std::optional<Form> formOf(tk::ClipboardRead<Form> read) {
-    if (read.held != tk::ClipboardHeld::Form) return std::nullopt;
-    return std::move(read.form);
-}
-std::optional<std::string> heldBytes(std::string_view type) { return formOf(tk::clipboardBytes(type, SIZE_MAX)); }
-std::optional<std::string> heldText() { return formOf(tk::clipboardText(SIZE_MAX)); }
-std::optional<Raster> heldPicture() { return formOf(tk::clipboardPicture(INT_MAX)); }
+using clipboard_forms::heldBytes;
+using clipboard_forms::heldPicture;
+using clipboard_forms::heldText;
 
 constexpr std::string_view ownType = "application/x-tessery-glyphs";
 
