@@ -48,7 +48,7 @@ wait_until() {
     return 1
 }
 
-start_xvfb() {
+launch_xvfb() {
     local fifo
     fifo=$(mktemp -u)
     mkfifo "$fifo"
@@ -58,6 +58,24 @@ start_xvfb() {
     read -r -t 20 number <"$fifo" || { echo "Xvfb did not start" >&2; rm -f "$fifo"; return 1; }
     rm -f "$fifo"
     export DISPLAY=":$number"
+}
+
+display_answers() { xprop -root -display "$DISPLAY" _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1; }
+
+# start_xvfb: starts a private X server that answers, and the window manager
+# chosen. A server that gave its number but does not answer is started again:
+# when several servers start and stop at once, one that ends can remove the
+# socket of one that has just taken its number.
+start_xvfb() {
+    local attempt
+    for attempt in 1 2 3 4 5; do
+        launch_xvfb || return 1
+        if wait_until 50 display_answers >/dev/null 2>&1; then break; fi
+        echo "Xvfb on $DISPLAY does not answer (attempt $attempt); starting another" >&2
+        kill "$XVFB_PID" 2>/dev/null
+        wait "$XVFB_PID" 2>/dev/null || true
+        ((attempt < 5)) || return 1
+    done
     unset WAYLAND_DISPLAY
     export QT_QPA_PLATFORM=xcb
     # Else Qt makes runtime-$USER in the temporary folder and leaves it there.
