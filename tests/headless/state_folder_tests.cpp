@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "formats/state_folder.h"
+
+namespace {
+
+// Sets or unsets a variable for the life of the object, then puts it back.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const std::optional<std::string>& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) {
+            setenv(name, value->c_str(), 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedVariable() {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+struct FolderCase {
+    const char* name;
+    std::optional<std::string> stateHome;
+    std::optional<std::string> home;
+    std::string expected;
+};
+
+class StateFolder : public testing::TestWithParam<FolderCase> {};
+
+TEST_P(StateFolder, FollowsTheBaseDirectoryRules) {
+    const ScopedVariable state{"XDG_STATE_HOME", GetParam().stateHome};
+    const ScopedVariable home{"HOME", GetParam().home};
+    EXPECT_EQ(files::stateFolder(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StateFolder,
+                         testing::Values(FolderCase{"state_home", "/s/state", "/h", "/s/state/tessery"},
+                                         FolderCase{"default_under_home", std::nullopt, "/h",
+                                                    "/h/.local/state/tessery"},
+                                         FolderCase{"empty_state_home", "", "/h", "/h/.local/state/tessery"},
+                                         FolderCase{"relative_state_home", "state", "/h", "/h/.local/state/tessery"},
+                                         FolderCase{"nothing_set", std::nullopt, std::nullopt, ""}),
+                         [](const auto& info) { return std::string{info.param.name}; });
+
+TEST(StateFolder, KeepingIsOffOnlyForTheWordOff) {
+    {
+        const ScopedVariable off{"TESSERY_JOURNAL", "off"};
+        EXPECT_TRUE(files::keepingOff());
+    }
+    for (const char* value : {"", "on", "OFF", "0"}) {
+        const ScopedVariable other{"TESSERY_JOURNAL", std::string{value}};
+        EXPECT_FALSE(files::keepingOff()) << value;
+    }
+    const ScopedVariable unset{"TESSERY_JOURNAL", std::nullopt};
+    EXPECT_FALSE(files::keepingOff());
+}
+
+}  // namespace
