@@ -5,9 +5,12 @@
 // completion and the documentation are made from the rows.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "formats/glyph_data.h"
 
@@ -26,6 +29,28 @@ struct FormatOption {
     // these glyphs, said after it ("is no address ...").
     std::string (*apply)(std::string_view text, ExportInput& input) = nullptr;
 };
+
+// A setting of a read, given on the command line as --name VALUE: which code
+// page of a CPI file, the cell size of a picture sheet. The reader checks the
+// value and refuses one it cannot take, naming the option.
+struct ReadOption {
+    std::string_view name{};       // without "--": "codepage"
+    std::string_view help{};       // the command line's help text
+    std::string_view valueName{};  // what the help calls the value: "N"
+};
+
+// The values the user gave for a read's options, by name; an option not
+// given is absent and the reader takes its own default.
+struct ReadSettings {
+    std::vector<std::pair<std::string, std::string>> values;
+};
+
+inline std::optional<std::string_view> settingOf(const ReadSettings& settings, std::string_view name) {
+    for (const auto& [key, value] : settings.values) {
+        if (key == name) return std::string_view{value};
+    }
+    return std::nullopt;
+}
 
 struct FileFormat {
     std::string_view name{};                      // the command line's name: "prg", "psf2", "ca65"
@@ -50,6 +75,11 @@ struct FileFormat {
     // ("psf (gzip)"); nullptr where it is the name.
     std::string_view (*variantOf)(std::span<const std::uint8_t> bytes) = nullptr;
     formats::Outcome<GlyphsRead> (*read)(std::span<const std::uint8_t> bytes) = nullptr;
+    // The settings a read takes, and the reader that takes them, used in
+    // place of read where set.
+    std::span<const ReadOption> readOptions{};
+    formats::Outcome<GlyphsRead> (*readWith)(std::span<const std::uint8_t> bytes,
+                                             const ReadSettings& settings) = nullptr;
     formats::Outcome<std::vector<std::uint8_t>> (*write)(const ExportInput& input) = nullptr;
     std::span<const FormatOption> options{};
 };
