@@ -48,34 +48,19 @@ wait_until() {
     return 1
 }
 
-launch_xvfb() {
+# The server runs with -noreset: by default it resets when its last client
+# leaves, and a client that connects during the reset is refused. The tests'
+# own short clients (xdotool, xprop) come and go while the editor starts.
+start_xvfb() {
     local fifo
     fifo=$(mktemp -u)
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
     XVFB_PID=$!
     local number
     read -r -t 20 number <"$fifo" || { echo "Xvfb did not start" >&2; rm -f "$fifo"; return 1; }
     rm -f "$fifo"
     export DISPLAY=":$number"
-}
-
-display_answers() { xprop -root -display "$DISPLAY" _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1; }
-
-# start_xvfb: starts a private X server that answers, and the window manager
-# chosen. A server that gave its number but does not answer is started again:
-# when several servers start and stop at once, one that ends can remove the
-# socket of one that has just taken its number.
-start_xvfb() {
-    local attempt
-    for attempt in 1 2 3 4 5; do
-        launch_xvfb || return 1
-        if wait_until 50 display_answers >/dev/null 2>&1; then break; fi
-        echo "Xvfb on $DISPLAY does not answer (attempt $attempt); starting another" >&2
-        kill "$XVFB_PID" 2>/dev/null
-        wait "$XVFB_PID" 2>/dev/null || true
-        ((attempt < 5)) || return 1
-    done
     unset WAYLAND_DISPLAY
     export QT_QPA_PLATFORM=xcb
     # Else Qt makes runtime-$USER in the temporary folder and leaves it there.
