@@ -177,7 +177,7 @@ TEST_P(ImportTest, GlyphsGoInFromTheCurrentGlyphAndNothingElseChanges) {
 INSTANTIATE_TEST_SUITE_P(EveryFormat, ImportTest, testing::ValuesIn(importCases()),
                          [](const testing::TestParamInfo<ImportCase>& info) { return info.param.name; });
 
-TEST_F(FormatsMenuTest, ImportDialogIsTitledImportWithTheSixFiltersInOrder) {
+TEST_F(FormatsMenuTest, ImportDialogIsTitledImportWithTheFamiliesFiltersInOrder) {
     importFile("");
     ASSERT_EQ(headless::dialogCalls().size(), 1u);
     const headless::DialogCall& call = headless::dialogCalls()[0];
@@ -188,7 +188,9 @@ TEST_F(FormatsMenuTest, ImportDialogIsTitledImportWithTheSixFiltersInOrder) {
               "C64 program (*.prg *.64c)|*.prg *.64c|"
               "PSF console font (*.psf *.psfu *.psf.gz *.psfu.gz)|*.psf *.psfu *.psf.gz *.psfu.gz|"
               "BDF font (*.bdf)|*.bdf|PNG picture (*.png)|*.png|"
-              "Source code (*.c *.h *.s *.a *.asm *.inc)|*.c *.h *.s *.a *.asm *.inc|All files (*)|*");
+              "Source code (*.c *.h *.s *.a *.asm *.inc)|*.c *.h *.s *.a *.asm *.inc|"
+              "X11 PCF font (*.pcf)|*.pcf|Windows font (*.fon *.fnt)|*.fon *.fnt|"
+              "DOS code page file (*.cpi *.cp)|*.cpi *.cp|All files (*)|*");
     EXPECT_TRUE(untouchedOutside(0, -1));
     EXPECT_EQ(headless::messages(), std::vector<Message>{});
 }
