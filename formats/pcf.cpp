@@ -81,9 +81,11 @@ formats::Outcome<std::vector<Table>> tablesOf(ByteSpan bytes) {
     for (std::size_t at = 8; at < contentsEnd; at += tableEntryBytes) {
         Table table{fields::littleEndian32(bytes, at), fields::littleEndian32(bytes, at + 12),
                     fields::littleEndian32(bytes, at + 8)};
-        if (!fits(bytes, table.offset, table.size)) {
-            return readError("A table of the PCF font lies past the end of the file.");
-        }
+        if (table.offset >= bytes.size()) return readError("A table of the PCF font lies past the end of the file.");
+        // bdftopcf gives its accelerator tables more bytes than it writes, so
+        // a font that ends with one claims bytes past its end; each table's
+        // reader checks that what it needs is there.
+        table.size = std::min<std::uint64_t>(table.size, bytes.size() - table.offset);
         if (table.offset < contentsEnd) return readError("A table of the PCF font overlaps its table of contents.");
         tables.push_back(table);
     }
@@ -162,11 +164,7 @@ formats::Outcome<Bitmaps> bitmapsOf(const TableBytes& table) {
     const std::uint64_t dataSize = table.word32(static_cast<std::size_t>(sizesAt + 4 * (table.format & 3)));
     ByteSpan data = fields::partOf(table.bytes, sizesAt + 16, dataSize);
     if (data.size() != dataSize) return readError("The PCF font's bitmaps table ends before its glyphs' data.");
-    Bitmaps bitmaps{table, count, data};
-    if (bitmaps.scanUnit() > bitmaps.rowPadding() && bitmaps.swapped()) {
-        return readError("The PCF font's bitmaps have a scan unit wider than their rows' padding.");
-    }
-    return bitmaps;
+    return Bitmaps{table, count, data};
 }
 
 // The glyph index of each code from 0 to 255, or noGlyph.

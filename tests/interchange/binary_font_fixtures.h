@@ -9,11 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "interchange_fixtures.h"
-
 namespace binary_fonts {
 
-using fixtures::Bytes;
+using Bytes = std::vector<std::uint8_t>;
 
 inline void put16(Bytes& bytes, std::uint32_t value, bool bigEndian = false) {
     if (bigEndian) {
@@ -82,6 +80,9 @@ inline std::uint8_t reversedBits(std::uint8_t byte) {
     return reversed;
 }
 
+// A glyph's rows padded, in the order of bits asked, then swapped in scan
+// units across the glyph where the bytes run in the other order than the
+// bits (as X11 swaps the whole bitmap data).
 inline Bytes pcfBitmapRows(const std::vector<std::uint16_t>& rows, int width, const PcfLayout& layout) {
     const int stride = ((width + 7) / 8 + layout.padding - 1) / layout.padding * layout.padding;
     Bytes bytes;
@@ -89,16 +90,19 @@ inline Bytes pcfBitmapRows(const std::vector<std::uint16_t>& rows, int width, co
         Bytes line(static_cast<std::size_t>(stride), 0);
         line[0] = static_cast<std::uint8_t>(row >> 8);
         if (stride > 1) line[1] = static_cast<std::uint8_t>(row);
-        if (!layout.mostSignificantBitFirst) {
-            for (std::uint8_t& byte : line) byte = reversedBits(byte);
-        }
-        if (layout.bigEndian != layout.mostSignificantBitFirst) {
-            for (std::size_t unit = 0; unit < line.size(); unit += static_cast<std::size_t>(layout.scanUnit)) {
-                std::reverse(line.begin() + static_cast<std::ptrdiff_t>(unit),
-                             line.begin() + static_cast<std::ptrdiff_t>(unit) + layout.scanUnit);
-            }
-        }
         bytes.insert(bytes.end(), line.begin(), line.end());
+    }
+    if (!layout.mostSignificantBitFirst) {
+        for (std::uint8_t& byte : bytes) byte = reversedBits(byte);
+    }
+    if (layout.bigEndian != layout.mostSignificantBitFirst) {
+        bytes.resize((bytes.size() + static_cast<std::size_t>(layout.scanUnit) - 1) /
+                         static_cast<std::size_t>(layout.scanUnit) * static_cast<std::size_t>(layout.scanUnit),
+                     0);
+        for (std::size_t unit = 0; unit < bytes.size(); unit += static_cast<std::size_t>(layout.scanUnit)) {
+            std::reverse(bytes.begin() + static_cast<std::ptrdiff_t>(unit),
+                         bytes.begin() + static_cast<std::ptrdiff_t>(unit) + layout.scanUnit);
+        }
     }
     return bytes;
 }
@@ -263,17 +267,21 @@ inline Bytes windowsFont(const WindowsFace& face) {
     return font;
 }
 
-// A 16-bit Windows program (MZ, then NE) whose only resources are the
+// A 16-bit Windows library (MZ, then NE) whose only resources are the
 // fonts given, aligned to 16 bytes.
 inline Bytes fontProgram(const std::vector<Bytes>& fonts) {
     Bytes program(0x40, 0);
     program[0] = 'M';
     program[1] = 'Z';
+    set16(program, 0x18, 0x40);  // the relocations past the DOS header: a new executable
     set32(program, 0x3C, 0x40);
     Bytes newHeader(0x40, 0);
     newHeader[0] = 'N';
     newHeader[1] = 'E';
+    set16(newHeader, 0x0C, 0x8000);  // a library
     set16(newHeader, 0x24, 0x40);
+    newHeader[0x36] = 2;  // for Windows
+    set16(newHeader, 0x3E, 0x030A);
     program.insert(program.end(), newHeader.begin(), newHeader.end());
     put16(program, 4);  // resources in units of 16 bytes
     put16(program, 0x8008);
@@ -294,11 +302,13 @@ inline Bytes fontProgram(const std::vector<Bytes>& fonts) {
 
 // A code page of a DOS code page file: its number and its screen fonts'
 // heights, each font of 256 characters of width 8 whose glyph bytes are
-// fill(code page, height, byte number).
+// codePageByte(code page, height, byte number), or for the 8 x 8 font the
+// glyphs given.
 struct CodePageFonts {
     std::uint16_t number = 437;
     std::vector<int> heights{16, 14, 8};
     std::uint16_t device = 1;
+    Bytes eightByEight{};
 };
 
 inline std::uint8_t codePageByte(std::uint16_t number, int height, std::size_t at) {
@@ -313,6 +323,10 @@ inline Bytes codePageFontData(const CodePageFonts& page) {
     for (int height : page.heights) {
         data.insert(data.end(), {static_cast<std::uint8_t>(height), 8, 0, 0});
         put16(data, 256);
+        if (height == 8 && page.eightByEight.size() == 2048) {
+            data.insert(data.end(), page.eightByEight.begin(), page.eightByEight.end());
+            continue;
+        }
         for (std::size_t at = 0; at < 256 * static_cast<std::size_t>(height); ++at) {
             data.push_back(codePageByte(page.number, height, at));
         }

@@ -4,6 +4,7 @@
 
 #include "binary_font_fixtures.h"
 #include "formats/format_registry.h"
+#include "interchange_fixtures.h"
 
 namespace {
 
@@ -38,6 +39,8 @@ INSTANTIATE_TEST_SUITE_P(Pcf, PcfLayouts,
                                          LayoutCase{"LsbBytesMsbBitsUnit4", {false, true, 4, 4, false, true}},
                                          LayoutCase{"MsbBytesLsbBitsUnit4", {true, false, 8, 4, true, true}},
                                          LayoutCase{"MsbBytesLsbBitsUnit2", {true, false, 2, 2, false, true}},
+                                         LayoutCase{"UnitWiderThanRows", {false, true, 1, 4, true, true}},
+                                         LayoutCase{"LsbBitsUnitWiderThanRows", {true, false, 2, 4, true, true}},
                                          LayoutCase{"UncompressedMetrics", {true, true, 4, 1, false, true}},
                                          LayoutCase{"NoAccelerators", {false, false, 1, 1, true, false}}),
                          [](const testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });

@@ -4,6 +4,7 @@
 
 #include "binary_font_fixtures.h"
 #include "formats/format_registry.h"
+#include "interchange_fixtures.h"
 
 namespace {
 
