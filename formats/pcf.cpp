@@ -73,7 +73,7 @@ formats::Outcome<std::vector<Table>> tablesOf(ByteSpan bytes) {
     if (bytes.size() < 8) return readError("The PCF font's table of contents is cut short.");
     const std::uint32_t count = fields::littleEndian32(bytes, 4);
     if (count > mostTables) {
-        return readError("The PCF font says it has " + std::to_string(count) + " tables; a font has at most 9.");
+        return readError("The PCF font says it has " + std::to_string(count) + " tables, more than a font has.");
     }
     const std::uint64_t contentsEnd = 8 + std::uint64_t{count} * tableEntryBytes;
     if (!fits(bytes, 0, contentsEnd)) return readError("The PCF font's table of contents is cut short.");
