@@ -35,6 +35,16 @@ constexpr std::uint32_t mostSignificantByteFirst = 1U << 2;
 constexpr std::uint32_t mostSignificantBitFirst = 1U << 3;
 constexpr std::uint16_t noGlyph = 0xFFFF;
 
+constexpr std::array<std::uint8_t, 256> reversedBits = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (std::size_t value = 0; value < table.size(); ++value) {
+        for (int bit = 0; bit < 8; ++bit) {
+            if ((value >> bit & 1) != 0) table[value] = static_cast<std::uint8_t>(table[value] | 0x80 >> bit);
+        }
+    }
+    return table;
+}();
+
 struct Table {
     std::uint32_t type = 0;
     std::uint64_t offset = 0;
@@ -225,44 +235,72 @@ struct Placed {
     int glyphsCut = 0;
 };
 
-bool bitAt(const Bitmaps& bitmaps, std::uint64_t rowStart, int column) {
-    std::uint64_t byte = rowStart + static_cast<std::uint64_t>(column / 8);
+// The byte of a row's pixels from column 8 * group, bit 7 the leftmost.
+std::uint8_t pixelsAt(const Bitmaps& bitmaps, std::uint64_t rowStart, int group) {
+    std::uint64_t byte = rowStart + static_cast<std::uint64_t>(group);
     if (bitmaps.swapped()) {
         const auto unit = static_cast<std::uint64_t>(bitmaps.scanUnit());
         const std::uint64_t inUnit = byte % unit;
         byte = byte - inUnit + (unit - 1 - inUnit);
-        if (byte >= bitmaps.data.size()) return false;
+        if (byte >= bitmaps.data.size()) return 0;
     }
-    const int bit = column % 8;
     const std::uint8_t value = bitmaps.data[static_cast<std::size_t>(byte)];
-    return ((bitmaps.leastBitFirst() ? value >> bit : value >> (7 - bit)) & 1) != 0;
+    return bitmaps.leastBitFirst() ? reversedBits[value] : value;
 }
 
-// Puts one glyph's pixels into its 8 x 8 glyph; false where the glyph's
-// bitmap is not in the data.
-formats::Outcome<bool> placeGlyph(const Bitmaps& bitmaps, std::uint32_t index, const Metric& metric, const Cell& cell,
-                                  std::span<std::uint8_t> glyph) {
+// Where a glyph's bitmap starts, and the bytes of each of its rows.
+struct GlyphBitmap {
+    std::uint64_t start = 0;
+    std::uint64_t stride = 0;
+};
+
+// The glyph's bitmap, or what is wrong with the glyph; the text is a
+// literal, so that the read of each glyph makes no string.
+const char* glyphBitmap(const Bitmaps& bitmaps, std::uint32_t index, const Metric& metric, GlyphBitmap& bitmap) {
     if (metric.width() < 0 || metric.height() < 0 || metric.width() > largestSide || metric.height() > largestSide) {
-        return readError("A glyph of the PCF font has metrics that cannot be.");
+        return "A glyph of the PCF font has metrics that cannot be.";
     }
     const int padding = bitmaps.rowPadding();
     const int paddedBytes = (metric.width() + padding * 8 - 1) / (padding * 8) * padding;
-    const auto stride = static_cast<std::uint64_t>(paddedBytes);
-    const std::uint64_t start = bitmaps.table.word32(8 + std::size_t{index} * 4);
-    if (!fits(bitmaps.data, start, stride * static_cast<std::uint64_t>(metric.height()))) {
-        return readError("A glyph of the PCF font lies outside its bitmaps.");
+    bitmap = {bitmaps.table.word32(8 + std::size_t{index} * 4), static_cast<std::uint64_t>(paddedBytes)};
+    if (!fits(bitmaps.data, bitmap.start, bitmap.stride * static_cast<std::uint64_t>(metric.height()))) {
+        return "A glyph of the PCF font lies outside its bitmaps.";
     }
+    return nullptr;
+}
+
+// Puts one glyph's pixels into its 8 x 8 glyph; whether some fell outside.
+// The eight pixels of a byte whose leftmost is at column x of the cell:
+// those inside the cell as a row byte, and whether any fell outside.
+struct Shifted {
+    std::uint8_t inside = 0;
+    bool lost = false;
+};
+
+Shifted shiftedTo(std::uint8_t pixels, int x) {
+    if (x >= 8 || x <= -8) return {0, pixels != 0};
+    if (x >= 0) {
+        return {static_cast<std::uint8_t>(pixels >> x), (pixels & ((1U << x) - 1)) != 0};
+    }
+    const unsigned wide = static_cast<unsigned>(pixels) << -x;
+    return {static_cast<std::uint8_t>(wide & 0xFF), (wide >> 8) != 0};
+}
+
+bool placeGlyph(const Bitmaps& bitmaps, const GlyphBitmap& bitmap, const Metric& metric, const Cell& cell,
+                std::span<std::uint8_t> glyph) {
     bool cut = false;
+    const int groups = (metric.width() + 7) / 8;
     for (int row = 0; row < metric.height(); ++row) {
         const int y = cell.ascent - metric.ascent + row;
-        for (int column = 0; column < metric.width(); ++column) {
-            if (!bitAt(bitmaps, start + stride * static_cast<std::uint64_t>(row), column)) continue;
-            const int x = metric.left + column;
-            if (x < 0 || x >= 8 || y < 0 || y >= 8) {
-                cut = true;
-                continue;
-            }
-            glyph[static_cast<std::size_t>(y)] |= static_cast<std::uint8_t>(0x80 >> x);
+        const bool rowInside = y >= 0 && y < 8;
+        for (int group = 0; group < groups; ++group) {
+            const int columns = std::min(8, metric.width() - group * 8);
+            const auto used = static_cast<std::uint8_t>(0xFF00 >> columns);
+            const auto pixels = static_cast<std::uint8_t>(
+                pixelsAt(bitmaps, bitmap.start + bitmap.stride * static_cast<std::uint64_t>(row), group) & used);
+            const Shifted shifted = shiftedTo(pixels, metric.left + group * 8);
+            cut = cut || shifted.lost || (!rowInside && pixels != 0);
+            if (rowInside) glyph[static_cast<std::size_t>(y)] |= shifted.inside;
         }
     }
     return cut;
@@ -296,9 +334,10 @@ formats::Outcome<Placed> placeGlyphs(const Font& font, const Cell& cell) {
                              ", which the font does not hold.");
         }
         std::span<std::uint8_t> glyph{placed.glyphs.data() + code * glyphBytes, glyphBytes};
-        formats::Outcome<bool> cut = placeGlyph(font.bitmaps, index, font.metrics.at(index), cell, glyph);
-        if (!cut.ok()) return cut.problem();
-        if (cut.value()) ++placed.glyphsCut;
+        const Metric metric = font.metrics.at(index);
+        GlyphBitmap bitmap;
+        if (const char* problem = glyphBitmap(font.bitmaps, index, metric, bitmap)) return readError(problem);
+        if (placeGlyph(font.bitmaps, bitmap, metric, cell, glyph)) ++placed.glyphsCut;
         placed.highestCode = static_cast<int>(code);
     }
     return placed;
@@ -350,8 +389,9 @@ formats::Outcome<GlyphsRead> readPcf(std::span<const std::uint8_t> bytes) {
     GlyphsRead read;
     read.glyphs = std::move(placed.value().glyphs);
     read.glyphs.resize(static_cast<std::size_t>(placed.value().highestCode + 1) * glyphBytes);
-    if (cell.width != 8 || cell.ascent + cell.descent != 8)
+    if (cell.width != 8 || cell.ascent + cell.descent != 8 || placed.value().glyphsCut > 0) {
         read.notes.push_back(cellNote(cell, placed.value().glyphsCut));
+    }
     return read;
 }
 

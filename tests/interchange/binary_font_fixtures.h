@@ -56,6 +56,7 @@ struct PcfLayout {
 // pixel.
 struct PcfFace {
     int width = 8;
+    int left = 0;  // the first column from the origin
     int ascent = 7;
     int descent = 1;
     int firstCode = 0;
@@ -121,12 +122,12 @@ inline std::uint32_t pcfFormatWord(const PcfLayout& layout, std::uint32_t kind) 
 
 inline void putMetric(Bytes& bytes, const PcfFace& face, const PcfLayout& layout) {
     if (layout.compressedMetrics) {
-        for (int value : {0, face.width, face.width, face.ascent, face.descent}) {
+        for (int value : {face.left, face.left + face.width, face.width, face.ascent, face.descent}) {
             bytes.push_back(static_cast<std::uint8_t>(value + 0x80));
         }
         return;
     }
-    for (int value : {0, face.width, face.width, face.ascent, face.descent, 0}) {
+    for (int value : {face.left, face.left + face.width, face.width, face.ascent, face.descent, 0}) {
         put16(bytes, static_cast<std::uint32_t>(value), layout.bigEndian);
     }
 }

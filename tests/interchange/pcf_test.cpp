@@ -61,6 +61,7 @@ TEST(Pcf, AFontOfTwoByteCodesGivesTheCodesOfItsFirstRow) {
 
 struct CellCase {
     std::string name;
+    int left;
     int width;
     int ascent;
     int descent;
@@ -75,6 +76,7 @@ class PcfCells : public testing::TestWithParam<CellCase> {};
 TEST_P(PcfCells, AreNamedWithTheGlyphsThatLostPixels) {
     const CellCase& c = GetParam();
     PcfFace face;
+    face.left = c.left;
     face.width = c.width;
     face.ascent = c.ascent;
     face.descent = c.descent;
@@ -85,20 +87,25 @@ TEST_P(PcfCells, AreNamedWithTheGlyphsThatLostPixels) {
     ASSERT_EQ(read.value().glyphs.size(), 16U);
     for (std::size_t row = 0; row < 8; ++row) {
         const bool inCell = static_cast<int>(row) < c.ascent + c.descent;
-        EXPECT_EQ(read.value().glyphs[row], inCell ? (c.row >> 8) : 0) << row;
+        const int pixels = c.left < 0 ? (c.row >> 8 << -c.left) & 0xFF : c.row >> 8 >> c.left;
+        EXPECT_EQ(read.value().glyphs[row], inCell ? pixels : 0) << row;
     }
     EXPECT_EQ(read.value().notes, std::vector<std::string>{c.note});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Pcf, PcfCells,
-    testing::Values(CellCase{"Narrow", 5, 6, 2, 0xF800,
+    testing::Values(CellCase{"Narrow", 0, 5, 6, 2, 0xF800,
                              "The font's cells are 5 x 8 pixels; each is placed at the top left of the 8 x 8 cell."},
-                    CellCase{"Short", 8, 5, 1, 0xFF00,
+                    CellCase{"Short", 0, 8, 5, 1, 0xFF00,
                              "The font's cells are 8 x 6 pixels; each is placed at the top left of the 8 x 8 cell."},
-                    CellCase{"Wide", 9, 7, 1, 0xFF80,
+                    CellCase{"Wide", 0, 9, 7, 1, 0xFF80,
                              "The font's cells are 9 x 8 pixels; 1 glyph lost pixels outside the 8 x 8 cell."},
-                    CellCase{"Tall", 8, 10, 3, 0x8000,
+                    CellCase{"PastTheLeft", -2, 8, 7, 1, 0xC300,
+                             "The font's cells are 8 x 8 pixels; 1 glyph lost pixels outside the 8 x 8 cell."},
+                    CellCase{"Indented", 3, 8, 7, 1, 0x8100,
+                             "The font's cells are 8 x 8 pixels; 1 glyph lost pixels outside the 8 x 8 cell."},
+                    CellCase{"Tall", 0, 8, 10, 3, 0x8000,
                              "The font's cells are 8 x 13 pixels; 1 glyph lost pixels outside the 8 x 8 cell."}),
     [](const testing::TestParamInfo<CellCase>& info) { return info.param.name; });
 
