@@ -216,7 +216,7 @@ std::optional<Cell> acceleratorCell(ByteSpan bytes, const std::vector<Table>& ta
     if (!table) table = tableOf(bytes, tables, acceleratorsType);
     // The format, eight flag bytes, ascent, descent, overlap, then the
     // smallest and the largest metrics of 12 bytes each.
-    if (!table || (table->format & formatKindMask & ~acceleratorsWithInkBounds) != 0 || !table->holds(0, 60)) {
+    if (!table || (table->format & formatKindMask & ~acceleratorsWithInkBounds) != 0 || !table->holds(0, 48)) {
         return std::nullopt;
     }
     const auto ascent = static_cast<std::int32_t>(table->word32(12));

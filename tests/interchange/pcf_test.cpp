@@ -109,6 +109,24 @@ INSTANTIATE_TEST_SUITE_P(
                              "The font's cells are 8 x 13 pixels; 1 glyph lost pixels outside the 8 x 8 cell."}),
     [](const testing::TestParamInfo<CellCase>& info) { return info.param.name; });
 
+// The font's ascent and descent, not its glyphs', place the baseline: here
+// a row lower than the glyphs would.
+TEST(Pcf, TheAcceleratorsPlaceTheBaseline) {
+    const Bytes glyphs = fixtures::patternGlyphs(2);
+    Bytes font = binary_fonts::pcfFont(binary_fonts::pcfFaceOf(glyphs), {false, false, 1, 1, true, true});
+    const std::size_t accelerators = 8 + 4 * 16;
+    binary_fonts::set32(font, accelerators + 12, 8);
+    binary_fonts::set32(font, accelerators + 16, 0);
+    formats::Outcome<GlyphsRead> read = readPcf(font);
+    ASSERT_TRUE(read.ok()) << read.problem().text;
+    for (std::size_t row = 0; row < 16; ++row) {
+        EXPECT_EQ(read.value().glyphs[row], row % 8 == 0 ? 0 : glyphs[row - 1]) << row;
+    }
+    EXPECT_EQ(
+        read.value().notes,
+        std::vector<std::string>{"The font's cells are 8 x 8 pixels; 2 glyphs lost pixels outside the 8 x 8 cell."});
+}
+
 TEST(Pcf, IsFoundByItsContentWhateverItsName) {
     const Bytes font = binary_fonts::pcfFont(binary_fonts::pcfFaceOf(fixtures::patternGlyphs(3)));
     EXPECT_EQ(detectFormat(font, "x.fnt").name, "pcf");
