@@ -39,7 +39,7 @@ struct FontHeader {
     std::size_t characters() const { return std::size_t{lastChar} - firstChar + 1; }
     int faceWidth() const { return pixelWidth != 0 ? pixelWidth : widest; }
     std::string faceSize() const { return std::to_string(faceWidth()) + " x " + std::to_string(pixelHeight); }
-    bool fitsTheCell() const { return pixelHeight == 8 && faceWidth() <= 8; }
+    bool isEightByEight() const { return pixelHeight == 8 && faceWidth() == 8; }
 };
 
 FontHeader headerOf(ByteSpan bytes) {
@@ -80,8 +80,8 @@ formats::Outcome<FontHeader> checkedHeader(ByteSpan bytes) {
     return header;
 }
 
-// The glyphs of a face 8 pixels high and at most 8 wide: each character's
-// bitmap is one column of 8 bytes, a byte a row.
+// The glyphs of an 8 x 8 face, whose characters (of a font of varying
+// widths, 8 at most) are each one column of 8 bytes, a byte a row.
 formats::Outcome<GlyphsRead> glyphsOf(ByteSpan bytes, const FontHeader& header) {
     const ByteSpan font = bytes.first(header.size);
     GlyphsRead read;
@@ -101,17 +101,13 @@ formats::Outcome<GlyphsRead> glyphsOf(ByteSpan bytes, const FontHeader& header) 
             read.glyphs[code * glyphBytes + row] = font[static_cast<std::size_t>(offset) + row] & mask;
         }
     }
-    if (header.faceWidth() < 8) {
-        read.notes.push_back("The font's glyphs are " + header.faceSize() +
-                             " pixels; each is placed at the left of the 8 x 8 cell.");
-    }
     return read;
 }
 
 formats::Outcome<GlyphsRead> readFontResource(ByteSpan bytes) {
     formats::Outcome<FontHeader> header = checkedHeader(bytes);
     if (!header.ok()) return header.problem();
-    if (!header.value().fitsTheCell()) {
+    if (!header.value().isEightByEight()) {
         return readError("The font's glyphs are " + header.value().faceSize() + " pixels; only 8 x 8 glyphs import.");
     }
     return glyphsOf(bytes, header.value());
@@ -160,7 +156,7 @@ std::string sizesText(const std::vector<std::string>& sizes) {
     return text;
 }
 
-// The 8 x 8 face, else one 8 high and narrower; where none, the sizes found.
+// The first 8 x 8 face; where none, the sizes found.
 formats::Outcome<GlyphsRead> readFontProgram(ByteSpan bytes) {
     formats::Outcome<std::vector<ByteSpan>> fonts = fontResources(bytes);
     if (!fonts.ok()) return fonts.problem();
@@ -174,12 +170,8 @@ formats::Outcome<GlyphsRead> readFontProgram(ByteSpan bytes) {
             sizes.push_back(header.value().faceSize());
         }
     }
-    auto chosen = std::find_if(faces.begin(), faces.end(), [](const auto& face) {
-        return face.second.fitsTheCell() && face.second.faceWidth() == 8;
-    });
-    if (chosen == faces.end()) {
-        chosen = std::find_if(faces.begin(), faces.end(), [](const auto& face) { return face.second.fitsTheCell(); });
-    }
+    const auto chosen =
+        std::find_if(faces.begin(), faces.end(), [](const auto& face) { return face.second.isEightByEight(); });
     if (chosen == faces.end()) {
         return readError("The font file's faces are " + sizesText(sizes) + " pixels; none is 8 x 8.");
     }

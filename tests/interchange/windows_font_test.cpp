@@ -28,14 +28,19 @@ TEST(WindowsFont, BothVersionsGiveTheCharactersAtTheirCodes) {
     }
 }
 
-TEST(WindowsFont, ANarrowerFaceIsPlacedAtTheLeftAndNamed) {
-    const Bytes font = binary_fonts::windowsFont({0x300, 6, 8, 0, Bytes(16, 0xFF)});
+TEST(WindowsFont, OnlyAnEightByEightFaceIsRead) {
+    EXPECT_EQ(readWindowsFont(binary_fonts::windowsFont({0x300, 6, 8, 0, Bytes(16, 0xFF)})).problem().text,
+              "The font's glyphs are 6 x 8 pixels; only 8 x 8 glyphs import.");
+    // A font of varying widths whose widest character is 8: its narrower
+    // characters keep their own pixels only.
+    Bytes font = binary_fonts::windowsFont({0x300, 8, 8, 0, Bytes(16, 0xFF)});
+    binary_fonts::set16(font, 86, 0);
+    binary_fonts::set16(font, 148 + 6, 5);
     formats::Outcome<GlyphsRead> read = readWindowsFont(font);
     ASSERT_TRUE(read.ok()) << read.problem().text;
-    EXPECT_EQ(read.value().glyphs, Bytes(16, 0xFC));
-    EXPECT_EQ(
-        read.value().notes,
-        std::vector<std::string>{"The font's glyphs are 6 x 8 pixels; each is placed at the left of the 8 x 8 cell."});
+    Bytes expected(8, 0xFF);
+    expected.resize(16, 0xF8);
+    EXPECT_EQ(read.value().glyphs, expected);
 }
 
 TEST(WindowsFont, AProgramGivesItsEightByEightFaceAndNamesTheOthers) {
