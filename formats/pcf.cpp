@@ -203,15 +203,18 @@ formats::Outcome<std::array<std::uint16_t, maxGlyphs>> encodingsOf(const TableBy
     return indices;
 }
 
-// The font's cell: rows above and below the baseline, columns from the
-// origin; from the accelerators, else from the glyphs.
+// The font's cell: rows above and below the baseline (the accelerators',
+// else the glyphs' largest), columns from the origin to the widest advance
+// of the glyphs of codes 0 to 255.
 struct Cell {
     int ascent = 0;
     int descent = 0;
     int width = 0;
 };
 
-std::optional<Cell> acceleratorCell(ByteSpan bytes, const std::vector<Table>& tables) {
+// The font's ascent and descent from its accelerators, the BDF ones first;
+// the cell's width is the glyphs' own.
+std::optional<Cell> acceleratorCell(ByteSpan bytes, const std::vector<Table>& tables, int width) {
     std::optional<TableBytes> table = tableOf(bytes, tables, bdfAcceleratorsType);
     if (!table) table = tableOf(bytes, tables, acceleratorsType);
     // The format, eight flag bytes, ascent, descent, overlap, then the
@@ -221,9 +224,7 @@ std::optional<Cell> acceleratorCell(ByteSpan bytes, const std::vector<Table>& ta
     }
     const auto ascent = static_cast<std::int32_t>(table->word32(12));
     const auto descent = static_cast<std::int32_t>(table->word32(16));
-    const int width = table->signed16(36 + 4);
-    if (ascent < -largestSide || ascent > largestSide || descent < -largestSide || descent > largestSide || width < 0 ||
-        width > largestSide) {
+    if (ascent < -largestSide || ascent > largestSide || descent < -largestSide || descent > largestSide) {
         return std::nullopt;
     }
     return Cell{ascent, descent, width};
@@ -382,7 +383,8 @@ formats::Outcome<GlyphsRead> readPcf(std::span<const std::uint8_t> bytes) {
     if (!tables.ok()) return tables.problem();
     formats::Outcome<Font> font = fontOf(bytes, tables.value());
     if (!font.ok()) return font.problem();
-    const Cell cell = acceleratorCell(bytes, tables.value()).value_or(glyphsCell(font.value()));
+    const Cell ofGlyphs = glyphsCell(font.value());
+    const Cell cell = acceleratorCell(bytes, tables.value(), ofGlyphs.width).value_or(ofGlyphs);
     formats::Outcome<Placed> placed = placeGlyphs(font.value(), cell);
     if (!placed.ok()) return placed.problem();
     if (placed.value().highestCode < 0) return readError("The font has no glyph with a code from 0 to 255.");

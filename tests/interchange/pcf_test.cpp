@@ -127,6 +127,17 @@ TEST(Pcf, TheAcceleratorsPlaceTheBaseline) {
         std::vector<std::string>{"The font's cells are 8 x 8 pixels; 2 glyphs lost pixels outside the 8 x 8 cell."});
 }
 
+// The widest glyph of a large font may lie past code 255; the cell is that
+// of the glyphs read.
+TEST(Pcf, TheCellIsAsWideAsTheGlyphsRead) {
+    Bytes font =
+        binary_fonts::pcfFont(binary_fonts::pcfFaceOf(fixtures::patternGlyphs(2)), {false, false, 1, 1, true, true});
+    binary_fonts::set16(font, 8 + 4 * 16 + 36 + 4, 16);  // the accelerators' widest advance
+    formats::Outcome<GlyphsRead> read = readPcf(font);
+    ASSERT_TRUE(read.ok()) << read.problem().text;
+    EXPECT_EQ(read.value().notes, std::vector<std::string>{});
+}
+
 TEST(Pcf, IsFoundByItsContentWhateverItsName) {
     const Bytes font = binary_fonts::pcfFont(binary_fonts::pcfFaceOf(fixtures::patternGlyphs(3)));
     EXPECT_EQ(detectFormat(font, "x.fnt").name, "pcf");
