@@ -49,6 +49,23 @@ std::string numbersText(const std::vector<CodePage>& pages) {
     return text;
 }
 
+bool isEntryAt(ByteSpan bytes, std::uint64_t at) {
+    return fits(bytes, at, entryBytes) && littleEndian16(bytes, static_cast<std::size_t>(at)) == entryBytes;
+}
+
+bool isFontDataAt(ByteSpan bytes, std::uint64_t at) {
+    return fits(bytes, at, fontDataHeaderBytes) && littleEndian16(bytes, static_cast<std::size_t>(at)) == 1;
+}
+
+// A FONT.NT file counts its offsets from each code page's entry; one that
+// lands on nothing from there is taken from the file's start, as in FONT
+// files, which some FONT.NT files follow.
+std::uint64_t offsetOf(ByteSpan bytes, std::uint64_t entry, std::uint32_t value, bool relativeOffsets,
+                       bool (*lands)(ByteSpan, std::uint64_t)) {
+    if (relativeOffsets && (lands(bytes, entry + value) || !lands(bytes, value))) return entry + value;
+    return value;
+}
+
 // The entries of a CPI file, following each entry's pointer to the next.
 formats::Outcome<std::vector<CodePage>> cpiCodePages(ByteSpan bytes, bool relativeOffsets) {
     if (bytes.size() < fileHeaderBytes) return readError("The CPI file's header is cut short.");
@@ -67,10 +84,9 @@ formats::Outcome<std::vector<CodePage>> cpiCodePages(ByteSpan bytes, bool relati
             return readError("A code page entry of the CPI file lies past the end of the file.");
         }
         const std::size_t entry = static_cast<std::size_t>(at);
-        const std::uint64_t base = relativeOffsets ? at : 0;
         pages.push_back({littleEndian16(bytes, entry + 0x10), littleEndian16(bytes, entry + 6),
-                         base + littleEndian32(bytes, entry + 0x18)});
-        const std::uint64_t next = base + littleEndian32(bytes, entry + 2);
+                         offsetOf(bytes, at, littleEndian32(bytes, entry + 0x18), relativeOffsets, isFontDataAt)});
+        const std::uint64_t next = offsetOf(bytes, at, littleEndian32(bytes, entry + 2), relativeOffsets, isEntryAt);
         // The entries run forward through the file, so a chain that turns
         // back is damaged and would never end.
         if (i + 1 < count && next < at + entryBytes) return readError("The CPI file's chain of code pages is damaged.");

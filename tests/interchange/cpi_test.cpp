@@ -50,7 +50,14 @@ TEST_P(CodePageFiles, GiveTheEightByEightFontOfTheCodePageAsked) {
 
 INSTANTIATE_TEST_SUITE_P(Cpi, CodePageFiles,
                          testing::Values(CpiCase{"Font", binary_fonts::cpiFile(threePages), "cpi"},
-                                         CpiCase{"FontNt", binary_fonts::cpiFile(threePages, true), "cpi (FONT.NT)"}),
+                                         CpiCase{"FontNt", binary_fonts::cpiFile(threePages, true), "cpi (FONT.NT)"},
+                                         CpiCase{"FontNtOfFileOffsets",
+                                                 [] {
+                                                     Bytes file = binary_fonts::cpiFile(threePages);
+                                                     std::copy_n("FONT.NT", 7, file.begin() + 1);
+                                                     return file;
+                                                 }(),
+                                                 "cpi (FONT.NT)"}),
                          [](const testing::TestParamInfo<CpiCase>& info) { return info.param.name; });
 
 TEST(CodePageFile, ACpFileIsItsOneCodePage) {
