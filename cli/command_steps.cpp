@@ -73,6 +73,10 @@ ExitStatus exportGlyphsFor(const model::CharacterSet& set, model::GlyphRange ran
         reportOutput(output, "its name tells no format; name one with --to (" + formatNames() + ")");
         return ExitStatus::Usage;
     }
+    if (format->write == nullptr) {
+        reportOutput(output, std::string(format->name) + " is read, not written; name another format with --to");
+        return ExitStatus::Usage;
+    }
     const ExportSettings settings = settingsOf(options, output, inputName);
     ExportInput input = exportInputOf(set, range, settings);
     if (!applyFormatOptions(*format, options, output, input)) return ExitStatus::Usage;

@@ -19,7 +19,7 @@ test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool ima
                clang-format clang-tidy dpkg-dev file desktop-file-utils shared-mime-info libglib2.0-bin)
 # The format library's fuzz targets (clang, libFuzzer) and the programs its exports are checked with.
 test_packages+=(clang libclang-rt-14-dev cc65 64tass dasm acme pasmo z80asm nasm kbd console-setup-linux bdf2psf
-                xfonts-utils)
+                xfonts-utils pcf2bdf xfonts-base)
 # The command-line tool tessery-cli: its option parser and its man page.
 test_packages+=(libcli11-dev help2man)
 case "$mode" in

@@ -15,13 +15,17 @@ std::string formatOfReader(const BadCase& bad) {
     if (bad.read == readPsf) return "psf2";
     if (bad.read == readBdf) return "bdf";
     if (bad.read == readPngSheet) return "png";
+    if (bad.read == readPcf) return "pcf";
+    if (bad.read == readWindowsFont) return "winfnt";
+    if (bad.read == readCodePagesOfFirst) return "cpi";
     return "c";
 }
 
 std::vector<BadCase> everyBadInput() {
     std::vector<BadCase> cases;
     for (const auto& table : {bad_inputs::badProgramInputs(), bad_inputs::badPsfInputs(), bad_inputs::badBdfInputs(),
-                              bad_inputs::badPngInputs(), bad_inputs::badSourceInputs()}) {
+                              bad_inputs::badPngInputs(), bad_inputs::badSourceInputs(), bad_inputs::badPcfInputs(),
+                              bad_inputs::badWindowsFontInputs(), bad_inputs::badCodePageInputs()}) {
         for (const BadCase& bad : table) {
             cases.push_back(bad);
             cases.back().name = formatOfReader(bad) + "_" + bad.name;

@@ -9,6 +9,7 @@
 #include "formats/format_registry.h"
 #include "formats/png_sheet.h"
 #include "formats/psf.h"
+#include "interchange/binary_font_fixtures.h"
 #include "interchange/interchange_fixtures.h"
 
 namespace {
@@ -91,6 +92,32 @@ TEST(Convert, TheContentDecidesBeforeARawName) {
     EXPECT_EQ(readBytes(folder.file("raw.psf")), psf2Of(rawLikePsf));
     run = runCli(folder, {"info", "font.bin"});
     EXPECT_EQ(run.out.substr(0, run.out.find("glyphs")), "file: font.bin\nformat: psf2\n");
+}
+
+// The binary fonts that are only read, each found by its content whatever
+// its name, with what the read tells on standard error.
+TEST(Convert, ReadsTheBinaryFontsByTheirContent) {
+    TempFolder folder;
+    const Bytes glyphs = countingBytes(2048);
+    struct Case {
+        std::string name;
+        Bytes content;
+        std::string told;
+    };
+    const std::vector<Case> cases{
+        {"x11.fnt", binary_fonts::pcfFont(binary_fonts::pcfFaceOf(glyphs)), ""},
+        {"terminal.fnt", binary_fonts::windowsFont({0x300, 8, 8, 0, glyphs}), ""},
+        {"terminal.bin", binary_fonts::fontProgram({binary_fonts::windowsFont({0x200, 8, 8, 0, glyphs})}), ""},
+        {"ega.bin", binary_fonts::cpiFile({{437, {16, 8}, 1, glyphs}, {850, {8}}}),
+         "tessery-cli: ega.bin: Code page 437 came in; the file holds 437, 850.\n"},
+    };
+    for (const Case& c : cases) {
+        folder.write(c.name, c.content);
+        const CliRun run = runCli(folder, {"convert", c.name, "-o", c.name + ".psf"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, c.told);
+        EXPECT_EQ(readBytes(folder.file(c.name + ".psf")), psf2Of(glyphs)) << c.name;
+    }
 }
 
 TEST(Convert, LoadsAtTheCodeAndWritesTheRangeAsked) {
@@ -262,6 +289,8 @@ TEST(Convert, UsageErrorsAreExitStatusTwoAndWriteNothing) {
         {{"convert", "a.fnt", "-o", "x.png", "--scale", "0"}, "--scale"},
         {{"convert", "a.fnt", "-o", "x.prg", "--load-address", "$10000"}, "is not a load address"},
         {{"convert", "a.fnt", "-o", "x.docx"}, "x.docx: its name tells no format"},
+        {{"convert", "a.fnt", "-o", "x.pcf", "--to", "pcf"}, "x.pcf: pcf is read, not written"},
+        {{"convert", "a.fnt", "--out-dir", ".", "--to", "cpi"}, "cpi is read, not written"},
         {{"convert", "a.fnt", "a.fnt", "--out-dir", ".", "--to", "c"}, "a.fnt: would be written over"},
         {{"convert", "-", "--out-dir", ".", "--to", "c"}, "standard input: cannot go into --out-dir"},
         {{"frobnicate", "a.fnt"}, "'frobnicate' is no command"},

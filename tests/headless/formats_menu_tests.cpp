@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "binary_font_fixtures.h"
 #include "editor/interchange_commands.h"
 #include "formats/format_registry.h"
 #include "formats/import_file.h"
@@ -19,7 +20,7 @@ using headless::Message;
 namespace {
 
 constexpr std::uint8_t sentinel = 0xAA;
-constexpr int allFiles = 5;  // the import dialog's "All files (*)"
+const int allFiles = static_cast<int>(importFilters().size()) - 1;  // the import dialog's "All files (*)"
 
 Bytes psf1Font(const Bytes& glyphs) {
     Bytes font{0x36, 0x04, 0x00, 0x08};
@@ -177,7 +178,7 @@ TEST_P(ImportTest, GlyphsGoInFromTheCurrentGlyphAndNothingElseChanges) {
 INSTANTIATE_TEST_SUITE_P(EveryFormat, ImportTest, testing::ValuesIn(importCases()),
                          [](const testing::TestParamInfo<ImportCase>& info) { return info.param.name; });
 
-TEST_F(FormatsMenuTest, ImportDialogIsTitledImportWithTheSixFiltersInOrder) {
+TEST_F(FormatsMenuTest, ImportDialogIsTitledImportWithTheFamiliesFiltersInOrder) {
     importFile("");
     ASSERT_EQ(headless::dialogCalls().size(), 1u);
     const headless::DialogCall& call = headless::dialogCalls()[0];
@@ -188,7 +189,9 @@ TEST_F(FormatsMenuTest, ImportDialogIsTitledImportWithTheSixFiltersInOrder) {
               "C64 program (*.prg *.64c)|*.prg *.64c|"
               "PSF console font (*.psf *.psfu *.psf.gz *.psfu.gz)|*.psf *.psfu *.psf.gz *.psfu.gz|"
               "BDF font (*.bdf)|*.bdf|PNG picture (*.png)|*.png|"
-              "Source code (*.c *.h *.s *.a *.asm *.inc)|*.c *.h *.s *.a *.asm *.inc|All files (*)|*");
+              "Source code (*.c *.h *.s *.a *.asm *.inc)|*.c *.h *.s *.a *.asm *.inc|"
+              "X11 PCF font (*.pcf)|*.pcf|Windows font (*.fon *.fnt)|*.fon *.fnt|"
+              "DOS code page file (*.cpi *.cp)|*.cpi *.cp|All files (*)|*");
     EXPECT_TRUE(untouchedOutside(0, -1));
     EXPECT_EQ(headless::messages(), std::vector<Message>{});
 }
@@ -240,18 +243,24 @@ TEST_P(ContentDecidesTest, OverTheExtensionAndTheFilter) {
     EXPECT_TRUE(untouchedOutside(0, 1));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signatures, ContentDecidesTest,
-                         testing::Values(ContentCase{"PsfNamedC", "font.c", psf2Font(twoGlyphs), 4},
-                                         ContentCase{"GzipNamedPrg", "font.prg", fixtures::gzipOf(psf1Font([] {
-                                                         Bytes all = twoGlyphs;
-                                                         all.resize(256 * 8, sentinel);
-                                                         return all;
-                                                     }())),
-                                                     0},
-                                         ContentCase{"PngNamedBdf", "sheet.bdf", twoGlyphsPng(), 2},
-                                         ContentCase{"BdfNamedPng", "font.png", fixtures::bytesOf(twoGlyphsBdf), 3},
-                                         ContentCase{"BdfWithoutEnding", "font", fixtures::bytesOf(twoGlyphsBdf), 1}),
-                         [](const testing::TestParamInfo<ContentCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Signatures, ContentDecidesTest,
+    testing::Values(
+        ContentCase{"PsfNamedC", "font.c", psf2Font(twoGlyphs), 4},
+        ContentCase{"GzipNamedPrg", "font.prg", fixtures::gzipOf(psf1Font([] {
+                        Bytes all = twoGlyphs;
+                        all.resize(256 * 8, sentinel);
+                        return all;
+                    }())),
+                    0},
+        ContentCase{"PngNamedBdf", "sheet.bdf", twoGlyphsPng(), 2},
+        ContentCase{"BdfNamedPng", "font.png", fixtures::bytesOf(twoGlyphsBdf), 3},
+        ContentCase{"BdfWithoutEnding", "font", fixtures::bytesOf(twoGlyphsBdf), 1},
+        ContentCase{"PcfNamedFnt", "font.fnt", binary_fonts::pcfFont(binary_fonts::pcfFaceOf(twoGlyphs)), 0},
+        ContentCase{"WindowsFontNamedFnt", "font.fnt", binary_fonts::windowsFont({0x300, 8, 8, 0, twoGlyphs}), 6},
+        ContentCase{"FontProgramNamedBin", "font.bin",
+                    binary_fonts::fontProgram({binary_fonts::windowsFont({0x200, 8, 8, 0, twoGlyphs})}), 0}),
+    [](const testing::TestParamInfo<ContentCase>& info) { return info.param.name; });
 
 TEST_F(FormatsMenuTest, WithoutASignatureTheEndingDecidesWhateverFilterIsShown) {
     // Two address bytes, then glyphs: as a program the first glyph is 0x18...;
@@ -300,8 +309,41 @@ INSTANTIATE_TEST_SUITE_P(
                   "A glyph has no ENDCHAR."},
         BadImport{"SourceOver255", "big.c", fixtures::bytesOf("{0x18, 256, 0x00}"), "The number 256 is over 255."},
         BadImport{"NoFormat", "notes.txt", fixtures::bytesOf("hello"),
-                  "The file is in none of the formats that import."}),
+                  "The file is in none of the formats that import."},
+        BadImport{"PcfTablePastTheEnd", "font.fnt",
+                  [] {
+                      Bytes font = binary_fonts::pcfFont(binary_fonts::pcfFaceOf(twoGlyphs));
+                      binary_fonts::set32(font, binary_fonts::pcfOffsetField(1), 0xFFFFFF00);
+                      return font;
+                  }(),
+                  "A table of the PCF font lies past the end of the file."},
+        BadImport{
+            "FontProgramPastTheEnd", "font.fon",
+            [] {
+                Bytes program = binary_fonts::fontProgram({binary_fonts::windowsFont({0x200, 8, 8, 0, twoGlyphs})});
+                binary_fonts::set16(program, 0x8A, 0xFFFF);
+                return program;
+            }(),
+            "A font in the file lies past the end of the file."},
+        BadImport{"CpiOf65535CodePages", "ega.cpi",
+                  [] {
+                      Bytes file = binary_fonts::cpiFile({{437, {8}}});
+                      binary_fonts::set16(file, 0x17, 0xFFFF);
+                      return file;
+                  }(),
+                  "The CPI file says it holds 65535 code pages, but the file ends before."}),
     [](const testing::TestParamInfo<BadImport>& info) { return info.param.name; });
+
+TEST_F(FormatsMenuTest, ACodePageFileGivesItsFirstCodePageAndNamesThoseItHolds) {
+    Bytes glyphs = twoGlyphs;
+    glyphs.resize(256 * 8, sentinel);
+    const std::string name =
+        folder.write("ega.cpi", binary_fonts::cpiFile({{850, {16, 14, 8}, 1, glyphs}, {437, {8}}, {866, {16, 8, 14}}}));
+    importFile(name);
+    EXPECT_EQ(headless::messages(),
+              (std::vector<Message>{{"Import", "Code page 850 came in; the file holds 850, 437, 866.\n" + name}}));
+    EXPECT_EQ(glyphsOf(0, 255), glyphs);
+}
 
 TEST_F(FormatsMenuTest, AFolderIsRefused) {
     const std::string name = folder.file("fonts.psf");

@@ -3,16 +3,21 @@
 // What users and attackers send, with the message each reader answers: the
 // cases of the readers' own tests and of the command-line tool's.
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "binary_font_fixtures.h"
 #include "formats/bdf.h"
 #include "formats/c64_program.h"
+#include "formats/cpi.h"
 #include "formats/glyph_data.h"
+#include "formats/pcf.h"
 #include "formats/png_sheet.h"
 #include "formats/psf.h"
 #include "formats/source_code.h"
+#include "formats/windows_font.h"
 #include "interchange_fixtures.h"
 
 namespace bad_inputs {
@@ -213,6 +218,172 @@ inline std::vector<BadCase> badSourceInputs() {
                     "The number 0x1FF is over 255."},
             BadCase{"DirectivesOnly", readSource, fixtures::bytesOf("\t.org $3000\n\tprocessor 6502\n"),
                     "There are no numbers in the text."}};
+}
+
+// A PCF font of little-endian numbers whose tables are, in order, the
+// accelerators, metrics, bitmaps and encodings, changed by change.
+template <typename Change>
+Bytes pcfWith(Change change) {
+    Bytes font =
+        binary_fonts::pcfFont(binary_fonts::pcfFaceOf(fixtures::patternGlyphs(4)), {false, false, 1, 1, true, true});
+    change(font, [&font](std::size_t table) {
+        return static_cast<std::size_t>(font[binary_fonts::pcfOffsetField(table)] |
+                                        font[binary_fonts::pcfOffsetField(table) + 1] << 8);
+    });
+    return font;
+}
+
+inline std::vector<BadCase> badPcfInputs() {
+    using binary_fonts::set16;
+    using binary_fonts::set32;
+    using TableAt = std::function<std::size_t(std::size_t)>;
+    const Bytes signature{0x01, 'f', 'c', 'p'};
+    return {
+        BadCase{"Empty", readPcf, {}, "The file is not a PCF font."},
+        BadCase{"SignatureOnly", readPcf, signature, "The PCF font's table of contents is cut short."},
+        BadCase{"ContentsCut", readPcf, truncated(pcfWith([](Bytes&, const TableAt&) {}), 40),
+                "The PCF font's table of contents is cut short."},
+        BadCase{"CountsAllTables", readPcf, pcfWith([](Bytes& f, const TableAt&) { set32(f, 4, 0xFFFFFFFF); }),
+                "The PCF font says it has 4294967295 tables, more than a font has."},
+        BadCase{"TableOffsetPastTheEnd", readPcf,
+                pcfWith([](Bytes& f, const TableAt&) { set32(f, binary_fonts::pcfOffsetField(2), 0xFFFFFF00); }),
+                "A table of the PCF font lies past the end of the file."},
+        BadCase{"TableOverTheContents", readPcf,
+                pcfWith([](Bytes& f, const TableAt&) { set32(f, binary_fonts::pcfOffsetField(1), 8); }),
+                "A table of the PCF font overlaps its table of contents."},
+        BadCase{"TablesOverlap", readPcf, pcfWith([](Bytes& f, const TableAt& at) {
+                    set32(f, binary_fonts::pcfOffsetField(2), static_cast<std::uint32_t>(at(1) + 4));
+                }),
+                "Two tables of the PCF font overlap."},
+        BadCase{"MetricsCountLies", readPcf, pcfWith([](Bytes& f, const TableAt& at) { set16(f, at(1) + 4, 0xFFFF); }),
+                "The PCF font's metrics table ends before the glyphs it counts."},
+        BadCase{"BitmapsCountLies", readPcf,
+                pcfWith([](Bytes& f, const TableAt& at) { set32(f, at(2) + 4, 0x7FFFFFFF); }),
+                "The PCF font's bitmaps table ends before the glyphs it counts."},
+        BadCase{"BitmapsDataLies", readPcf,
+                pcfWith([](Bytes& f, const TableAt& at) { set32(f, at(2) + 8 + 4 * 4, 0xFFFFFFFF); }),
+                "The PCF font's bitmaps table ends before its glyphs' data."},
+        BadCase{"GlyphPastItsBitmaps", readPcf,
+                pcfWith([](Bytes& f, const TableAt& at) { set32(f, at(2) + 8, 0xFFFFFF); }),
+                "A glyph of the PCF font lies outside its bitmaps."},
+        BadCase{"EncodingOfAMissingGlyph", readPcf,
+                pcfWith([](Bytes& f, const TableAt& at) { set16(f, at(3) + 14, 50); }),
+                "An encoding of the PCF font names glyph 50, which the font does not hold."},
+        BadCase{"EncodingsRangeUpsideDown", readPcf,
+                pcfWith([](Bytes& f, const TableAt& at) { set16(f, at(3) + 4, 200); }),
+                "The PCF font's encodings table has a range of codes that cannot be."},
+        BadCase{"NoGlyphInRange", readPcf, pcfWith([](Bytes& f, const TableAt& at) {
+                    for (std::size_t i = 0; i < 4; ++i) set16(f, at(3) + 14 + 2 * i, 0xFFFF);
+                }),
+                "The font has no glyph with a code from 0 to 255."},
+        BadCase{"NoBitmaps", readPcf, pcfWith([](Bytes& f, const TableAt&) { set32(f, 8 + 2 * 16, 0x40); }),
+                "The PCF font lacks its metrics, bitmaps or encodings table."}};
+}
+
+template <typename Change>
+Bytes windowsFontWith(Change change) {
+    Bytes font = binary_fonts::windowsFont({0x300, 8, 8, 0, fixtures::patternGlyphs(4)});
+    change(font);
+    return font;
+}
+
+template <typename Change>
+Bytes fontProgramWith(Change change) {
+    Bytes program =
+        binary_fonts::fontProgram({binary_fonts::windowsFont({0x200, 8, 8, 0, fixtures::patternGlyphs(4)})});
+    change(program);
+    return program;
+}
+
+inline std::vector<BadCase> badWindowsFontInputs() {
+    using binary_fonts::set16;
+    using binary_fonts::set32;
+    // The program's parts: the NE header at 0x40, its resource table at
+    // 0x80 (the alignment, then the font type's count at 0x84 and its first
+    // entry at 0x8A).
+    return {
+        BadCase{"Empty", readWindowsFont, {}, "The file is not a Windows font."},
+        BadCase{"HeaderCut", readWindowsFont, truncated(windowsFontWith([](Bytes&) {}), 100),
+                "The Windows font's header is cut short."},
+        BadCase{"Version1", readWindowsFont, windowsFontWith([](Bytes& f) { set16(f, 0, 0x100); }),
+                "The Windows font is of version 1.0; only versions 2.0 and 3.0 import."},
+        BadCase{"SizeLies", readWindowsFont, windowsFontWith([](Bytes& f) { set32(f, 2, 0xFFFFFFFF); }),
+                "The Windows font says it is 4294967295 bytes long, but the file ends before."},
+        BadCase{"Vector", readWindowsFont, windowsFontWith([](Bytes& f) { set16(f, 66, 1); }),
+                "The Windows font is a vector font; only raster fonts import."},
+        BadCase{"FirstAfterLast", readWindowsFont, windowsFontWith([](Bytes& f) { f[95] = 200; }),
+                "The Windows font's first character comes after its last."},
+        BadCase{"CharactersCountLies", readWindowsFont, windowsFontWith([](Bytes& f) { f[96] = 255; }),
+                "The Windows font's table of characters runs past its end."},
+        BadCase{"CharacterPastTheEnd", readWindowsFont,
+                windowsFontWith([](Bytes& f) { set32(f, 148 + 2, 0xFFFFFFF0); }),
+                "A character of the Windows font lies past its end."},
+        BadCase{"Of8x16", readWindowsFont, binary_fonts::windowsFont({0x300, 8, 16, 0, Bytes(64, 1)}),
+                "The font's glyphs are 8 x 16 pixels; only 8 x 8 glyphs import."},
+        BadCase{"NewHeaderPastTheEnd", readWindowsFont, fontProgramWith([](Bytes& p) { set32(p, 0x3C, 0xFFFFFFF0); }),
+                "The Windows program's header lies past the end of the file."},
+        BadCase{"Program32Bits", readWindowsFont, fontProgramWith([](Bytes& p) { p[0x40] = 'P'; }),
+                "The file is a 32-bit Windows program; only 16-bit (NE) font files import."},
+        BadCase{"DosProgram", readWindowsFont, fontProgramWith([](Bytes& p) { p[0x40] = 'X'; }),
+                "The file is a DOS program, not a Windows font file."},
+        BadCase{"ResourceTablePastTheEnd", readWindowsFont,
+                fontProgramWith([](Bytes& p) { set16(p, 0x40 + 0x24, 0xFFFF); }),
+                "The font file's resource table runs past the end of the file."},
+        BadCase{"ResourceCountLies", readWindowsFont, fontProgramWith([](Bytes& p) { set16(p, 0x84, 0xFFFF); }),
+                "The font file's resource table runs past the end of the file."},
+        BadCase{"ResourcePastTheEnd", readWindowsFont, fontProgramWith([](Bytes& p) { set16(p, 0x8A, 0xFFFF); }),
+                "A font in the file lies past the end of the file."},
+        BadCase{"AlignmentCannotBe", readWindowsFont, fontProgramWith([](Bytes& p) { set16(p, 0x80, 40); }),
+                "The font file's resource alignment cannot be."},
+        BadCase{"NoFonts", readWindowsFont, fontProgramWith([](Bytes& p) { set16(p, 0x82, 0x8007); }),
+                "The Windows program holds no fonts."}};
+}
+
+template <typename Change>
+Bytes cpiWith(Change change, std::vector<binary_fonts::CodePageFonts> pages = {{437, {8}}}) {
+    Bytes file = binary_fonts::cpiFile(pages);
+    change(file);
+    return file;
+}
+
+inline std::vector<BadCase> badCodePageInputs() {
+    using binary_fonts::set16;
+    using binary_fonts::set32;
+    // The file's parts: the count of code pages at 0x17, the first entry at
+    // 0x19 (its next entry at 0x1B, its font data at 0x31), the font data
+    // header at 0x35 and the first font's header at 0x3B.
+    Bytes drFont = cpiWith([](Bytes& f) {
+        f[0] = 0x7F;
+        std::copy_n("DRFONT ", 7, f.begin() + 1);
+    });
+    return {
+        BadCase{"Empty", readCodePagesOfFirst, {}, "The file is not a DOS code page file."},
+        BadCase{"HeaderCut", readCodePagesOfFirst, truncated(cpiWith([](Bytes&) {}), 10),
+                "The CPI file's header is cut short."},
+        BadCase{"CountsAllCodePages", readCodePagesOfFirst, cpiWith([](Bytes& f) { set16(f, 0x17, 0xFFFF); }),
+                "The CPI file says it holds 65535 code pages, but the file ends before."},
+        BadCase{"NoCodePages", readCodePagesOfFirst, cpiWith([](Bytes& f) { set16(f, 0x17, 0); }),
+                "The CPI file holds no code pages."},
+        BadCase{"InformationPastTheEnd", readCodePagesOfFirst, cpiWith([](Bytes& f) { set32(f, 0x13, 0xFFFFFFFF); }),
+                "The CPI file's font information lies past the end of the file."},
+        BadCase{"ChainTurnsBack", readCodePagesOfFirst,
+                cpiWith([](Bytes& f) { set32(f, 0x1B, 0x19); }, {{437, {8}}, {850, {8}}}),
+                "The CPI file's chain of code pages is damaged."},
+        BadCase{"EntryPastTheEnd", readCodePagesOfFirst,
+                cpiWith([](Bytes& f) { set32(f, 0x1B, 0xFFFFFF00); }, {{437, {8}}, {850, {8}}}),
+                "A code page entry of the CPI file lies past the end of the file."},
+        BadCase{"FontDataPastTheEnd", readCodePagesOfFirst, cpiWith([](Bytes& f) { set32(f, 0x31, 0xFFFFFF00); }),
+                "The fonts of code page 437 lie past the end of the file."},
+        BadCase{"FontCountLies", readCodePagesOfFirst, cpiWith([](Bytes& f) { set16(f, 0x37, 0xFFFF); }),
+                "The fonts of code page 437 lie past the end of the file."},
+        BadCase{"CharacterCountLies", readCodePagesOfFirst, cpiWith([](Bytes& f) { set16(f, 0x3F, 0xFFFF); }),
+                "The fonts of code page 437 lie past the end of the file."},
+        BadCase{"NoCharacters", readCodePagesOfFirst, cpiWith([](Bytes& f) { set16(f, 0x3F, 0); }),
+                "The 8 x 8 font of code page 437 is empty."},
+        BadCase{"NotTheFontLayout", readCodePagesOfFirst, cpiWith([](Bytes& f) { set16(f, 0x35, 2); }),
+                "The fonts of code page 437 are not in the FONT layout."},
+        BadCase{"DrFont", readCodePagesOfFirst, drFont,
+                "The file is a DR-DOS code page file of packed fonts (DRFONT), which does not import."}};
 }
 
 }  // namespace bad_inputs

@@ -29,7 +29,8 @@ TEST(FormatRegistry, ListsTheExportFiltersInOrder) {
     EXPECT_EQ(importFilters(),
               (std::vector<std::string>{
                   "C64 program (*.prg *.64c)", "PSF console font (*.psf *.psfu *.psf.gz *.psfu.gz)", "BDF font (*.bdf)",
-                  "PNG picture (*.png)", "Source code (*.c *.h *.s *.a *.asm *.inc)", "All files (*)"}));
+                  "PNG picture (*.png)", "Source code (*.c *.h *.s *.a *.asm *.inc)", "X11 PCF font (*.pcf)",
+                  "Windows font (*.fon *.fnt)", "DOS code page file (*.cpi *.cp)", "All files (*)"}));
 }
 
 TEST(FormatRegistry, NamesEachFormatOnceAndFindsItByNameOrAliasInAnyCase) {
@@ -40,7 +41,7 @@ TEST(FormatRegistry, NamesEachFormatOnceAndFindsItByNameOrAliasInAnyCase) {
         EXPECT_EQ(formatNamed(format->name), format);
         EXPECT_FALSE(format->patterns.empty()) << format->name;
     }
-    EXPECT_EQ(formatNames(), "raw, prg, psf1, psf2, bdf, png, c, ca65, acme, z80, nasm");
+    EXPECT_EQ(formatNames(), "raw, prg, psf1, psf2, bdf, png, c, ca65, acme, z80, nasm, pcf, winfnt, cpi");
     EXPECT_EQ(formatNamed("6502"), formatNamed("ca65"));
     EXPECT_EQ(formatNamed("PSF2"), formatNamed("psf2"));
     EXPECT_EQ(formatNamed("zip"), nullptr);
@@ -60,6 +61,7 @@ TEST(FormatRegistry, EveryFormatWritesWhatItReads) {
     Bytes glyphs = fixtures::builtInSet("zxspectrum.bin");
     glyphs.resize(2048, 0);
     for (const FileFormat* format : fileFormats()) {
+        if (format->write == nullptr) continue;
         formats::Outcome<std::vector<std::uint8_t>> written =
             format->write(ExportInput{glyphs, 0, 0xFFFFFF, 0, 0x3000, "zx"});
         ASSERT_TRUE(written.ok()) << format->name;
@@ -78,6 +80,7 @@ TEST(FormatRegistry, EveryWriterRefusesGlyphsThatDoNotFitTheCodes) {
     Bytes glyphs(16, 0);
     Bytes partial(12, 0);
     for (const FileFormat* format : fileFormats()) {
+        if (format->write == nullptr) continue;
         EXPECT_EQ(format->write(ExportInput{glyphs, 255, 0, 0, 0, "x"}).problem().text,
                   "The glyphs do not fit in the codes 0 to 255.");
         EXPECT_EQ(format->write(ExportInput{glyphs, -1, 0, 0, 0, "x"}).problem().text,

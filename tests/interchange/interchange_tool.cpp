@@ -1,9 +1,14 @@
 // Runs the format library on files for the checks against other programs:
 //   interchange_tool export FORMAT GLYPHS.bin OUT [FIRST_CODE [INK PAPER]]
 //   interchange_tool import IN GLYPHS.bin
+//   interchange_tool sample KIND GLYPHS.bin OUT
 // FORMAT is a name of the format table (prg, psf1, psf2, bdf, png, c, 6502,
 // acme, z80, nasm); INK and PAPER are RRGGBB in hex. An import whose glyphs
-// were cut says "cut" on standard error.
+// were cut says "cut" on standard error, and each note of the read on a line
+// of its own. A sample is a file of a format that is read, not written, made
+// as the tests make it, of the glyphs: KIND fnt (Windows font), fon (a
+// program of that font), cpi (code pages 437 and 850, both these glyphs in
+// 8 x 8) or cp (one code page).
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -13,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "binary_font_fixtures.h"
 #include "formats/format_registry.h"
 
 namespace {
@@ -57,7 +63,25 @@ int importGlyphsOf(const std::vector<std::string>& arguments) {
     formats::Outcome<GlyphsRead> read = importGlyphs(*content, arguments[2]);
     if (!read.ok()) return fail(arguments[2] + ": " + read.problem().text);
     if (read.value().cutOutsideCell) std::cerr << "cut\n";
+    for (const std::string& note : read.value().notes) std::cerr << note << "\n";
     return writeAll(arguments[3], read.value().glyphs) ? 0 : fail("cannot write " + arguments[3]);
+}
+
+std::optional<std::vector<std::uint8_t>> sampleOf(const std::string& kind, const std::vector<std::uint8_t>& glyphs) {
+    const std::vector<std::uint8_t> font = binary_fonts::windowsFont({0x300, 8, 8, 0, glyphs});
+    if (kind == "fnt") return font;
+    if (kind == "fon") return binary_fonts::fontProgram({font});
+    if (kind == "cp") return binary_fonts::cpFile({437, {16, 14, 8}, 1, glyphs});
+    if (kind == "cpi") return binary_fonts::cpiFile({{437, {16, 14, 8}, 1, glyphs}, {850, {8}, 1, glyphs}});
+    return std::nullopt;
+}
+
+int sample(const std::vector<std::string>& arguments) {
+    std::optional<std::vector<std::uint8_t>> glyphs = readAll(arguments[3]);
+    if (!glyphs || glyphs->size() != 2048) return fail("cannot read 256 glyphs from " + arguments[3]);
+    std::optional<std::vector<std::uint8_t>> bytes = sampleOf(arguments[2], *glyphs);
+    if (!bytes) return fail("no sample of the kind " + arguments[2]);
+    return writeAll(arguments[4], *bytes) ? 0 : fail("cannot write " + arguments[4]);
 }
 
 }  // namespace
@@ -66,5 +90,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv, argv + argc);
     if (arguments.size() >= 5 && arguments[1] == "export") return exportGlyphs(arguments);
     if (arguments.size() == 4 && arguments[1] == "import") return importGlyphsOf(arguments);
-    return fail("usage: interchange_tool export FORMAT GLYPHS.bin OUT [FIRST_CODE [INK PAPER]] | import IN GLYPHS.bin");
+    if (arguments.size() == 5 && arguments[1] == "sample") return sample(arguments);
+    return fail(
+        "usage: interchange_tool export FORMAT GLYPHS.bin OUT [FIRST_CODE [INK PAPER]] | import IN GLYPHS.bin | "
+        "sample KIND GLYPHS.bin OUT");
 }
