@@ -26,7 +26,18 @@ add_custom_command(
   VERBATIM)
 add_custom_target(tessery_icons ALL DEPENDS ${tessery_icon_files})
 
+# The editor's man page, packed as Debian wants man pages.
+set(tessery_man ${CMAKE_BINARY_DIR}/packaging/tessery.1.gz)
+add_custom_command(
+  OUTPUT ${tessery_man}
+  COMMAND sh -c "gzip -9n < \"$1\" > \"$2\"" gzip ${PROJECT_SOURCE_DIR}/docs/man/tessery.1 ${tessery_man}
+  DEPENDS ${PROJECT_SOURCE_DIR}/docs/man/tessery.1
+  COMMENT "Packing the tessery man page"
+  VERBATIM)
+add_custom_target(tessery_man ALL DEPENDS ${tessery_man})
+
 install(TARGETS tessery RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${tessery_man} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${TESSERY_PACKAGING_DIR}/tessery.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${TESSERY_PACKAGING_DIR}/mime/tessery.xml

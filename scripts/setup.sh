@@ -22,6 +22,8 @@ test_packages+=(clang libclang-rt-14-dev cc65 64tass dasm acme pasmo z80asm nasm
                 xfonts-utils)
 # The command-line tool tessery-cli: its option parser and its man page.
 test_packages+=(libcli11-dev help2man)
+# The man pages' test reads them with man.
+test_packages+=(man-db)
 case "$mode" in
     editor) packages=("${editor_packages[@]}") ;;
     all) packages=("${editor_packages[@]}" "${test_packages[@]}") ;;

@@ -22,6 +22,7 @@ own_files=(
     bin/tessery-cli
     share/bash-completion/completions/tessery-cli
     share/man/man1/tessery-cli.1.gz
+    share/man/man1/tessery.1.gz
     share/applications/tessery.desktop
     share/icons/hicolor/16x16/apps/tessery.png
     share/icons/hicolor/32x32/apps/tessery.png

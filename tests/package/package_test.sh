@@ -104,6 +104,7 @@ sort >"$work/expected" <<'EOF'
 ./usr/share/icons/hicolor/256x256/apps/tessery.png
 ./usr/share/icons/hicolor/scalable/apps/tessery.svg
 ./usr/share/man/man1/tessery-cli.1.gz
+./usr/share/man/man1/tessery.1.gz
 ./usr/share/mime/packages/tessery.xml
 EOF
 if ! diff -u "$work/expected" "$work/files" >"$work/files.diff"; then
