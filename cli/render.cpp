@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -43,12 +44,33 @@ Picture scaled(Picture picture, int scale) {
     return out;
 }
 
+constexpr int gridSide = 16;
+
+// The grid's codes, row by row, as a map of 16 x 16 cells.
+model::ScreenMap gridMap() {
+    model::ScreenMap map;
+    map.columns = gridSide;
+    map.rows = gridSide;
+    for (int code = 0; code < 256; ++code) model::setMapCell(map, code % gridSide, code / gridSide, code);
+    return map;
+}
+
+// The largest whole scale at which cells x cells glyphs fit within size
+// pixels, at least 1: a thumbnail is crisp, and a file manager shrinks one
+// that is too large.
+int scaleToFit(int cells, int size) { return std::max(1, size / (cells * model::cellPixels)); }
+
+int drawnSide(int cells, const RenderOptions& options) {
+    return options.size > 0 ? scaleToFit(cells, options.size) : options.scale;
+}
+
 }  // namespace
 
 ExitStatus runRender(const RenderOptions& options) {
-    if (options.text.empty() == options.map.empty() || options.output.empty()) {
+    const int drawings = int(!options.text.empty()) + int(!options.map.empty()) + int(options.grid);
+    if (drawings != 1 || options.output.empty()) {
         reportInput(options.input,
-                    options.output.empty() ? "render needs -o OUT.png" : "render draws either --text or --map");
+                    options.output.empty() ? "render needs -o OUT.png" : "render draws either --text, --map or --grid");
         return ExitStatus::Usage;
     }
     const std::optional<LoadedSet> loaded = loadInput(options.input, options.from);
@@ -58,7 +80,8 @@ ExitStatus runRender(const RenderOptions& options) {
         options.paper.empty() ? model::rrggbbOf(loaded->set.paper) : *parseColour(options.paper);
     const model::RowPixels patterns(ink, paper);
     std::optional<model::ScreenMap> map;
-    if (options.text.empty()) {
+    if (options.grid) map = gridMap();
+    if (!options.map.empty()) {
         map = loadMap(options.map, options.mapSize);
         if (!map) return ExitStatus::BadInput;
     }
@@ -66,8 +89,9 @@ ExitStatus runRender(const RenderOptions& options) {
     // rather than run out of memory.
     const int columns = map ? map->columns : static_cast<int>(options.text.size());
     const int rows = map ? map->rows : 1;
-    const auto side = [&options](int cells) {
-        return std::uint64_t(cells) * model::cellPixels * static_cast<std::uint64_t>(options.scale);
+    const int scale = drawnSide(std::max(columns, rows), options);
+    const auto side = [scale](int cells) {
+        return std::uint64_t(cells) * model::cellPixels * static_cast<std::uint64_t>(scale);
     };
     if (!pngPictureFits(side(columns), side(rows))) {
         reportOutput(options.output, "The picture cannot be made: " + std::to_string(side(columns)) + " x " +
@@ -83,7 +107,7 @@ ExitStatus runRender(const RenderOptions& options) {
         for (char c : options.text) bytes.push_back(static_cast<unsigned char>(c));
         model::drawCellLine(loaded->set.glyphs, patterns, bytes.data(), 1, columns, targetOf(picture));
     }
-    const Picture shown = scaled(std::move(picture), options.scale);
+    const Picture shown = scaled(std::move(picture), scale);
     const formats::Outcome<std::vector<std::uint8_t>> png = writePngPicture(
         shown.pixels, static_cast<std::uint32_t>(shown.width), static_cast<std::uint32_t>(shown.height));
     if (!png.ok()) {

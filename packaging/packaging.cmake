@@ -42,6 +42,11 @@ install(FILES ${TESSERY_PACKAGING_DIR}/tessery.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${TESSERY_PACKAGING_DIR}/mime/tessery.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+# File managers show the font files as their grid, drawn by tessery-cli.
+if(TARGET tessery-cli)
+  install(FILES ${TESSERY_PACKAGING_DIR}/thumbnailer/tessery.thumbnailer
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/thumbnailers)
+endif()
 install(FILES ${tessery_icon_dir}/scalable/apps/tessery.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 foreach(size IN LISTS TESSERY_ICON_SIZES)

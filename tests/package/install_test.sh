@@ -31,6 +31,7 @@ own_files=(
     share/icons/hicolor/256x256/apps/tessery.png
     share/icons/hicolor/scalable/apps/tessery.svg
     share/mime/packages/tessery.xml
+    share/thumbnailers/tessery.thumbnailer
 )
 
 # --- Into a prefix ----------------------------------------------------------

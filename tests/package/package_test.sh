@@ -106,6 +106,7 @@ sort >"$work/expected" <<'EOF'
 ./usr/share/man/man1/tessery-cli.1.gz
 ./usr/share/man/man1/tessery.1.gz
 ./usr/share/mime/packages/tessery.xml
+./usr/share/thumbnailers/tessery.thumbnailer
 EOF
 if ! diff -u "$work/expected" "$work/files" >"$work/files.diff"; then
     cat "$work/files.diff" >&2
