@@ -24,6 +24,8 @@ test_packages+=(clang libclang-rt-14-dev cc65 64tass dasm acme pasmo z80asm nasm
 test_packages+=(libcli11-dev help2man)
 # The man pages' test reads them with man.
 test_packages+=(man-db)
+# The zsh and fish completions are tried in the shells themselves.
+test_packages+=(zsh fish)
 case "$mode" in
     editor) packages=("${editor_packages[@]}") ;;
     all) packages=("${editor_packages[@]}" "${test_packages[@]}") ;;

@@ -21,6 +21,8 @@ own_files=(
     bin/tessery
     bin/tessery-cli
     share/bash-completion/completions/tessery-cli
+    share/fish/vendor_completions.d/tessery-cli.fish
+    share/zsh/vendor-completions/_tessery-cli
     share/man/man1/tessery-cli.1.gz
     share/man/man1/tessery.1.gz
     share/applications/tessery.desktop

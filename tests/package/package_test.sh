@@ -97,6 +97,8 @@ sort >"$work/expected" <<'EOF'
 ./usr/bin/tessery-cli
 ./usr/share/applications/tessery.desktop
 ./usr/share/bash-completion/completions/tessery-cli
+./usr/share/fish/vendor_completions.d/tessery-cli.fish
+./usr/share/zsh/vendor-completions/_tessery-cli
 ./usr/share/icons/hicolor/16x16/apps/tessery.png
 ./usr/share/icons/hicolor/32x32/apps/tessery.png
 ./usr/share/icons/hicolor/48x48/apps/tessery.png
