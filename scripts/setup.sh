@@ -26,6 +26,8 @@ test_packages+=(libcli11-dev help2man)
 test_packages+=(man-db)
 # The zsh and fish completions are tried in the shells themselves.
 test_packages+=(zsh fish)
+# The package's checks: lintian, and appstreamcli for the metainfo.
+test_packages+=(lintian appstream)
 case "$mode" in
     editor) packages=("${editor_packages[@]}") ;;
     all) packages=("${editor_packages[@]}" "${test_packages[@]}") ;;

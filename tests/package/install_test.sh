@@ -32,6 +32,9 @@ own_files=(
     share/icons/hicolor/64x64/apps/tessery.png
     share/icons/hicolor/256x256/apps/tessery.png
     share/icons/hicolor/scalable/apps/tessery.svg
+    share/doc/tessery/changelog.gz
+    share/doc/tessery/copyright
+    share/metainfo/invalid.tessery.tessery.metainfo.xml
     share/mime/packages/tessery.xml
     share/thumbnailers/tessery.thumbnailer
 )
