@@ -115,8 +115,10 @@ stop_xvfb() {
         wait "$WM_PID" 2>/dev/null || true
         rm -rf "$WM_HOME"
     fi
-    [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
-    wait "$XVFB_PID" 2>/dev/null || true
+    if [ -n "${XVFB_PID:-}" ]; then
+        kill "$XVFB_PID" 2>/dev/null
+        wait "$XVFB_PID" 2>/dev/null || true
+    fi
     [ -n "${SESSION_RUNTIME_DIR:-}" ] && rm -rf "$SESSION_RUNTIME_DIR"
     return 0
 }
