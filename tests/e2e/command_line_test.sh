@@ -34,9 +34,11 @@ done
 
 # Glyph 0 a full block: the grid's first cell shows ink.
 printf '\xff\xff\xff\xff\xff\xff\xff\xff' >"$work/--help"
-start_xvfb
 cd "$work"
 for arguments in "./--help" "-- --help"; do
+    # A server of its own for each run, as every other test has: one kept
+    # while other tests start and end theirs may lose its socket to them.
+    start_xvfb
     # shellcheck disable=SC2086
     start_editor "$binary" $arguments
     found=$(wait_for_settled_grid "$work/screen.rgb")
@@ -46,5 +48,6 @@ for arguments in "./--help" "-- --help"; do
     kill "$program"
     wait "$program" 2>/dev/null || true
     program=
+    stop_xvfb
 done
 echo "command line test passed"

@@ -116,7 +116,7 @@ stop_xvfb() {
         rm -rf "$WM_HOME"
     fi
     if [ -n "${XVFB_PID:-}" ]; then
-        kill "$XVFB_PID" 2>/dev/null
+        kill "$XVFB_PID" 2>/dev/null || true
         wait "$XVFB_PID" 2>/dev/null || true
     fi
     [ -n "${SESSION_RUNTIME_DIR:-}" ] && rm -rf "$SESSION_RUNTIME_DIR"
