@@ -14,6 +14,9 @@ begin_test() {
     work=$(mktemp -d)
     program=
     trap end_test EXIT
+    # The editor's file dialogs keep their history in QtProject.conf of the
+    # configuration folder: a test's goes with its folder.
+    export XDG_CONFIG_HOME=$work/config
 }
 
 fail() {
