@@ -97,6 +97,45 @@ PY
 }
 wait_until 50 grid_is_the_set || fail "the grid does not show the IBM PC CGA set"
 
+# The map window: on Wayland no program places its windows, the compositor
+# does, so it is looked for anywhere on the screen. It shows the starting
+# map, the ramp x + y, in the set's colours.
+menu choose "Char/Map/ZX 32x24" || fail "the map size could not be chosen"
+read -r ink paper < <(python3 - "$work/cga.rgb" <<'PY'
+import sys
+sheet = open(sys.argv[1], "rb").read()
+def colour(x, y):
+    return sheet[3 * (y * 256 + x):3 * (y * 256 + x) + 3].hex().upper()
+# Glyph 219 of the set is a full block; glyph 0 is blank.
+print(colour(219 % 16 * 16 + 4, 219 // 16 * 16 + 4), colour(0, 0))
+PY
+)
+python3 - "$work/ramp.map" <<'PY'
+import sys
+open(sys.argv[1], "wb").write(bytes((x + y) & 0xFF for y in range(24) for x in range(32)))
+PY
+"$cli" builtin cga -o "$work/cga.fnt"
+"$cli" render "$work/cga.fnt" --map "$work/ramp.map" --map-size 32x24 --ink "$ink" --paper "$paper" -o "$work/map.png"
+convert "$work/map.png" -depth 8 rgb:"$work/map.rgb"
+map_on_screen() {
+    screenshot "$work/map-shot.rgb" && python3 - "$work/map-shot.rgb" "$work/map.rgb" <<'PY'
+import sys
+screen, picture = open(sys.argv[1], "rb").read(), open(sys.argv[2], "rb").read()
+width, height, stride = 256, 192, 3 * 1280
+first = picture[:3 * width]
+at = screen.find(first)
+while at >= 0:
+    if at % 3 == 0 and all(screen[at + y * stride:at + y * stride + 3 * width] == picture[3 * width * y:3 * width * (y + 1)]
+                           for y in range(height)):
+        print(f"the map at ({at % stride // 3}, {at // stride})")
+        sys.exit(0)
+    at = screen.find(first, at + 1)
+print("the map's picture is nowhere on the screen")
+sys.exit(1)
+PY
+}
+wait_until 50 map_on_screen >/dev/null || fail "the map window does not show the map"
+
 menu choose "File/Quit" || fail "Quit could not be chosen"
 wait_until 50 process_ended "$program" || fail "still running after File, Quit"
 status=0
