@@ -39,6 +39,11 @@ compositor=$!
 socket_ready() { [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] || process_ended "$compositor"; }
 wait_until 100 socket_ready && ! process_ended "$compositor" || fail "weston did not start: $(cat "$work/weston.log")"
 
+# Under the sanitizers Qt's window decoration plugin, which Qt unloads at
+# exit before the leak check, leaks a little; gone by then, it cannot be
+# named in a suppression. There the windows go without Qt's decorations.
+sanitized=()
+[ -z "${ASAN_OPTIONS:-}" ] || sanitized=(QT_WAYLAND_DISABLE_WINDOWDECORATION=1)
 hold_escape() {
     xdotool keydown Escape
     sleep 0.3
@@ -46,7 +51,7 @@ hold_escape() {
 }
 running_after() { ! wait_until "$1" process_ended "$program" 2>/dev/null; }
 
-QT_QPA_PLATFORM=wayland "$binary" >"$work/editor.log" 2>&1 &
+env "${sanitized[@]}" QT_QPA_PLATFORM=wayland "$binary" >"$work/editor.log" 2>&1 &
 program=$!
 found=$(wait_for_settled_grid "$work/editor.rgb") || fail "the editor's grid does not show: $(cat "$work/editor.log")"
 read -r gx gy <<<"$found"
