@@ -84,6 +84,7 @@ model::Changed saveCommand(EditorState& state, std::int32_t length) {
 
 void loadCommandLineFont(EditorState& state) {
     std::vector<std::string> arguments;
+    arguments.reserve(static_cast<std::size_t>(tk::argumentCount()));
     for (int i = 0; i < tk::argumentCount(); ++i) arguments.push_back(tk::argument(i));
     if (const std::optional<std::string> font = commandLineFont(arguments)) loadFontFile(state, *font);
 }
