@@ -67,9 +67,25 @@ xdotool mousemove --sync 1270 1010
 hold_escape
 running_after 10 || fail "Escape ended the editor while another program had the keyboard focus"
 
-# A click on the grid gives the editor the focus back.
-xdotool mousemove --sync $((gx + 200)) $((gy + 200)) click 1
-sleep 0.3
+# A click on the grid gives the editor the focus back, on a spot of the
+# grid's paper that the other window, placed by weston, does not cover.
+spot=
+for offset in 200 120 40 240 8; do
+    if [ "$(pixels pixel "$work/flower.rgb" $((gx + offset)) $((gy + offset)))" = "0 0 0" ]; then
+        spot=$offset
+        break
+    fi
+done
+[ -n "$spot" ] || fail "the other window covers the editor's grid"
+xdotool mousemove --sync $((gx + spot)) $((gy + spot)) click 1
+# The click has reached the editor once its grid cursor moved to that cell;
+# weston gave it the keyboard focus with the press, before the key comes.
+cursor_moved() {
+    local at
+    grab_screen "$work/clicked.rgb"
+    at=$(pixels find-cursor "$work/clicked.rgb" 2>/dev/null) && [ "$at" != "$gx $gy" ]
+}
+wait_until 50 cursor_moved || fail "the click on the grid did not reach the editor"
 hold_escape
 wait_until 50 process_ended "$program" || fail "still running after Escape with the focus on its window"
 status=0
