@@ -97,6 +97,13 @@ for needed in libqt6core6 libqt6gui6 libqt6widgets6 libc6 qt6-wayland; do
     [[ "$seen" == *" $needed "* ]] || fail "no dependency on $needed: Depends is '$depends'"
 done
 
+# apt can install it on this system with what it depends on (simulated:
+# nothing is installed).
+apt-get install --simulate --no-install-recommends "$deb" >"$work/apt.log" 2>&1 || {
+    cat "$work/apt.log" >&2
+    fail "apt-get install of the package would fail"
+}
+
 # --- File list ------------------------------------------------------------
 dpkg-deb -c "$deb" >"$work/contents"
 awk '$1 !~ /^d/ { print $6 }' "$work/contents" | sort >"$work/files"
