@@ -95,21 +95,26 @@ assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
 width, height, depth, colour = struct.unpack(">IIBB", data[16:26])
 if (width, height) != (size, size):
     sys.exit(f"{width} x {height}, asked for {size}")
-assert (depth, colour) == (8, 2), (depth, colour)
-idat, at = b"", 8
+# RGB at 8 bits, or a palette of up to 8 bits an index.
+channels = {2: 3, 3: 1}.get(colour)
+assert channels and (depth == 8 or colour == 3), (depth, colour)
+idat, palette, at = b"", b"", 8
 while at < len(data):
     length, kind = struct.unpack(">I4s", data[at:at + 8])
     if kind == b"IDAT":
         idat += data[at + 8:at + 8 + length]
+    if kind == b"PLTE":
+        palette = data[at + 8:at + 8 + length]
     at += 12 + length
 raw = zlib.decompress(idat)
-stride = 3 * width
-rows, above = [], bytearray(stride)
+stride = (width * depth * channels + 7) // 8
+step = max(1, depth * channels // 8)
+lines, above = [], bytearray(stride)
 for y in range(height):
     kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
     for i in range(stride):
-        a = line[i - 3] if i >= 3 else 0
-        b, c = above[i], above[i - 3] if i >= 3 else 0
+        a = line[i - step] if i >= step else 0
+        b, c = above[i], above[i - step] if i >= step else 0
         if kind == 1: line[i] = (line[i] + a) & 0xFF
         elif kind == 2: line[i] = (line[i] + b) & 0xFF
         elif kind == 3: line[i] = (line[i] + (a + b) // 2) & 0xFF
@@ -117,8 +122,17 @@ for y in range(height):
             p = a + b - c
             pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
             line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 0xFF
-    rows.append(bytes(line))
+    lines.append(bytes(line))
     above = line
+
+def colour_at(x, y):
+    line = lines[y]
+    if colour == 2:
+        return line[3 * x:3 * x + 3]
+    bit = x * depth
+    index = (line[bit // 8] >> (8 - depth - bit % 8)) & ((1 << depth) - 1)
+    return palette[3 * index:3 * index + 3]
+
 scale = size // 128
 wrong = 0
 for y in range(height):
@@ -127,7 +141,7 @@ for y in range(height):
         code = (py // 8) * 16 + px // 8
         ink = (glyphs[code * 8 + py % 8] >> (7 - px % 8)) & 1
         want = b"\xff\xff\xff" if ink else b"\x00\x00\x00"
-        if rows[y][3 * x:3 * x + 3] != want:
+        if colour_at(x, y) != want:
             wrong += 1
 if wrong:
     sys.exit(f"{wrong} pixels differ")
