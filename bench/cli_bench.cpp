@@ -191,6 +191,26 @@ void BM_bdfToPsfBesideBdf2psf(benchmark::State& state, const char* set) {
              "cli");
 }
 
+// A file manager's thumbnail of a console font at 256 pixels, beside the
+// PNG sheet export of the same font at the same size and beside copying it.
+void BM_thumbnailBesideThePngExport(benchmark::State& state) {
+    const Scratch scratch(placeOf(0));
+    if (scratch.path.empty()) return state.SkipWithError("no scratch folder");
+    writeFont(scratch.file("font.fnt"), 3);
+    const std::string psf = scratch.file("font.psf");
+    if (runMilliseconds({TESSERY_CLI, "convert", scratch.file("font.fnt"), "-o", psf}) < 0) {
+        return state.SkipWithError("cannot write the PSF");
+    }
+    const std::vector<std::string> thumbnail{TESSERY_CLI, "render", psf,  "--grid",
+                                             "--size",    "256",    "-o", scratch.file("thumbnail.png")};
+    runPairs(state,
+             {{thumbnail,
+               {TESSERY_CLI, "convert", psf, "--to", "png", "--scale", "2", "-o", scratch.file("sheet.png")},
+               "png_export"},
+              {thumbnail, {COPY_BYTES, psf, scratch.file("copy.psf")}, "copy"}},
+             "thumbnail");
+}
+
 }  // namespace
 
 BENCHMARK(BM_convertOneRawToPsf)->Arg(0)->Arg(1)->Iterations(200)->Unit(benchmark::kMillisecond);
@@ -203,5 +223,7 @@ BENCHMARK_CAPTURE(BM_bdfToPsfBesideBdf2psf, jupiterace, "jupiterace")->Iteration
 BENCHMARK_CAPTURE(BM_bdfToPsfBesideBdf2psf, c64, "c64")->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_bdfToPsfBesideBdf2psf, atari, "atari")->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_bdfToPsfBesideBdf2psf, microsha, "microsha")->Iterations(20)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_thumbnailBesideThePngExport)->Iterations(100)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

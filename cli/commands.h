@@ -60,6 +60,7 @@ ExitStatus runInfo(const InfoOptions& options);
 struct RenderOptions {
     std::string input;
     std::string from;
+    bool grid = false;  // the whole set as its 16 x 16 grid
     std::string text;
     std::string map;
     std::string mapSize;
@@ -67,6 +68,7 @@ struct RenderOptions {
     std::string ink;
     std::string paper;
     int scale = 1;
+    int size = 0;  // the largest side at most this, 0 for --scale
 };
 ExitStatus runRender(const RenderOptions& options);
 

@@ -101,11 +101,20 @@ void addRender(CLI::App& app, RenderOptions& options) {
     CLI::Option* text = command->add_option("--text", options.text, "A line of text, its bytes the codes");
     CLI::Option* size =
         command->add_option("--map-size", options.mapSize, "The map's columns and rows, CxR")->check(mapSizeText);
-    command->add_option("--map", options.map, "A screen map file, drawn as the editor's map window draws it")
-        ->needs(size)
-        ->excludes(text);
+    CLI::Option* map =
+        command->add_option("--map", options.map, "A screen map file, drawn as the editor's map window draws it")
+            ->needs(size)
+            ->excludes(text);
+    command->add_flag("--grid", options.grid, "The whole set as its grid of 16 x 16 glyphs")->excludes(text, map);
     command->add_option("-o,--output", options.output, "The PNG picture, - for standard output")->required();
-    command->add_option("--scale", options.scale, "Picture pixels per glyph pixel")->check(CLI::Range(1, 64));
+    CLI::Option* scale =
+        command->add_option("--scale", options.scale, "Picture pixels per glyph pixel")->check(CLI::Range(1, 64));
+    command
+        ->add_option("--size", options.size,
+                     "The picture's larger side at most this (a thumbnail's size), with the largest whole scale "
+                     "that fits, at least 1")
+        ->check(CLI::Range(1, 4096))
+        ->excludes(scale);
     command->add_option("--ink", options.ink, "The ink colour; else the set's")->check(colourText);
     command->add_option("--paper", options.paper, "The paper colour; else the set's")->check(colourText);
 }

@@ -1,5 +1,5 @@
-# Writes the bash completion from its template with the registry's formats
-# and options, which the program format_names prints.
+# Writes a shell's completion (bash, zsh, fish) from its template with the
+# registry's formats and options, which the program format_names prints.
 #
 #     cmake -DFORMAT_NAMES=PROGRAM -DIN=tessery-cli.bash.in -DOUT=tessery-cli.bash -P make_completion.cmake
 execute_process(COMMAND ${FORMAT_NAMES} OUTPUT_VARIABLE TESSERY_FORMATS OUTPUT_STRIP_TRAILING_WHITESPACE

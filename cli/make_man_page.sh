@@ -10,14 +10,43 @@ out=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# A command's --help as roff: its option table becomes tagged paragraphs,
+# which man fills to the reader's width, so that no line is wider than the
+# page.
+command_roff() {
+    awk '
+        function escape(text) {
+            # roff reads a backslash as an escape and a leading dot as a request.
+            gsub(/\\/, "\\e", text)
+            if (text ~ /^[.\047]/) text = "\\&" text
+            return text
+        }
+        /^$/ { next }
+        /^[A-Z][A-Za-z]*:$/ { print ".PP"; print "\\fB" escape($0) "\\fR"; next }
+        /^Usage: / { print ".PP"; print escape($0); next }
+        /^      / { sub(/^ +/, ""); print escape($0); next }
+        /^  [^ ]/ {
+            # CLI11 starts the text of an entry at its 31st column, after at
+            # least one space; after a longer name the text is on the next line.
+            print ".TP"
+            name = substr($0, 3, 28); sub(/ +$/, "", name)
+            if (length($0) > 30 && substr($0, 30, 1) == " ") {
+                print escape(name)
+                print escape(substr($0, 31))
+            } else {
+                sub(/^  /, ""); print escape($0)
+            }
+            next
+        }
+        { print ".PP"; print escape($0) }
+    '
+}
+
 {
     echo "[COMMANDS]"
     for command in convert builtin apply info render diff; do
         echo ".SS $command"
-        echo ".nf"
-        # roff reads a backslash as an escape and a leading dot as a request.
-        "$program" "$command" --help | sed -e 's/\\/\\e/g' -e 's/^\./\\\&./'
-        echo ".fi"
+        "$program" "$command" --help | command_roff
     done
 } >"$work/commands.h2m"
 "$help2man" --no-info --section 1 --name "convert, transform, describe and draw 8x8 character sets" \

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -43,12 +44,55 @@ Picture scaled(Picture picture, int scale) {
     return out;
 }
 
+constexpr int gridSide = 16;
+
+// The largest whole scale at which cells x cells glyphs fit within size
+// pixels, at least 1: a thumbnail is crisp, and a file manager shrinks one
+// that is too large.
+int scaleToFit(int cells, int size) { return std::max(1, size / (cells * model::cellPixels)); }
+
+// The grid is the PNG export's sheet of all 256 glyphs, two colours at one
+// bit a pixel, which packs several times faster than a picture of cells.
+formats::Outcome<std::vector<std::uint8_t>> gridPng(const model::GlyphBytes& glyphs, std::uint32_t ink,
+                                                    std::uint32_t paper, int scale) {
+    ExportInput input;
+    input.glyphs = glyphs;
+    input.ink = ink;
+    input.paper = paper;
+    input.scale = scale;
+    return writePngSheet(input);
+}
+
+// The map's cells, or the text's bytes as codes in one line of cells, as the
+// map window draws them.
+formats::Outcome<std::vector<std::uint8_t>> cellsPng(const model::GlyphBytes& glyphs, const model::RowPixels& patterns,
+                                                     const model::ScreenMap* map, const std::string& text, int scale) {
+    const int columns = map != nullptr ? map->columns : static_cast<int>(text.size());
+    const int rows = map != nullptr ? map->rows : 1;
+    Picture picture = pictureOfCells(columns, rows);
+    if (map != nullptr) {
+        model::drawMapCells(glyphs, patterns, *map, columns, rows, targetOf(picture));
+    } else {
+        std::vector<std::int32_t> bytes;
+        for (char c : text) bytes.push_back(static_cast<unsigned char>(c));
+        model::drawCellLine(glyphs, patterns, bytes.data(), 1, columns, targetOf(picture));
+    }
+    const Picture shown = scaled(std::move(picture), scale);
+    return writePngPicture(shown.pixels, static_cast<std::uint32_t>(shown.width),
+                           static_cast<std::uint32_t>(shown.height));
+}
+
+int drawnSide(int cells, const RenderOptions& options) {
+    return options.size > 0 ? scaleToFit(cells, options.size) : options.scale;
+}
+
 }  // namespace
 
 ExitStatus runRender(const RenderOptions& options) {
-    if (options.text.empty() == options.map.empty() || options.output.empty()) {
+    const int drawings = int(!options.text.empty()) + int(!options.map.empty()) + int(options.grid);
+    if (drawings != 1 || options.output.empty()) {
         reportInput(options.input,
-                    options.output.empty() ? "render needs -o OUT.png" : "render draws either --text or --map");
+                    options.output.empty() ? "render needs -o OUT.png" : "render draws either --text, --map or --grid");
         return ExitStatus::Usage;
     }
     const std::optional<LoadedSet> loaded = loadInput(options.input, options.from);
@@ -58,34 +102,26 @@ ExitStatus runRender(const RenderOptions& options) {
         options.paper.empty() ? model::rrggbbOf(loaded->set.paper) : *parseColour(options.paper);
     const model::RowPixels patterns(ink, paper);
     std::optional<model::ScreenMap> map;
-    if (options.text.empty()) {
+    if (!options.map.empty()) {
         map = loadMap(options.map, options.mapSize);
         if (!map) return ExitStatus::BadInput;
     }
     // Asked before any pixel is made, so that a size too large is refused
     // rather than run out of memory.
-    const int columns = map ? map->columns : static_cast<int>(options.text.size());
-    const int rows = map ? map->rows : 1;
-    const auto side = [&options](int cells) {
-        return std::uint64_t(cells) * model::cellPixels * static_cast<std::uint64_t>(options.scale);
+    const int columns = options.grid ? gridSide : map ? map->columns : static_cast<int>(options.text.size());
+    const int rows = options.grid ? gridSide : map ? map->rows : 1;
+    const int scale = drawnSide(std::max(columns, rows), options);
+    const auto side = [scale](int cells) {
+        return std::uint64_t(cells) * model::cellPixels * static_cast<std::uint64_t>(scale);
     };
     if (!pngPictureFits(side(columns), side(rows))) {
         reportOutput(options.output, "The picture cannot be made: " + std::to_string(side(columns)) + " x " +
                                          std::to_string(side(rows)) + " pixels are too many.");
         return ExitStatus::BadOutput;
     }
-    Picture picture = pictureOfCells(columns, rows);
-    if (map) {
-        model::drawMapCells(loaded->set.glyphs, patterns, *map, columns, rows, targetOf(picture));
-    } else {
-        // The text's bytes are the codes, in one line of cells.
-        std::vector<std::int32_t> bytes;
-        for (char c : options.text) bytes.push_back(static_cast<unsigned char>(c));
-        model::drawCellLine(loaded->set.glyphs, patterns, bytes.data(), 1, columns, targetOf(picture));
-    }
-    const Picture shown = scaled(std::move(picture), options.scale);
-    const formats::Outcome<std::vector<std::uint8_t>> png = writePngPicture(
-        shown.pixels, static_cast<std::uint32_t>(shown.width), static_cast<std::uint32_t>(shown.height));
+    const formats::Outcome<std::vector<std::uint8_t>> png =
+        options.grid ? gridPng(loaded->set.glyphs, ink, paper, scale)
+                     : cellsPng(loaded->set.glyphs, patterns, map ? &*map : nullptr, options.text, scale);
     if (!png.ok()) {
         reportOutput(options.output, png.problem().text);
         return ExitStatus::BadOutput;

@@ -1,5 +1,10 @@
 #include "editor/event_loop.h"
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "editor/command_line.h"
 #include "editor/commands.h"
 #include "editor/file_commands.h"
 #include "editor/glyph_editor_view.h"
@@ -72,6 +77,24 @@ StrokePhase strokePhase(bool openBefore, bool openAfter) {
     return openBefore ? StrokePhase::Ended : StrokePhase::None;
 }
 
+// Help and version print without a display; without a display there is no
+// editor to start, which is said before the toolkit would abort.
+void answerCommandLine(int argc, char** argv) {
+    const CommandLineRequest request = commandLineRequest(std::vector<std::string>(argv + 1, argv + argc));
+    if (request == CommandLineRequest::Help) {
+        std::fputs(std::string(helpText()).c_str(), stdout);
+        tk::endProcess(0);
+    }
+    if (request == CommandLineRequest::Version) {
+        std::fputs(versionText().c_str(), stdout);
+        tk::endProcess(0);
+    }
+    if (const std::string problem = tk::displayProblem(argc, argv); !problem.empty()) {
+        std::fputs(noDisplayText(problem).c_str(), stderr);
+        tk::endProcess(1);
+    }
+}
+
 }  // namespace
 
 // A stroke's changes are noted as they come and become one step at its end;
@@ -123,6 +146,7 @@ void buildEditor(EditorState& state, int argc, char** argv) {
 }
 
 void startUp(EditorState& state, int argc, char** argv) {
+    answerCommandLine(argc, argv);
     buildEditor(state, argc, argv);
     runEventLoop(state);
 }

@@ -1,5 +1,10 @@
 #include "editor/file_commands.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "editor/command_line.h"
 #include "editor/messages.h"
 #include "formats/font_file.h"
 #include "formats/map_file.h"
@@ -78,5 +83,8 @@ model::Changed saveCommand(EditorState& state, std::int32_t length) {
 }
 
 void loadCommandLineFont(EditorState& state) {
-    if (tk::argumentCount() == 1) loadFontFile(state, tk::argument(0));
+    std::vector<std::string> arguments;
+    arguments.reserve(static_cast<std::size_t>(tk::argumentCount()));
+    for (int i = 0; i < tk::argumentCount(); ++i) arguments.push_back(tk::argument(i));
+    if (const std::optional<std::string> font = commandLineFont(arguments)) loadFontFile(state, *font);
 }

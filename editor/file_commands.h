@@ -23,5 +23,5 @@ model::Changed openCommand(EditorState& state);
 constexpr std::int32_t mapSaveLength = -1;
 model::Changed saveCommand(EditorState& state, std::int32_t length);
 
-// Loads the font file named as the only argument, if there is exactly one.
+// Loads the font file named on the command line (commandLineFont).
 void loadCommandLineFont(EditorState& state);

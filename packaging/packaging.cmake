@@ -26,11 +26,41 @@ add_custom_command(
   VERBATIM)
 add_custom_target(tessery_icons ALL DEPENDS ${tessery_icon_files})
 
+# The editor's man page, packed as Debian wants man pages.
+set(tessery_man ${CMAKE_BINARY_DIR}/packaging/tessery.1.gz)
+add_custom_command(
+  OUTPUT ${tessery_man}
+  COMMAND sh -c "gzip -9n < \"$1\" > \"$2\"" gzip ${PROJECT_SOURCE_DIR}/docs/man/tessery.1 ${tessery_man}
+  DEPENDS ${PROJECT_SOURCE_DIR}/docs/man/tessery.1
+  COMMENT "Packing the tessery man page"
+  VERBATIM)
+add_custom_target(tessery_man ALL DEPENDS ${tessery_man})
+
+# The package's changelog, a Debian changelog of this version, packed.
+set(tessery_changelog ${CMAKE_BINARY_DIR}/packaging/changelog)
+configure_file(${TESSERY_PACKAGING_DIR}/doc/changelog.in ${tessery_changelog} @ONLY)
+add_custom_command(
+  OUTPUT ${tessery_changelog}.gz
+  COMMAND sh -c "gzip -9n < \"$1\" > \"$2\"" gzip ${tessery_changelog} ${tessery_changelog}.gz
+  DEPENDS ${tessery_changelog}
+  COMMENT "Packing the changelog"
+  VERBATIM)
+add_custom_target(tessery_changelog ALL DEPENDS ${tessery_changelog}.gz)
+
 install(TARGETS tessery RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${TESSERY_PACKAGING_DIR}/doc/copyright ${tessery_changelog}.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${TESSERY_PACKAGING_DIR}/metainfo/invalid.tessery.tessery.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${tessery_man} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${TESSERY_PACKAGING_DIR}/tessery.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${TESSERY_PACKAGING_DIR}/mime/tessery.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+# File managers show the font files as their grid, drawn by tessery-cli.
+if(TARGET tessery-cli)
+  install(FILES ${TESSERY_PACKAGING_DIR}/thumbnailer/tessery.thumbnailer
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/thumbnailers)
+endif()
 install(FILES ${tessery_icon_dir}/scalable/apps/tessery.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 foreach(size IN LISTS TESSERY_ICON_SIZES)
@@ -73,6 +103,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # dpkg-shlibdeps (dpkg-dev) turns the libraries the binary links into
 # Debian's runtime packages with their minimum versions.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt's Wayland platform is a plugin that no library links: without it the
+# editor runs under Wayland only through XWayland.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-wayland")
 set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build/")
 include(CPack)

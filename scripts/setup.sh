@@ -13,8 +13,10 @@ mode=${1:-all}
 # libxkbcommon-dev is no build dependency, but Qt's CMake files look for it
 # and report "Could NOT find XKB" at every configure without it. The fonts
 # are there so that the editor's texts show on a system without a desktop.
+# qt6-wayland is Qt's Wayland platform, with which the editor runs natively
+# under a Wayland compositor.
 editor_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libx11-dev libxcb1-dev libxkbcommon-dev
-                 libxcb-xinput-dev zlib1g-dev libspng-dev python3 fonts-dejavu-core)
+                 libxcb-xinput-dev zlib1g-dev libspng-dev python3 fonts-dejavu-core qt6-wayland)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick x11-utils openbox xclip
                clang-format clang-tidy dpkg-dev file desktop-file-utils shared-mime-info libglib2.0-bin)
 # The format library's fuzz targets (clang, libFuzzer) and the programs its exports are checked with.
@@ -22,6 +24,15 @@ test_packages+=(clang libclang-rt-14-dev cc65 64tass dasm acme pasmo z80asm nasm
                 xfonts-utils pcf2bdf xfonts-base)
 # The command-line tool tessery-cli: its option parser and its man page.
 test_packages+=(libcli11-dev help2man)
+# The man pages' test reads them with man.
+test_packages+=(man-db)
+# The zsh and fish completions are tried in the shells themselves.
+test_packages+=(zsh fish)
+# The package's checks: lintian, and appstreamcli for the metainfo.
+test_packages+=(lintian appstream)
+# The Wayland test: weston's headless compositor and screenshooter, and the
+# accessibility bus that drives the menus where no input can be sent.
+test_packages+=(weston dbus-daemon at-spi2-core gir1.2-atspi-2.0 python3-gi)
 case "$mode" in
     editor) packages=("${editor_packages[@]}") ;;
     all) packages=("${editor_packages[@]}" "${test_packages[@]}") ;;

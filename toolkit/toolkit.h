@@ -39,6 +39,10 @@ constexpr int numberOf(Handle handle) {
 
 // ---- start and end ----------------------------------------------------
 
+// Why no window could be shown with these process arguments and this
+// environment (no display named, or none that answers), asked before
+// initToolkit, which cannot report it; empty when windows can be shown.
+std::string displayProblem(int argc, char** argv);
 // Takes the process arguments; the toolkit removes its own options first.
 void initToolkit(int argc, char** argv);
 // Frees every resource of the toolkit (widgets, windows, queued events,

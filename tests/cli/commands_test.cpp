@@ -210,6 +210,38 @@ TEST(Render, DrawsAMapAtAScale) {
                   expectedPicture(fourGlyphs(), {{3, 1, 0}, {2, 3, 0}}, 0xFFFFFF, 0x000000, 3));
 }
 
+// The thumbnailer's picture: the whole set as the 16 x 16 grid, at the
+// largest whole scale that fits the size asked for.
+TEST(Render, DrawsTheGridToFitASize) {
+    TempFolder folder;
+    folder.write("four.fnt", fourGlyphs());
+    // What the file leaves out is blank.
+    Bytes whole = fourGlyphs();
+    whole.resize(256 * 8, 0);
+    std::vector<std::vector<int>> grid(16);
+    for (int code = 0; code < 256; ++code) grid[static_cast<std::size_t>(code / 16)].push_back(code);
+    const struct {
+        const char* size;
+        int scale;
+    } cases[] = {{"64", 1}, {"128", 1}, {"255", 1}, {"256", 2}, {"600", 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        const CliRun run = runCli(folder, {"render", "four.fnt", "--grid", "--size", c.size, "-o", "grid.png"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        expectPicture(decodePng(readBytes(folder.file("grid.png"))),
+                      expectedPicture(whole, grid, 0xFFFFFF, 0x000000, c.scale));
+    }
+    const CliRun scaled = runCli(folder, {"render", "four.fnt", "--grid", "--scale", "3", "-o", "-"});
+    ASSERT_EQ(scaled.status, 0) << scaled.err;
+    expectPicture(decodePng(Bytes(scaled.out.begin(), scaled.out.end())),
+                  expectedPicture(whole, grid, 0xFFFFFF, 0x000000, 3));
+    EXPECT_EQ(runCli(folder, {"render", "four.fnt", "--grid", "--text", "A", "-o", "a.png"}).status, 2);
+    EXPECT_EQ(runCli(folder, {"render", "four.fnt", "--grid", "--size", "256", "--scale", "2", "-o", "a.png"}).status,
+              2);
+    EXPECT_EQ(runCli(folder, {"render", "four.fnt", "--grid", "--size", "0", "-o", "a.png"}).status, 2);
+    EXPECT_FALSE(exists(folder.file("a.png")));
+}
+
 TEST(Render, NeedsOneThingToDraw) {
     TempFolder folder;
     folder.write("four.fnt", fourGlyphs());

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # What ships with tessery-cli: a binary that needs neither Qt nor X11 (its
 # dynamic section names the libraries it loads), a man page with every
-# command, and a bash completion that completes commands, formats and sets.
+# command, and bash, zsh and fish completions that complete commands,
+# formats, the formats' options, sets and operations.
 #
-#     shipping_test.sh PROGRAM MAN_PAGE.gz COMPLETION
+#     shipping_test.sh PROGRAM MAN_PAGE.gz BASH_COMPLETION ZSH_COMPLETION FISH_COMPLETION
 set -euo pipefail
 program=$1
 man_page=$2
 completion=$3
+zsh_completion=$4
+fish_completion=$5
 
 fail() {
     echo "shipping test: $*" >&2
@@ -42,5 +45,38 @@ complete_words() {
     fail "apply invert,shift-u completes to '$(complete_words tessery-cli apply invert,shift-u)'"
 [ "$(complete_words tessery-cli info --js)" = --json ] || fail "info --js completes wrongly"
 bash -c 'source "$1"; complete -p tessery-cli' completion "$completion" >/dev/null || fail "no completion registered"
+[ "$(complete_words tessery-cli render a.fnt --gr)" = --grid ] || fail "render --gr completes wrongly in bash"
+
+# The lines typed, and what each must complete to in zsh and fish.
+cases=(
+    "tessery-cli con|convert"
+    "tessery-cli builtin zxs|builtin zxspectrum"
+    "tessery-cli convert a.fnt --to na|convert a.fnt --to nasm"
+    "tessery-cli apply invert,shift-u|apply invert,shift-up"
+    "tessery-cli info --js|info --json"
+    "tessery-cli convert a.fnt --load|convert a.fnt --load-address"
+    "tessery-cli render a.fnt --gr|render a.fnt --grid"
+)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$zsh_completion" "$work/_tessery-cli"
+lines=()
+for case in "${cases[@]}"; do lines+=("${case%%|*}"); done
+zsh -f "$(dirname "$0")/zsh_completion.zsh" "$work" "${lines[@]}" >"$work/zsh.out" ||
+    fail "the zsh completion could not be tried: $(cat "$work/zsh.out")"
+for case in "${cases[@]}"; do
+    line=${case%%|*}
+    grep -qxF "$line => ${case#*|}" "$work/zsh.out" ||
+        fail "zsh completes '$line' to '$(grep -F "$line =>" "$work/zsh.out")', expected '${case#*|}'"
+    # fish lists the candidates for the last word; the one expected must be
+    # the only one.
+    want=${case#*|}
+    want=${want##* }
+    got=$(env XDG_CONFIG_HOME="$work" XDG_DATA_HOME="$work" fish --no-config -c 'source $argv[1]; complete -C"$argv[2]"' "$fish_completion" "$line" | cut -f1)
+    [ "$got" = "$want" ] || fail "fish completes '$line' to '$got', expected '$want'"
+done
+got=$(env XDG_CONFIG_HOME="$work" XDG_DATA_HOME="$work" fish --no-config -c 'source $argv[1]; complete -C"$argv[2]"' "$fish_completion" "tessery-cli convert a --to ps" | cut -f1 |
+    tr '\n' ' ')
+[ "$got" = "psf1 psf2 " ] || fail "fish completes --to ps to '$got'"
 
 echo "shipping test passed: $(tr '\n' ' ' <<<"$needed")"

@@ -14,6 +14,9 @@ begin_test() {
     work=$(mktemp -d)
     program=
     trap end_test EXIT
+    # The editor's file dialogs keep their history in QtProject.conf of the
+    # configuration folder: a test's goes with its folder.
+    export XDG_CONFIG_HOME=$work/config
 }
 
 fail() {
@@ -100,8 +103,10 @@ stop_xvfb() {
         wait "$WM_PID" 2>/dev/null || true
         rm -rf "$WM_HOME"
     fi
-    [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
-    wait "$XVFB_PID" 2>/dev/null || true
+    if [ -n "${XVFB_PID:-}" ]; then
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+    fi
     [ -n "${SESSION_RUNTIME_DIR:-}" ] && rm -rf "$SESSION_RUNTIME_DIR"
     return 0
 }

@@ -21,7 +21,10 @@ own_files=(
     bin/tessery
     bin/tessery-cli
     share/bash-completion/completions/tessery-cli
+    share/fish/vendor_completions.d/tessery-cli.fish
+    share/zsh/vendor-completions/_tessery-cli
     share/man/man1/tessery-cli.1.gz
+    share/man/man1/tessery.1.gz
     share/applications/tessery.desktop
     share/icons/hicolor/16x16/apps/tessery.png
     share/icons/hicolor/32x32/apps/tessery.png
@@ -29,7 +32,11 @@ own_files=(
     share/icons/hicolor/64x64/apps/tessery.png
     share/icons/hicolor/256x256/apps/tessery.png
     share/icons/hicolor/scalable/apps/tessery.svg
+    share/doc/tessery/changelog.gz
+    share/doc/tessery/copyright
+    share/metainfo/invalid.tessery.tessery.metainfo.xml
     share/mime/packages/tessery.xml
+    share/thumbnailers/tessery.thumbnailer
 )
 
 # --- Into a prefix ----------------------------------------------------------

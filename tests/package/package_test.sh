@@ -40,6 +40,14 @@ shopt -u nullglob
 deb=${debs[0]}
 echo "built $(basename "$deb")"
 
+# --- lintian: no errors ------------------------------------------------------
+# Its warnings and notes are printed for the record; an error fails.
+lintian --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 || true
+sed 's/^/lintian: /' "$work/lintian.log" | grep -v 'root privileges' || true
+if grep -q '^E: ' "$work/lintian.log"; then
+    fail "lintian reports errors: $(grep '^E: ' "$work/lintian.log" | tr '\n' ' ')"
+fi
+
 # --- Control fields -------------------------------------------------------
 field() { dpkg-deb -f "$deb" "$1"; }
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build/CMakeCache.txt")
@@ -60,7 +68,7 @@ description=$(field Description)
 # --- Dependencies: Debian's runtime packages only, all satisfiable here ---
 depends=$(field Depends)
 [ -n "$depends" ] || fail "the package declares no dependencies"
-runtime_names='^(libqt6[a-z0-9.+-]*|qt6-qpa-plugins|libc6|libstdc\+\+6|libgcc-s1|libx11-6|libxcb1|libxcb-xinput0|zlib1g|libspng0)$'
+runtime_names='^(libqt6[a-z0-9.+-]*|qt6-qpa-plugins|qt6-wayland|libc6|libstdc\+\+6|libgcc-s1|libx11-6|libxcb1|libxcb-xinput0|zlib1g|libspng0)$'
 seen=" "
 IFS=',' read -ra clauses <<<"$depends"
 for clause in "${clauses[@]}"; do
@@ -85,9 +93,16 @@ for clause in "${clauses[@]}"; do
         seen="$seen$name "
     done
 done
-for needed in libqt6core6 libqt6gui6 libqt6widgets6 libc6; do
+for needed in libqt6core6 libqt6gui6 libqt6widgets6 libc6 qt6-wayland; do
     [[ "$seen" == *" $needed "* ]] || fail "no dependency on $needed: Depends is '$depends'"
 done
+
+# apt can install it on this system with what it depends on (simulated:
+# nothing is installed).
+apt-get install --simulate --no-install-recommends "$deb" >"$work/apt.log" 2>&1 || {
+    cat "$work/apt.log" >&2
+    fail "apt-get install of the package would fail"
+}
 
 # --- File list ------------------------------------------------------------
 dpkg-deb -c "$deb" >"$work/contents"
@@ -97,6 +112,8 @@ sort >"$work/expected" <<'EOF'
 ./usr/bin/tessery-cli
 ./usr/share/applications/tessery.desktop
 ./usr/share/bash-completion/completions/tessery-cli
+./usr/share/fish/vendor_completions.d/tessery-cli.fish
+./usr/share/zsh/vendor-completions/_tessery-cli
 ./usr/share/icons/hicolor/16x16/apps/tessery.png
 ./usr/share/icons/hicolor/32x32/apps/tessery.png
 ./usr/share/icons/hicolor/48x48/apps/tessery.png
@@ -104,7 +121,12 @@ sort >"$work/expected" <<'EOF'
 ./usr/share/icons/hicolor/256x256/apps/tessery.png
 ./usr/share/icons/hicolor/scalable/apps/tessery.svg
 ./usr/share/man/man1/tessery-cli.1.gz
+./usr/share/man/man1/tessery.1.gz
+./usr/share/doc/tessery/changelog.gz
+./usr/share/doc/tessery/copyright
+./usr/share/metainfo/invalid.tessery.tessery.metainfo.xml
 ./usr/share/mime/packages/tessery.xml
+./usr/share/thumbnailers/tessery.thumbnailer
 EOF
 if ! diff -u "$work/expected" "$work/files" >"$work/files.diff"; then
     cat "$work/files.diff" >&2
@@ -166,6 +188,39 @@ grep -q 'tessery\.desktop' "$work/gio-mime.log" || {
     cat "$work/gio-mime.log" >&2
     fail "GIO offers no tessery.desktop for application/x-tessery-font"
 }
+
+# --- AppStream ---------------------------------------------------------------
+metainfo=$share/metainfo/invalid.tessery.tessery.metainfo.xml
+# --no-net: the screenshot's address is not fetched on a machine without a network.
+appstreamcli validate --pedantic --no-net "$metainfo" >"$work/appstream.log" 2>&1 || {
+    cat "$work/appstream.log" >&2
+    fail "appstreamcli validate --pedantic rejects the metainfo"
+}
+python3 - "$metainfo" "$desktop" "$share/mime/packages/tessery.xml" "$version" <<'PY' ||
+import sys
+import xml.etree.ElementTree as ET
+component = ET.parse(sys.argv[1]).getroot()
+problems = []
+launchable = component.findtext("launchable")
+if launchable != "tessery.desktop":
+    problems.append(f"launchable {launchable}")
+binaries = sorted(b.text for b in component.iter("binary"))
+if binaries != ["tessery", "tessery-cli"]:
+    problems.append(f"binaries {binaries}")
+offered = [t for t in open(sys.argv[2]).read().split("MimeType=")[1].split("\n")[0].split(";") if t]
+provided = [m.text for m in component.iter("mediatype")]
+if sorted(provided) != sorted(offered):
+    problems.append(f"media types {provided}, the desktop entry opens {offered}")
+versions = [r.get("version") for r in component.iter("release")]
+if not versions or versions[0] != sys.argv[4]:
+    problems.append(f"the newest release is {versions[:1]}, the package's version {sys.argv[4]}")
+if not component.find("screenshots/screenshot/image").text.startswith("https://"):
+    problems.append("the screenshot has no https address")
+for problem in problems:
+    print(problem, file=sys.stderr)
+sys.exit(1 if problems else 0)
+PY
+    fail "the metainfo does not agree with the package"
 
 # --- Icons ----------------------------------------------------------------
 python3 - "$share/icons/hicolor" <<'PY' || fail "the icons are not what the theme directories promise"

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "toolkit/headless/headless_state.h"
 
@@ -127,6 +128,8 @@ void queueEvent(tk::Event event, tk::CanvasEventRecord values) {
 }
 
 void setEscapeDown(bool down) { state().escapeDown = down; }
+
+void setDisplayProblem(std::string problem) { state().displayProblem = std::move(problem); }
 
 void queueNothing() { queue(tk::Event{}); }
 

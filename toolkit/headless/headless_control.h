@@ -25,6 +25,8 @@ struct ScriptExhausted {};
 // Forgets everything: windows, widgets, menus, images, queued events, dialog
 // answers, the message log and every failure switch.
 void reset();
+// What tk::displayProblem answers from now on (empty: there is a display).
+void setDisplayProblem(std::string problem);
 
 // ---- input ----
 // Canvas coordinates are drawing-area pixels; while a button is held they

@@ -57,6 +57,7 @@ struct QueuedEvent {
 struct State {
     std::vector<std::string> arguments;
     std::string directory = "/";
+    std::string displayProblem;
     std::map<tk::WindowId, Window> windows;
     tk::WindowId activeWindow = tk::noWindow;
     std::map<tk::WidgetId, Widget> widgets;

@@ -42,6 +42,8 @@ bool addWidget(WindowId window, WidgetId number, Kind kind, Box box, std::string
 
 }  // namespace
 
+std::string displayProblem(int /*argc*/, char** /*argv*/) { return state().displayProblem; }
+
 void initToolkit(int argc, char** argv) {
     state().arguments.clear();
     for (int i = 1; i < argc; ++i) state().arguments.emplace_back(argv[i]);
