@@ -25,11 +25,15 @@ TEST(FormatRegistry, ListsTheExportFiltersInOrder) {
               (std::vector<std::string>{"C64 program (*.prg)", "PSF1 console font (*.psf)", "PSF2 console font (*.psf)",
                                         "BDF font (*.bdf)", "PNG picture (*.png)", "C source (*.c)",
                                         "6502 assembler, ca65/64tass/dasm (*.s)", "ACME assembler (*.a)",
-                                        "Z80 assembler (*.asm)", "x86 assembler, NASM (*.asm)"}));
+                                        "Z80 assembler (*.asm)", "x86 assembler, NASM (*.asm)", "yaff font (*.yaff)",
+                                        "hexdraw text (*.draw)", "Unifont hex (*.hex)", "BASIC DATA listing (*.bas)",
+                                        "BBC Micro soft font (*.bbc)", "ZX Spectrum +3DOS file (*.p3d)"}));
     EXPECT_EQ(importFilters(),
               (std::vector<std::string>{
                   "C64 program (*.prg *.64c)", "PSF console font (*.psf *.psfu *.psf.gz *.psfu.gz)", "BDF font (*.bdf)",
-                  "PNG picture (*.png)", "Source code (*.c *.h *.s *.a *.asm *.inc)", "All files (*)"}));
+                  "PNG picture (*.png)", "Source code (*.c *.h *.s *.a *.asm *.inc)", "yaff font (*.yaff)",
+                  "hexdraw text (*.draw)", "Unifont hex (*.hex)", "BASIC DATA listing (*.bas)",
+                  "BBC Micro soft font (*.bbc)", "ZX Spectrum +3DOS file (*.p3d)", "All files (*)"}));
 }
 
 TEST(FormatRegistry, NamesEachFormatOnceAndFindsItByNameOrAliasInAnyCase) {
@@ -40,20 +44,25 @@ TEST(FormatRegistry, NamesEachFormatOnceAndFindsItByNameOrAliasInAnyCase) {
         EXPECT_EQ(formatNamed(format->name), format);
         EXPECT_FALSE(format->patterns.empty()) << format->name;
     }
-    EXPECT_EQ(formatNames(), "raw, prg, psf1, psf2, bdf, png, c, ca65, acme, z80, nasm");
+    EXPECT_EQ(formatNames(),
+              "raw, prg, psf1, psf2, bdf, png, c, ca65, acme, z80, nasm, yaff, hexdraw, hex, basic, bbc, plus3");
     EXPECT_EQ(formatNamed("6502"), formatNamed("ca65"));
     EXPECT_EQ(formatNamed("PSF2"), formatNamed("psf2"));
     EXPECT_EQ(formatNamed("zip"), nullptr);
     EXPECT_EQ(&rawFormat(), formatNamed("raw"));
 }
 
-TEST(FormatRegistry, OnlyTheProgramHasAnOptionWithItsDefault) {
+// The +3DOS file shares the program's option, with a default of its own.
+TEST(FormatRegistry, OnlyTheProgramAndThePlus3FileHaveAnOptionWithItsDefault) {
     ASSERT_EQ(formatOptions().size(), 1U);
     EXPECT_EQ(formatOptions()[0]->name, "load-address");
     EXPECT_EQ(formatOptions()[0]->defaultText, "$3000");
     for (const FileFormat* format : fileFormats()) {
-        EXPECT_EQ(format->options.empty(), format->name != "prg") << format->name;
+        EXPECT_EQ(format->options.empty(), format->name != "prg" && format->name != "plus3") << format->name;
     }
+    ASSERT_EQ(formatNamed("plus3")->options.size(), 1U);
+    EXPECT_EQ(formatNamed("plus3")->options[0].name, "load-address");
+    EXPECT_EQ(formatNamed("plus3")->options[0].defaultText, "63488");
 }
 
 TEST(FormatRegistry, EveryFormatWritesWhatItReads) {
@@ -226,7 +235,11 @@ INSTANTIATE_TEST_SUITE_P(
                     ExportCase{"/home/u.v/font", 4, "png", "/home/u.v/font.png"},
                     ExportCase{"font.", 3, "bdf", "font.bdf"}, ExportCase{".font", 3, "bdf", ".font.bdf"},
                     ExportCase{"font.txt", 5, "c", "font.txt"}, ExportCase{"font.psf.gz", 1, "psf1", "font.psf.gz"},
-                    ExportCase{"font", 10, "prg", "font.prg"}, ExportCase{"font", -1, "prg", "font.prg"}),
+                    ExportCase{"font", 10, "yaff", "font.yaff"}, ExportCase{"font", 11, "hexdraw", "font.draw"},
+                    ExportCase{"font", 12, "hex", "font.hex"}, ExportCase{"font", 13, "basic", "font.bas"},
+                    ExportCase{"font", 14, "bbc", "font.bbc"}, ExportCase{"font", 15, "plus3", "font.p3d"},
+                    ExportCase{"a.hex", 0, "hex", "a.hex"}, ExportCase{"a.BAS", 0, "basic", "a.BAS"},
+                    ExportCase{"font", 99, "prg", "font.prg"}, ExportCase{"font", -1, "prg", "font.prg"}),
     [](const testing::TestParamInfo<ExportCase>& info) {
         return testName(info.param.fileName + "_" + std::to_string(info.param.filter + 1));
     });
