@@ -140,6 +140,13 @@ TEST_P(Detection, TheContentDecidesThenTheNameThenRaw) {
 }
 
 const Bytes someText = fixtures::bytesOf("1,2,3");
+const Bytes basicListing = fixtures::bytesOf("10 REM A\n20 DATA 24,60,102,126,102,102,102,0\n\n");
+const Bytes yaffText = fixtures::bytesOf("# font\nname: x\n\n0x41:\n    ..@@@...\n");
+
+Bytes truncated(Bytes bytes, std::size_t keep) {
+    bytes.resize(keep);
+    return bytes;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Detection,
@@ -178,7 +185,27 @@ INSTANTIATE_TEST_SUITE_P(
         DetectCase{"asm", someText, "x.asm", "z80"}, DetectCase{"inc_in_c_folder", someText, "dir.c/x.inc", "z80"},
         DetectCase{"fnt", someText, "x.fnt", "raw"}, DetectCase{"txt", someText, "x.txt", "raw"},
         DetectCase{"no_extension_in_c_folder", someText, "dir.c/x", "raw"},
-        DetectCase{"hidden_c", someText, ".c", "raw"}, DetectCase{"one_byte", {0x36}, "x", "raw"}),
+        DetectCase{"hidden_c", someText, ".c", "raw"}, DetectCase{"one_byte", {0x36}, "x", "raw"},
+        // The text and machine fonts by their content, whatever the name.
+        DetectCase{"basic_listing_named_bas", basicListing, "font.bas", "basic"},
+        DetectCase{"basic_listing_named_txt", basicListing, "font.txt", "basic"},
+        DetectCase{"basic_listing_named_c", basicListing, "font.c", "basic"},
+        DetectCase{"bas_without_data", fixtures::bytesOf("10 PRINT 1\n"), "x.bas", "basic"},
+        DetectCase{"numbers_after_line_numbers", fixtures::bytesOf("10 DATA 1\n20,30\n"), "x.txt", "raw"},
+        DetectCase{"yaff_named_txt", yaffText, "font.txt", "yaff"},
+        DetectCase{"yaml_with_a_colon", fixtures::bytesOf("name: x\nlist:\n  - a\n"), "x.txt", "raw"},
+        DetectCase{"hexdraw_named_txt", fixtures::bytesOf("0041:\t--#--\n\t-#-#-\n"), "font.txt", "hexdraw"},
+        DetectCase{"hexdraw_rows_below", fixtures::bytesOf("\n0041:\n\t--#--\n"), "font", "hexdraw"},
+        DetectCase{"hex_named_txt", fixtures::bytesOf("0041:183C667E66666600\n"), "font.txt", "hex"},
+        DetectCase{"hex_letters_label_in_assembler", fixtures::bytesOf("face:\n\tdb $18\n"), "x.asm", "z80"},
+        DetectCase{"hex_letters_label_in_c", fixtures::bytesOf("beef: 0x18, 0x3C\n"), "x.c", "c"},
+        DetectCase{"bbc_named_bin", fixtures::bbcSoftFont(65, fixtures::patternGlyphs(2)), "font.bin", "bbc"},
+        DetectCase{"bbc_of_one_byte_less", truncated(fixtures::bbcSoftFont(65, fixtures::patternGlyphs(2)), 19),
+                   "font.bin", "raw"},
+        DetectCase{"raw_of_23s", Bytes(2048, 23), "font.bin", "raw"},
+        DetectCase{"plus3_named_bin", fixtures::plus3File(fixtures::patternGlyphs(96)), "FONT.BIN", "plus3"},
+        DetectCase{"plus3_cut_in_its_header", truncated(fixtures::plus3File({1}), 20), "FONT.BIN", "plus3"},
+        DetectCase{"raw_like_plus3", rawFontStartingWith(fixtures::bytesOf("PLUS3DOS")), "font.bin", "raw"}),
     [](const testing::TestParamInfo<DetectCase>& info) { return info.param.what; });
 
 TEST(ImportGlyphs, ReadsWithTheDetectedFormatAndNamesFilesOfNone) {
