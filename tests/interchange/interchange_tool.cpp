@@ -2,7 +2,7 @@
 //   interchange_tool export FORMAT GLYPHS.bin OUT [FIRST_CODE [INK PAPER]]
 //   interchange_tool import IN GLYPHS.bin
 // FORMAT is a name of the format table (prg, psf1, psf2, bdf, png, c, 6502,
-// acme, z80, nasm); INK and PAPER are RRGGBB in hex. An import whose glyphs
+// acme, z80, nasm, yaff, hexdraw, hex, basic, bbc, plus3); INK and PAPER are RRGGBB in hex. An import whose glyphs
 // were cut says "cut" on standard error.
 #include <cstdint>
 #include <cstdlib>
