@@ -47,8 +47,8 @@ formats::Outcome<std::vector<std::uint8_t>> writeBbcSoftFont(const ExportInput& 
 
 namespace {
 
-// Whole sequences, each led by 23: no text or raw font of 8-byte glyphs is
-// made of those.
+// Whole sequences, each led by 23: no text has that byte, and a raw font
+// would need it at every tenth byte.
 bool isVdu23Stream(std::span<const std::uint8_t> bytes) {
     if (bytes.empty() || bytes.size() % sequenceBytes != 0) return false;
     for (std::size_t at = 0; at < bytes.size(); at += sequenceBytes) {

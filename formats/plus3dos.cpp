@@ -3,6 +3,7 @@
 // BASIC's 8 bytes (type 3 for CODE, its length, its load address, 32768),
 // zeros, and last the sum of the 127 bytes before; then the CODE.
 
+#include <algorithm>
 #include <array>
 #include <numeric>
 #include <string_view>
