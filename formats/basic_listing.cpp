@@ -50,7 +50,8 @@ bool hasDataLine(std::span<const std::uint8_t> bytes) {
 
 formats::Outcome<GlyphsRead> readBasicListing(std::span<const std::uint8_t> bytes) {
     if (!hasDataLine(bytes)) return readError("The file is no BASIC listing: no numbered line holds DATA.");
-    return readSource(bytes);
+    // Without a byte order mark, which would hide the first line's number.
+    return readSource(bytes.subspan(bytes.size() - textOf(bytes).size()));
 }
 
 formats::Outcome<std::vector<std::uint8_t>> writeBasicListing(const ExportInput& input) {

@@ -2,17 +2,27 @@
 
 #include <algorithm>
 
+std::string_view textOf(std::span<const std::uint8_t> bytes) {
+    std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    return text;
+}
+
+std::optional<std::string_view> nextLine(std::string_view text, std::size_t& at) {
+    if (at >= text.size()) return std::nullopt;
+    std::size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(at, end - at);
+    at = end + 1;
+    const std::size_t last = line.find_last_not_of(" \t\r");
+    return last == std::string_view::npos ? std::string_view{} : line.substr(0, last + 1);
+}
+
 std::vector<std::string_view> textLines(std::span<const std::uint8_t> bytes) {
-    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const std::string_view text = textOf(bytes);
     std::vector<std::string_view> lines;
-    for (std::size_t start = 0; start < text.size();) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        const std::size_t last = line.find_last_not_of(" \t\r");
-        lines.push_back(last == std::string_view::npos ? std::string_view{} : line.substr(0, last + 1));
-        start = end + 1;
-    }
+    std::size_t at = 0;
+    while (std::optional<std::string_view> line = nextLine(text, at)) lines.push_back(*line);
     return lines;
 }
 

@@ -14,8 +14,15 @@
 #include "formats/glyph_data.h"
 
 // The lines of a text without their line ends ("\n" or "\r\n") or the
-// blanks after them; a last line without an end counts.
+// blanks after them; a last line without an end counts. A byte order mark
+// that editors put in front of UTF-8 is not part of the first line.
 std::vector<std::string_view> textLines(std::span<const std::uint8_t> bytes);
+
+// The line from at, as textLines gives it, with at moved past its end;
+// nullopt at the end of the text. For content tests that look at a few lines.
+std::optional<std::string_view> nextLine(std::string_view text, std::size_t& at);
+// The bytes as text, without a byte order mark.
+std::string_view textOf(std::span<const std::uint8_t> bytes);
 
 // Whether the bytes are text: no control character but tab, line feed,
 // carriage return and form feed.

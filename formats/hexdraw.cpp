@@ -128,13 +128,15 @@ namespace {
 // follows on it or on the next line.
 bool isHexdrawText(std::span<const std::uint8_t> bytes) {
     if (!isPlainText(bytes)) return false;
-    const std::vector<std::string_view> lines = textLines(bytes);
-    std::size_t index = 0;
-    while (index < lines.size() && lines[index].empty()) ++index;
-    if (index == lines.size() || !codeOfLabel(lines[index])) return false;
-    const std::string_view rest = withoutIndent(lines[index].substr(lines[index].find(':') + 1));
+    const std::string_view text = textOf(bytes);
+    std::size_t at = 0;
+    std::optional<std::string_view> line = nextLine(text, at);
+    while (line && line->empty()) line = nextLine(text, at);
+    if (!line || !codeOfLabel(*line)) return false;
+    const std::string_view rest = withoutIndent(line->substr(line->find(':') + 1));
     if (!rest.empty()) return isRow(rest);
-    return index + 1 < lines.size() && isRow(withoutIndent(lines[index + 1]));
+    const std::optional<std::string_view> next = nextLine(text, at);
+    return next && isRow(withoutIndent(*next));
 }
 
 constexpr std::array<std::string_view, 1> hexdrawPatterns{"*.draw"};

@@ -121,14 +121,15 @@ namespace {
 // The first line that holds anything is a code, ':' and hex digits only.
 bool isHexFont(std::span<const std::uint8_t> bytes) {
     if (!isPlainText(bytes)) return false;
-    for (std::string_view line : textLines(bytes)) {
-        if (line.empty()) continue;
-        const std::size_t colon = line.find(':');
-        if (colon == std::string_view::npos || colon == 0 || colon > 6 || colon + 1 == line.size()) return false;
-        return hexValue(line.substr(0, colon)).has_value() &&
-               line.find_first_not_of("0123456789abcdefABCDEF", colon + 1) == std::string_view::npos;
-    }
-    return false;
+    const std::string_view text = textOf(bytes);
+    std::size_t at = 0;
+    std::optional<std::string_view> line = nextLine(text, at);
+    while (line && line->empty()) line = nextLine(text, at);
+    if (!line) return false;
+    const std::size_t colon = line->find(':');
+    if (colon == std::string_view::npos || colon == 0 || colon > 6 || colon + 1 == line->size()) return false;
+    return hexValue(line->substr(0, colon)).has_value() &&
+           line->find_first_not_of("0123456789abcdefABCDEF", colon + 1) == std::string_view::npos;
 }
 
 constexpr std::array<std::string_view, 1> hexPatterns{"*.hex"};

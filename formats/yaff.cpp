@@ -226,14 +226,14 @@ namespace {
 // followed at once by an indented row of '.' and '@'.
 bool isYaffText(std::span<const std::uint8_t> bytes) {
     if (!isPlainText(bytes)) return false;
-    const std::vector<std::string_view> lines = textLines(bytes);
-    const auto first =
-        std::find_if(lines.begin(), lines.end(), [](std::string_view line) { return !line.empty() && line[0] != '#'; });
-    if (first == lines.end() || (!isPropertyLine(*first) && !labelLine(*first))) return false;
-    for (std::size_t index = 0; index + 1 < lines.size(); ++index) {
-        const std::string_view next = lines[index + 1];
-        if (!labelLine(lines[index]) || next.empty() || (next[0] != ' ' && next[0] != '\t')) continue;
-        if (isRowText(next.substr(next.find_first_not_of(" \t")))) return true;
+    const std::string_view text = textOf(bytes);
+    std::size_t at = 0;
+    std::optional<std::string_view> line = nextLine(text, at);
+    while (line && (line->empty() || (*line)[0] == '#')) line = nextLine(text, at);
+    if (!line || (!isPropertyLine(*line) && !labelLine(*line))) return false;
+    for (std::optional<std::string_view> next = nextLine(text, at); next; line = next, next = nextLine(text, at)) {
+        if (!labelLine(*line) || next->empty() || ((*next)[0] != ' ' && (*next)[0] != '\t')) continue;
+        if (isRowText(next->substr(next->find_first_not_of(" \t")))) return true;
     }
     return false;
 }

@@ -129,6 +129,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "1000 REM font\n1010 DATA 24,60,102,126\n1020 data 102,102,102,0\n2000 DATA &HFF,0,0,0,0,0,0,129\n",
                  concatenated(letterA, bar),
                  {}},
+        ReadCase{"yaff_after_a_byte_order_mark", readYaff, "\xEF\xBB\xBFname: x\n0x00:\n" + yaffRows(), letterA, {}},
+        ReadCase{"basic_after_a_byte_order_mark",
+                 readBasicListing,
+                 "\xEF\xBB\xBF"
+                 "10 DATA 24,60,102,126,102,102,102,0\n",
+                 letterA,
+                 {}},
         ReadCase{"basic_short_last_glyph",
                  readBasicListing,
                  "10 DATA 255\n",
