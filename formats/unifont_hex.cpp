@@ -27,6 +27,8 @@ bool isUnifontSize(std::size_t digits) { return digits % 32 == 0 && digits >= 32
 
 // The line's code and digits, or what is wrong with it.
 formats::Outcome<HexLine> parseLine(std::string_view line, std::size_t index) {
+    // Intel HEX records, as ROM images are kept, share the ending .hex.
+    if (line.starts_with(':')) return readError("The file is an Intel HEX file of memory, not a Unifont .hex font.");
     const std::size_t colon = line.find(':');
     const std::optional<std::uint32_t> code =
         colon == std::string_view::npos ? std::nullopt : hexValue(line.substr(0, colon));

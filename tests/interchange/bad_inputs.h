@@ -285,6 +285,8 @@ inline std::vector<BadCase> badUnifontHexInputs() {
                 "Line 1 is not a hex code, ':' and hex digits."},
         BadCase{"CodePastUnicode", readUnifontHex, fixtures::bytesOf("110000:183C667E66666600\n"),
                 "Line 1 is not a hex code, ':' and hex digits."},
+        BadCase{"IntelHex", readUnifontHex, fixtures::bytesOf(":10000000183C667E6666660000000000000000001E\n"),
+                "The file is an Intel HEX file of memory, not a Unifont .hex font."},
         BadCase{"NoDigits", readUnifontHex, fixtures::bytesOf("0041:\n"), "Line 1 has no hex digits after its code."},
         BadCase{"Unifont8x16", readUnifontHex, fixtures::bytesOf("0041:" + std::string(32, '0') + "\n"),
                 "The font's glyphs are 8 x 16 pixels (32 hex digits); only 8 x 8 glyphs (16 digits) import."},
