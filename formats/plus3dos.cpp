@@ -1,5 +1,5 @@
-// ZX Spectrum +3DOS files: a 128-byte header, "PLUS3DOS", 0x1A, issue 1,
-// version 0, the file's length with the header (32 bits, low byte first),
+// ZX Spectrum +3DOS files: a 128-byte header, "PLUS3DOS", 0x1A, 1 and 0
+// (the header's revision), the file's length with the header (32 bits, low byte first),
 // BASIC's 8 bytes (type 3 for CODE, its length, its load address, 32768),
 // zeros, and last the sum of the 127 bytes before; then the CODE.
 
@@ -93,7 +93,7 @@ formats::Outcome<std::vector<std::uint8_t>> writePlus3Code(const ExportInput& in
     if (std::string problem = checkExportInput(input); !problem.empty()) return writeError(problem);
     std::vector<std::uint8_t> bytes(plus3HeaderBytes, 0);
     std::copy(signature.begin(), signature.end(), bytes.begin());
-    bytes[signature.size()] = 1;  // issue 1, version 0
+    bytes[signature.size()] = 1;  // the header's revision: 1, 0
     putLittleEndian(bytes, fileLengthAt, static_cast<std::uint32_t>(plus3HeaderBytes + input.glyphs.size()), 4);
     bytes[basicHeaderAt] = codeType;
     putLittleEndian(bytes, basicHeaderAt + 1, static_cast<std::uint32_t>(input.glyphs.size()), 2);
