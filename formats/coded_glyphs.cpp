@@ -26,10 +26,20 @@ std::vector<std::string_view> textLines(std::span<const std::uint8_t> bytes) {
     return lines;
 }
 
+namespace {
+
+constexpr std::array<bool, 256> textBytes = [] {
+    std::array<bool, 256> allowed{};
+    for (std::size_t byte = 0; byte < allowed.size(); ++byte) {
+        allowed[byte] = (byte >= 0x20 && byte != 0x7F) || byte == '\t' || byte == '\n' || byte == '\r' || byte == '\f';
+    }
+    return allowed;
+}();
+
+}  // namespace
+
 bool isPlainText(std::span<const std::uint8_t> bytes) {
-    return std::none_of(bytes.begin(), bytes.end(), [](std::uint8_t byte) {
-        return (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r' && byte != '\f') || byte == 0x7F;
-    });
+    return std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t byte) { return textBytes[byte]; });
 }
 
 std::optional<std::uint32_t> hexValue(std::string_view digits) {
@@ -105,7 +115,7 @@ std::string drawnGlyphProblem(std::span<const std::string_view> rows, std::strin
     if (rows.empty()) return named + " has no rows.";
     for (std::string_view row : rows) {
         if (row.size() != rows.front().size()) return named + " has rows of different lengths.";
-        if (row.find_first_not_of(std::string{ink, paper}) != std::string_view::npos) {
+        if (!std::all_of(row.begin(), row.end(), [ink, paper](char c) { return c == ink || c == paper; })) {
             return named + " has a character other than '" + std::string(1, paper) + "' and '" + std::string(1, ink) +
                    "' in its rows.";
         }

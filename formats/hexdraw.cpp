@@ -2,6 +2,7 @@
 // rows of '-' (paper) and '#' (ink), the first on the code's line after a
 // tab, each other on a line of its own after a tab; a blank line follows.
 
+#include <algorithm>
 #include <array>
 
 #include "formats/coded_glyphs.h"
@@ -19,7 +20,9 @@ std::string_view withoutIndent(std::string_view line) {
     return first == std::string_view::npos ? std::string_view{} : line.substr(first);
 }
 
-bool isRow(std::string_view text) { return !text.empty() && text.find_first_not_of("-#") == std::string_view::npos; }
+bool isRow(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c == ink || c == paper; });
+}
 
 // The code of a line that starts a glyph ("0041:"), else nullopt.
 std::optional<std::uint32_t> codeOfLabel(std::string_view line) {

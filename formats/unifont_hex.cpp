@@ -35,10 +35,8 @@ formats::Outcome<HexLine> parseLine(std::string_view line, std::size_t index) {
     if (!code || *code > highestUnicode) return readError(lineNamed(index) + " is not a hex code, ':' and hex digits.");
     const std::string_view digits = line.substr(colon + 1);
     if (digits.empty()) return readError(lineNamed(index) + " has no hex digits after its code.");
-    for (char c : digits) {
-        if (!hexValue(std::string_view(&c, 1))) {
-            return readError(lineNamed(index) + " has a character that is not a hex digit.");
-        }
+    if (digits.find_first_not_of("0123456789abcdefABCDEF") != std::string_view::npos) {
+        return readError(lineNamed(index) + " has a character that is not a hex digit.");
     }
     if (digits.size() % 2 != 0) {
         return readError(lineNamed(index) + " has " + std::to_string(digits.size()) +
@@ -51,10 +49,17 @@ formats::Outcome<HexLine> parseLine(std::string_view line, std::size_t index) {
     return HexLine{*code, digits};
 }
 
+// Of a character known to be a hex digit.
+std::uint8_t digitValue(char c) {
+    if (c <= '9') return static_cast<std::uint8_t>(c - '0');
+    return static_cast<std::uint8_t>((c | 0x20) - 'a' + 10);
+}
+
 void placeHexGlyph(CodedGlyphs& glyphs, const HexLine& line) {
     std::array<std::uint8_t, glyphBytes> rows{};
     for (std::size_t row = 0; row < glyphBytes; ++row) {
-        rows[row] = static_cast<std::uint8_t>(*hexValue(line.digits.substr(2 * row, 2)));
+        rows[row] =
+            static_cast<std::uint8_t>(digitValue(line.digits[2 * row]) << 4 | digitValue(line.digits[2 * row + 1]));
     }
     placeGlyph(glyphs, line.code, rows);
 }

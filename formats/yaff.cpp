@@ -87,7 +87,8 @@ bool isPropertyLine(std::string_view line) {
 }
 
 bool isRowText(std::string_view text) {
-    return text == "-" || (!text.empty() && text.find_first_not_of("@.") == std::string_view::npos);
+    return text == "-" ||
+           (!text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c == ink || c == paper; }));
 }
 
 std::string lineNamed(std::size_t index) { return "Line " + std::to_string(index + 1); }
