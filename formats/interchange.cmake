@@ -17,6 +17,7 @@ set(TESSERY_INTERCHANGE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/gzip.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bdf_writer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_names.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/coded_glyphs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/format_registry.cpp)
 set(tessery_format_rows "")
 
@@ -39,6 +40,12 @@ tessery_format(source_code.cpp cSourceFormat mos6502SourceFormat acmeSourceForma
 tessery_format(pcf.cpp pcfFormat)
 tessery_format(windows_font.cpp windowsFontFormat)
 tessery_format(cpi.cpp codePageFormat)
+tessery_format(yaff.cpp yaffFormat)
+tessery_format(hexdraw.cpp hexdrawFormat)
+tessery_format(unifont_hex.cpp unifontHexFormat)
+tessery_format(basic_listing.cpp basicListingFormat)
+tessery_format(bbc_soft_font.cpp bbcSoftFontFormat)
+tessery_format(plus3dos.cpp plus3CodeFormat)
 
 set(TESSERY_FORMAT_DECLARATIONS "")
 set(TESSERY_FORMAT_ROWS "")

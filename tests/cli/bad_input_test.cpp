@@ -18,14 +18,23 @@ std::string formatOfReader(const BadCase& bad) {
     if (bad.read == readPcf) return "pcf";
     if (bad.read == readWindowsFont) return "winfnt";
     if (bad.read == readCodePagesOfFirst) return "cpi";
+    if (bad.read == readYaff) return "yaff";
+    if (bad.read == readHexdraw) return "hexdraw";
+    if (bad.read == readUnifontHex) return "hex";
+    if (bad.read == readBasicListing) return "basic";
+    if (bad.read == readBbcSoftFont) return "bbc";
+    if (bad.read == readPlus3Code) return "plus3";
     return "c";
 }
 
 std::vector<BadCase> everyBadInput() {
     std::vector<BadCase> cases;
-    for (const auto& table : {bad_inputs::badProgramInputs(), bad_inputs::badPsfInputs(), bad_inputs::badBdfInputs(),
-                              bad_inputs::badPngInputs(), bad_inputs::badSourceInputs(), bad_inputs::badPcfInputs(),
-                              bad_inputs::badWindowsFontInputs(), bad_inputs::badCodePageInputs()}) {
+    for (const auto& table :
+         {bad_inputs::badProgramInputs(), bad_inputs::badPsfInputs(), bad_inputs::badBdfInputs(),
+          bad_inputs::badPngInputs(), bad_inputs::badSourceInputs(), bad_inputs::badPcfInputs(),
+          bad_inputs::badWindowsFontInputs(), bad_inputs::badCodePageInputs(), bad_inputs::badYaffInputs(),
+          bad_inputs::badHexdrawInputs(), bad_inputs::badUnifontHexInputs(), bad_inputs::badBasicListingInputs(),
+          bad_inputs::badBbcSoftFontInputs(), bad_inputs::badPlus3Inputs()}) {
         for (const BadCase& bad : table) {
             cases.push_back(bad);
             cases.back().name = formatOfReader(bad) + "_" + bad.name;

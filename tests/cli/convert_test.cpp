@@ -161,6 +161,53 @@ TEST(Convert, TheLoadAddressIsThatOfCodeZeroAsTheEditorAsksIt) {
     EXPECT_EQ(runCli(folder, {"convert", "one.fnt", "--at", "1", "--load-address", "65521", "-o", "a.psf"}).status, 0);
 }
 
+// Listings, text fonts and machine fonts come in as what they hold, not as
+// their bytes, whatever the name says.
+TEST(Convert, TextAndMachineFontsAreReadForWhatTheyHoldWhateverTheirName) {
+    TempFolder folder;
+    const Bytes letterA{0x18, 0x3C, 0x66, 0x7E, 0x66, 0x66, 0x66, 0x00};
+    const std::string listing = "10 DATA 24,60,102,126,102,102,102,0\n";
+    const std::vector<std::pair<std::string, Bytes>> files{
+        {"listing.bas", fixtures::bytesOf(listing)},
+        {"listing.txt", fixtures::bytesOf(listing)},
+        {"font.txt", fixtures::bytesOf("0000:183C667E66666600\n")},
+        {"drawn.txt", fixtures::bytesOf("00:\t---##---\n\t--####--\n\t-##--##-\n\t-######-\n\t-##--##-\n\t-##--##-\n"
+                                        "\t-##--##-\n\t--------\n")},
+        {"font.bin", fixtures::bbcSoftFont(0, letterA)},
+        {"FONT.BIN", fixtures::plus3File(letterA)}};
+    for (const auto& [name, content] : files) {
+        folder.write(name, content);
+        const CliRun run = runCli(folder, {"convert", name, "--to", "raw", "-o", "out.fnt"});
+        EXPECT_EQ(run.status, 0) << name << ": " << run.err;
+        EXPECT_EQ(readBytes(folder.file("out.fnt")), letterA) << name;
+    }
+}
+
+// A +3DOS file takes the same option with its own default, CHARS of a set
+// in the top of memory; the header says where the first glyph written goes.
+TEST(Convert, APlus3FileLoadsAtItsOwnDefaultOrTheAddressGivenForCodeZero) {
+    TempFolder folder;
+    folder.write("one.fnt", countingBytes(8));
+    struct AddressCase {
+        std::vector<std::string> address;
+        std::uint8_t low, high;
+    };
+    for (const AddressCase& c : {AddressCase{{}, 0x00, 0xF9}, AddressCase{{"--load-address", "$C000"}, 0x00, 0xC1},
+                                 AddressCase{{"--load-address", "64000"}, 0x00, 0xFB}}) {
+        std::vector<std::string> arguments{"convert", "one.fnt", "--at", "32", "-o", "one.p3d"};
+        arguments.insert(arguments.end(), c.address.begin(), c.address.end());
+        const CliRun run = runCli(folder, arguments);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const Bytes file = readBytes(folder.file("one.p3d"));
+        ASSERT_EQ(file.size(), 136U);
+        EXPECT_EQ(file[18], c.low);
+        EXPECT_EQ(file[19], c.high);
+    }
+    const CliRun run = runCli(folder, {"convert", "one.fnt", "--at", "32", "--load-address", "65535", "-o", "x.p3d"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_FALSE(exists(folder.file("x.p3d")));
+}
+
 TEST(Convert, ASourceWithAShortLastGlyphIsConvertedAndSaidOnStandardError) {
     TempFolder folder;
     folder.write("short.c", fixtures::bytesOf("const unsigned char f[] = { 0x18, 0x3C };\n"));

@@ -14,7 +14,8 @@ struct SetFormat {
 std::vector<SetFormat> everySetInEveryFormat() {
     std::vector<SetFormat> cases;
     for (const char* set : {"cga", "cp866", "zxspectrum", "zx80", "jupiterace", "c64", "atari", "microsha"}) {
-        for (const char* format : {"raw", "prg", "psf1", "psf2", "bdf", "png", "c", "ca65", "acme", "z80", "nasm"}) {
+        for (const char* format : {"raw", "prg", "psf1", "psf2", "bdf", "png", "c", "ca65", "acme", "z80", "nasm",
+                                   "yaff", "hexdraw", "hex", "basic", "bbc", "plus3"}) {
             cases.push_back({set, format});
         }
     }

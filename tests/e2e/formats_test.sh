@@ -2,8 +2,8 @@
 # The real editor under Xvfb, driven through the "Formats" menu and its
 # dialogs as a user does: a console font of console-setup imported from the
 # current glyph on (the grid's pixels show it), the set exported as C and
-# compiled with gcc (its bytes are the set's), and as a C64 program through
-# the load address dialog.
+# compiled with gcc (its bytes are the set's), and as a C64 program and a
+# ZX Spectrum +3DOS file through the load address dialog.
 set -euo pipefail
 binary=$1
 source "$(dirname "$0")/xvfb_session.sh"
@@ -117,7 +117,18 @@ dialog "Load address"
 wait_for_file "$work/out/set.prg" || fail "the C64 export wrote no file"
 [ "$(od -An -tx1 -N 2 "$work/out/set.prg" | tr -d ' \n')" = "0030" ] || fail "the program does not load at \$3000"
 cmp <(tail -c +3 "$work/out/set.prg") "$work/expected.bin" || fail "the program's glyphs differ from the set's"
-[ "$(ls "$work/out" | sort | tr '\n' ' ')" = "set.c set.prg " ] || fail "the exports wrote: $(ls "$work/out")"
+
+# 4. Export as a ZX Spectrum +3DOS file: the same dialog holds the CHARS
+# value 63488, taken with Enter; file(1) knows the file as CODE, whose
+# header loads it at 63488 ($F800) and whose bytes are the set.
+formats_item 1
+dialog "Export" "$work/out/set.p3d"
+dialog "Load address"
+wait_for_file "$work/out/set.p3d" || fail "the +3DOS export wrote no file"
+[ "$(file -b "$work/out/set.p3d")" = "Spectrum +3 data - memory block" ] || fail "file: $(file -b "$work/out/set.p3d")"
+[ "$(od -An -tx1 -j 18 -N 2 "$work/out/set.p3d" | tr -d ' \n')" = "00f8" ] || fail "the +3DOS file does not load at 63488"
+cmp <(tail -c +129 "$work/out/set.p3d") "$work/expected.bin" || fail "the +3DOS file's glyphs differ from the set's"
+[ "$(ls "$work/out" | sort | tr '\n' ' ')" = "set.c set.p3d set.prg " ] || fail "the exports wrote: $(ls "$work/out")"
 
 focus_main_window
 end_with_escape "$program" || fail "Escape did not end it cleanly"

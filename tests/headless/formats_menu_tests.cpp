@@ -151,6 +151,18 @@ std::vector<ImportCase> importCases() {
         {"Acme", "font.a", fixtures::bytesOf("!byte " + byteList + "\n"), letterA},
         {"Z80", "font.asm", fixtures::bytesOf("glyphs: db 18h,3Ch,66h,7Eh,66h,66h,66h,00h\n"), letterA},
         {"Nasm", "font.inc", fixtures::bytesOf("db 0x18,0x3C,0x66,0x7E,0x66,0x66,0x66,0x00\n"), letterA},
+        {"Yaff", "font.yaff",
+         fixtures::bytesOf("name: a\n\n0x00:\n    ...@@...\n    ..@@@@..\n    .@@..@@.\n    .@@@@@@.\n"
+                           "    .@@..@@.\n    .@@..@@.\n    .@@..@@.\n    ........\n"),
+         letterA},
+        {"Hexdraw", "font.txt",
+         fixtures::bytesOf("00:\t---##---\n\t--####--\n\t-##--##-\n\t-######-\n\t-##--##-\n\t-##--##-\n"
+                           "\t-##--##-\n\t--------\n"),
+         letterA},
+        {"UnifontHex", "font.hex", fixtures::bytesOf("0000:183C667E66666600\n"), letterA},
+        {"BasicListing", "font.txt", fixtures::bytesOf("1000 DATA 24,60,102,126,102,102,102,0\n"), letterA},
+        {"BbcSoftFont", "font", fixtures::bbcSoftFont(0, letterA), letterA},
+        {"Plus3Code", "FONT.BIN", fixtures::plus3File(letterA), letterA},
     };
 }
 
@@ -191,7 +203,10 @@ TEST_F(FormatsMenuTest, ImportDialogIsTitledImportWithTheFamiliesFiltersInOrder)
               "BDF font (*.bdf)|*.bdf|PNG picture (*.png)|*.png|"
               "Source code (*.c *.h *.s *.a *.asm *.inc)|*.c *.h *.s *.a *.asm *.inc|"
               "X11 PCF font (*.pcf)|*.pcf|Windows font (*.fon *.fnt)|*.fon *.fnt|"
-              "DOS code page file (*.cpi *.cp)|*.cpi *.cp|All files (*)|*");
+              "DOS code page file (*.cpi *.cp)|*.cpi *.cp|"
+              "yaff font (*.yaff)|*.yaff|hexdraw text (*.draw)|*.draw|Unifont hex (*.hex)|*.hex|"
+              "BASIC DATA listing (*.bas)|*.bas|BBC Micro soft font (*.bbc)|*.bbc|"
+              "ZX Spectrum +3DOS file (*.p3d)|*.p3d|All files (*)|*");
     EXPECT_TRUE(untouchedOutside(0, -1));
     EXPECT_EQ(headless::messages(), std::vector<Message>{});
 }
@@ -409,7 +424,7 @@ protected:
     }
 };
 
-TEST_F(ExportTest, ExportDialogIsTitledExportWithTheTenFilters) {
+TEST_F(ExportTest, ExportDialogIsTitledExportWithItsFilters) {
     exportFile("", 0);
     ASSERT_EQ(headless::dialogCalls().size(), 1u);
     const headless::DialogCall& call = headless::dialogCalls()[0];
@@ -420,19 +435,23 @@ TEST_F(ExportTest, ExportDialogIsTitledExportWithTheTenFilters) {
               "C64 program (*.prg)|*.prg|PSF1 console font (*.psf)|*.psf|PSF2 console font (*.psf)|*.psf|"
               "BDF font (*.bdf)|*.bdf|PNG picture (*.png)|*.png|C source (*.c)|*.c|"
               "6502 assembler, ca65/64tass/dasm (*.s)|*.s|ACME assembler (*.a)|*.a|"
-              "Z80 assembler (*.asm)|*.asm|x86 assembler, NASM (*.asm)|*.asm");
+              "Z80 assembler (*.asm)|*.asm|x86 assembler, NASM (*.asm)|*.asm|yaff font (*.yaff)|*.yaff|"
+              "hexdraw text (*.draw)|*.draw|Unifont hex (*.hex)|*.hex|BASIC DATA listing (*.bas)|*.bas|"
+              "BBC Micro soft font (*.bbc)|*.bbc|ZX Spectrum +3DOS file (*.p3d)|*.p3d");
     EXPECT_TRUE(headless::inputDialogCalls().empty());
 }
 
 // Each filter with a name without extension: the filter's format and
 // extension, the whole set, the set's colours; read back, the set's glyphs.
 TEST_F(ExportTest, EveryFilterWritesItsFormat) {
-    const char* extensions[] = {".prg", ".psf", ".psf", ".bdf", ".png", ".c", ".s", ".a", ".asm", ".asm"};
-    for (int filter = 0; filter < 10; ++filter) {
+    const char* extensions[] = {".prg", ".psf", ".psf",  ".bdf",  ".png", ".c",   ".s",   ".a",
+                                ".asm", ".asm", ".yaff", ".draw", ".hex", ".bas", ".bbc", ".p3d"};
+    for (int filter = 0; filter < 16; ++filter) {
         SCOPED_TRACE(filter);
         const std::string_view format = exportFormats()[static_cast<std::size_t>(filter)]->name;
         const std::string base = folder.file("set" + std::to_string(filter));
-        exportFile(base, filter, format == "prg" ? std::optional<std::string>("$3000") : std::nullopt);
+        const bool hasLoadAddress = format == "prg" || format == "plus3";
+        exportFile(base, filter, hasLoadAddress ? std::optional<std::string>("$3000") : std::nullopt);
         const std::string name = base + extensions[filter];
         const Bytes written = readBytes(name);
         EXPECT_EQ(written, libraryExport(format, 0, 255, 0x3000));

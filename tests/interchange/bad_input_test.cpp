@@ -42,6 +42,24 @@ INSTANTIATE_TEST_SUITE_P(WindowsFont, BadInput, testing::ValuesIn(bad_inputs::ba
 INSTANTIATE_TEST_SUITE_P(CodePages, BadInput, testing::ValuesIn(bad_inputs::badCodePageInputs()),
                          [](const testing::TestParamInfo<BadCase>& info) { return info.param.name; });
 
+INSTANTIATE_TEST_SUITE_P(Yaff, BadInput, testing::ValuesIn(bad_inputs::badYaffInputs()),
+                         [](const testing::TestParamInfo<BadCase>& info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(Hexdraw, BadInput, testing::ValuesIn(bad_inputs::badHexdrawInputs()),
+                         [](const testing::TestParamInfo<BadCase>& info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(UnifontHex, BadInput, testing::ValuesIn(bad_inputs::badUnifontHexInputs()),
+                         [](const testing::TestParamInfo<BadCase>& info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(BasicListing, BadInput, testing::ValuesIn(bad_inputs::badBasicListingInputs()),
+                         [](const testing::TestParamInfo<BadCase>& info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(BbcSoftFont, BadInput, testing::ValuesIn(bad_inputs::badBbcSoftFontInputs()),
+                         [](const testing::TestParamInfo<BadCase>& info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(Plus3, BadInput, testing::ValuesIn(bad_inputs::badPlus3Inputs()),
+                         [](const testing::TestParamInfo<BadCase>& info) { return info.param.name; });
+
 TEST(BadInput, AnEmptyFileOfAnyNameIsNamedEmpty) {
     for (std::string_view name : {"x.prg", "x.psf", "x.bdf", "x.png", "x.c", "x"}) {
         EXPECT_EQ(importGlyphs({}, name).problem().text, "The file is empty.");

@@ -13,10 +13,12 @@
 #include "formats/c64_program.h"
 #include "formats/cpi.h"
 #include "formats/glyph_data.h"
+#include "formats/machine_fonts.h"
 #include "formats/pcf.h"
 #include "formats/png_sheet.h"
 #include "formats/psf.h"
 #include "formats/source_code.h"
+#include "formats/text_fonts.h"
 #include "formats/windows_font.h"
 #include "interchange_fixtures.h"
 
@@ -384,6 +386,135 @@ inline std::vector<BadCase> badCodePageInputs() {
                 "The fonts of code page 437 are not in the FONT layout."},
         BadCase{"DrFont", readCodePagesOfFirst, drFont,
                 "The file is a DR-DOS code page file of packed fonts (DRFONT), which does not import."}};
+}
+
+inline std::string yaffGlyph(std::string_view label, std::size_t rows, std::string_view row = "........") {
+    std::string text = std::string(label) + ":\n";
+    for (std::size_t i = 0; i < rows; ++i) text += "    " + std::string(row) + "\n";
+    return text;
+}
+
+inline std::vector<BadCase> badYaffInputs() {
+    return {
+        BadCase{"Empty", readYaff, {}, "The font has no glyph with a code from 0 to 255."},
+        BadCase{"NineRows", readYaff, fixtures::bytesOf(yaffGlyph("0x41", 9)),
+                "The glyph 0x41 is 8 x 9 pixels; only 8 x 8 glyphs import."},
+        BadCase{"SevenColumns", readYaff, fixtures::bytesOf(yaffGlyph("65", 8, ".......")),
+                "The glyph 65 is 7 x 8 pixels; only 8 x 8 glyphs import."},
+        BadCase{"RowsOfDifferentLengths", readYaff, fixtures::bytesOf(yaffGlyph("0x41", 7) + "    ...\n"),
+                "The glyph 0x41 has rows of different lengths."},
+        BadCase{"OtherInk", readYaff, fixtures::bytesOf(yaffGlyph("0x41", 8, "...##...")),
+                "The glyph 0x41 has a character other than '.' and '@' in its rows."},
+        BadCase{"LabelWithoutRows", readYaff, fixtures::bytesOf("0x41:\nname: x\n"), "The glyph 0x41 has no rows."},
+        BadCase{"LastLabelWithoutRows", readYaff, fixtures::bytesOf(yaffGlyph("0x40", 8) + "0x41:\n"),
+                "The glyph 0x41 has no rows."},
+        BadCase{"StrayLine", readYaff, fixtures::bytesOf("name: x\n%%%\n"),
+                "Line 2 is neither a property, a glyph's label nor a comment."},
+        BadCase{"IndentedAlone", readYaff, fixtures::bytesOf("    ........\n"),
+                "Line 1 is indented but belongs to no glyph or property."},
+        BadCase{"OnlyPastCode255", readYaff, fixtures::bytesOf(yaffGlyph("0x100", 8)),
+                "The font has no glyph with a code from 0 to 255."},
+        BadCase{
+            "Binary", readYaff, {0x00, 0xFF, 0x10}, "Line 1 is neither a property, a glyph's label nor a comment."}};
+}
+
+// The glyph as hexdraw writes it, with the blank line after it unless a row
+// is to follow.
+inline std::string drawnGlyph(std::string_view code, std::size_t rows, std::string_view row = "--------",
+                              bool blankAfter = true) {
+    std::string text = std::string(code) + ":";
+    for (std::size_t i = 0; i < rows; ++i) text += "\t" + std::string(row) + "\n";
+    return blankAfter ? text + "\n" : text;
+}
+
+inline std::vector<BadCase> badHexdrawInputs() {
+    return {BadCase{"Empty", readHexdraw, {}, "The file has no glyph with a code from 0 to 255."},
+            BadCase{"Unifont8x16", readHexdraw, fixtures::bytesOf(drawnGlyph("0041", 16) + drawnGlyph("0042", 16)),
+                    "The font's glyphs are 8 x 16 pixels; only 8 x 8 glyphs import."},
+            BadCase{"OtherInk", readHexdraw, fixtures::bytesOf(drawnGlyph("0041", 8, "---@@---")),
+                    "The glyph 0041 has a character other than '-' and '#' in its rows."},
+            BadCase{"RowsOfDifferentLengths", readHexdraw,
+                    fixtures::bytesOf(drawnGlyph("0041", 7, "--------", false) + "\t---\n"),
+                    "The glyph 0041 has rows of different lengths."},
+            BadCase{"RowBeforeAnyCode", readHexdraw, fixtures::bytesOf("\t--------\n"),
+                    "Line 1 is neither a glyph's code nor one of its rows."},
+            BadCase{"CodeWithoutRows", readHexdraw, fixtures::bytesOf("0041:\n\n"), "The glyph 0041 has no rows."},
+            BadCase{"OnlyPastCode255", readHexdraw, fixtures::bytesOf(drawnGlyph("0100", 8)),
+                    "The file has no glyph with a code from 0 to 255."}};
+}
+
+inline std::vector<BadCase> badUnifontHexInputs() {
+    return {
+        BadCase{"Empty", readUnifontHex, {}, "The file has no glyph with a code from 0 to 255."},
+        BadCase{"OddDigits", readUnifontHex, fixtures::bytesOf("0041:183C667E6666660\n"),
+                "Line 1 has 15 hex digits, an odd number, which make no whole rows."},
+        BadCase{"OtherCount", readUnifontHex, fixtures::bytesOf("0040:183C667E66666600\n0041:183C667E6666\n"),
+                "Line 2 has 12 hex digits; an 8 x 8 glyph has 16."},
+        BadCase{"NotHex", readUnifontHex, fixtures::bytesOf("0041:183C667E6666660G\n"),
+                "Line 1 has a character that is not a hex digit."},
+        BadCase{"NoColon", readUnifontHex, fixtures::bytesOf("0041 183C667E66666600\n"),
+                "Line 1 is not a hex code, ':' and hex digits."},
+        BadCase{"CodePastUnicode", readUnifontHex, fixtures::bytesOf("110000:183C667E66666600\n"),
+                "Line 1 is not a hex code, ':' and hex digits."},
+        BadCase{"IntelHex", readUnifontHex, fixtures::bytesOf(":10000000183C667E6666660000000000000000001E\n"),
+                "The file is an Intel HEX file of memory, not a Unifont .hex font."},
+        BadCase{"NoDigits", readUnifontHex, fixtures::bytesOf("0041:\n"), "Line 1 has no hex digits after its code."},
+        BadCase{"Unifont8x16", readUnifontHex, fixtures::bytesOf("0041:" + std::string(32, '0') + "\n"),
+                "The font's glyphs are 8 x 16 pixels (32 hex digits); only 8 x 8 glyphs (16 digits) import."},
+        BadCase{"Unifont16x16", readUnifontHex, fixtures::bytesOf("4E00:" + std::string(64, 'F') + "\n"),
+                "The font's glyphs are 16 x 16 pixels (64 hex digits); only 8 x 8 glyphs (16 digits) import."},
+        BadCase{"OnlyPastCode255", readUnifontHex, fixtures::bytesOf("0100:183C667E66666600\n"),
+                "The file has no glyph with a code from 0 to 255."}};
+}
+
+inline std::vector<BadCase> badBasicListingInputs() {
+    return {
+        BadCase{"Empty", readBasicListing, {}, "The file is no BASIC listing: no numbered line holds DATA."},
+        BadCase{"NoData", readBasicListing, fixtures::bytesOf("10 PRINT 24\n20 GOTO 10\n"),
+                "The file is no BASIC listing: no numbered line holds DATA."},
+        BadCase{"OverByte", readBasicListing, fixtures::bytesOf("10 DATA 24,256\n"), "The number 256 is over 255."}};
+}
+
+inline std::vector<BadCase> badBbcSoftFontInputs() {
+    const Bytes glyph = fixtures::bbcSoftFont(65, Bytes(8, 0x18));
+    Bytes secondNotVdu23 = fixtures::bbcSoftFont(65, Bytes(16, 0x18));
+    secondNotVdu23[10] = 22;
+    return {
+        BadCase{"Empty", readBbcSoftFont, {}, "The file holds no VDU 23 sequence."},
+        BadCase{"Cut", readBbcSoftFont, truncated(glyph, 9),
+                "The file's 9 bytes are no whole number of VDU 23 sequences of 10 bytes."},
+        BadCase{"NotVdu23", readBbcSoftFont, secondNotVdu23, "The sequence at byte 10 starts with 22, not VDU 23."}};
+}
+
+inline Bytes withByte(Bytes bytes, std::size_t at, std::uint8_t value) {
+    bytes[at] = value;
+    return bytes;
+}
+
+inline std::vector<BadCase> badPlus3Inputs() {
+    const Bytes file = fixtures::plus3File(Bytes(768, 0x18));
+    Bytes longer = file;
+    longer.push_back(0);
+    return {BadCase{"Empty", readPlus3Code, {}, "The file is not a +3DOS file."},
+            BadCase{"NotPlus3", readPlus3Code, fixtures::bytesOf("PLUS3DOX"), "The file is not a +3DOS file."},
+            BadCase{"HeaderCut", readPlus3Code, truncated(file, 127), "The +3DOS header is cut short."},
+            BadCase{"ChecksumWrong", readPlus3Code, withByte(file, 127, static_cast<std::uint8_t>(file[127] + 1)),
+                    "The +3DOS header's checksum is wrong: the header is damaged."},
+            BadCase{"FileCut", readPlus3Code, truncated(file, 500),
+                    "The +3DOS header says the file is 896 bytes long, but it is 500."},
+            BadCase{"FileLonger", readPlus3Code, longer,
+                    "The +3DOS header says the file is 896 bytes long, but it is 897."},
+            BadCase{"HugeLength", readPlus3Code, fixtures::withPlus3Checksum(withByte(file, 14, 0xFF)),
+                    "The +3DOS header says the file is 4278190976 bytes long, but it is 896."},
+            BadCase{"Program", readPlus3Code, fixtures::plus3File(Bytes(8, 0), 0),
+                    "The +3DOS file holds a BASIC program, not CODE."},
+            BadCase{"CharacterArray", readPlus3Code, fixtures::plus3File(Bytes(8, 0), 2),
+                    "The +3DOS file holds a character array, not CODE."},
+            BadCase{"OtherType", readPlus3Code, fixtures::plus3File(Bytes(8, 0), 7),
+                    "The +3DOS file's type is 7, not CODE (3)."},
+            BadCase{"CodeLengthLies", readPlus3Code, fixtures::withPlus3Checksum(withByte(file, 17, 0x08)),
+                    "The +3DOS header says the CODE is 2048 bytes long, but the file holds 768 after the header."},
+            BadCase{"NoCode", readPlus3Code, fixtures::plus3File({}), "The +3DOS file holds no glyphs."}};
 }
 
 }  // namespace bad_inputs

@@ -25,12 +25,16 @@ TEST(FormatRegistry, ListsTheExportFiltersInOrder) {
               (std::vector<std::string>{"C64 program (*.prg)", "PSF1 console font (*.psf)", "PSF2 console font (*.psf)",
                                         "BDF font (*.bdf)", "PNG picture (*.png)", "C source (*.c)",
                                         "6502 assembler, ca65/64tass/dasm (*.s)", "ACME assembler (*.a)",
-                                        "Z80 assembler (*.asm)", "x86 assembler, NASM (*.asm)"}));
+                                        "Z80 assembler (*.asm)", "x86 assembler, NASM (*.asm)", "yaff font (*.yaff)",
+                                        "hexdraw text (*.draw)", "Unifont hex (*.hex)", "BASIC DATA listing (*.bas)",
+                                        "BBC Micro soft font (*.bbc)", "ZX Spectrum +3DOS file (*.p3d)"}));
     EXPECT_EQ(importFilters(),
               (std::vector<std::string>{
                   "C64 program (*.prg *.64c)", "PSF console font (*.psf *.psfu *.psf.gz *.psfu.gz)", "BDF font (*.bdf)",
                   "PNG picture (*.png)", "Source code (*.c *.h *.s *.a *.asm *.inc)", "X11 PCF font (*.pcf)",
-                  "Windows font (*.fon *.fnt)", "DOS code page file (*.cpi *.cp)", "All files (*)"}));
+                  "Windows font (*.fon *.fnt)", "DOS code page file (*.cpi *.cp)", "yaff font (*.yaff)",
+                  "hexdraw text (*.draw)", "Unifont hex (*.hex)", "BASIC DATA listing (*.bas)",
+                  "BBC Micro soft font (*.bbc)", "ZX Spectrum +3DOS file (*.p3d)", "All files (*)"}));
 }
 
 TEST(FormatRegistry, NamesEachFormatOnceAndFindsItByNameOrAliasInAnyCase) {
@@ -41,20 +45,26 @@ TEST(FormatRegistry, NamesEachFormatOnceAndFindsItByNameOrAliasInAnyCase) {
         EXPECT_EQ(formatNamed(format->name), format);
         EXPECT_FALSE(format->patterns.empty()) << format->name;
     }
-    EXPECT_EQ(formatNames(), "raw, prg, psf1, psf2, bdf, png, c, ca65, acme, z80, nasm, pcf, winfnt, cpi");
+    EXPECT_EQ(formatNames(),
+              "raw, prg, psf1, psf2, bdf, png, c, ca65, acme, z80, nasm, pcf, winfnt, cpi, yaff, "
+              "hexdraw, hex, basic, bbc, plus3");
     EXPECT_EQ(formatNamed("6502"), formatNamed("ca65"));
     EXPECT_EQ(formatNamed("PSF2"), formatNamed("psf2"));
     EXPECT_EQ(formatNamed("zip"), nullptr);
     EXPECT_EQ(&rawFormat(), formatNamed("raw"));
 }
 
-TEST(FormatRegistry, OnlyTheProgramHasAnOptionWithItsDefault) {
+// The +3DOS file shares the program's option, with a default of its own.
+TEST(FormatRegistry, OnlyTheProgramAndThePlus3FileHaveAnOptionWithItsDefault) {
     ASSERT_EQ(formatOptions().size(), 1U);
     EXPECT_EQ(formatOptions()[0]->name, "load-address");
     EXPECT_EQ(formatOptions()[0]->defaultText, "$3000");
     for (const FileFormat* format : fileFormats()) {
-        EXPECT_EQ(format->options.empty(), format->name != "prg") << format->name;
+        EXPECT_EQ(format->options.empty(), format->name != "prg" && format->name != "plus3") << format->name;
     }
+    ASSERT_EQ(formatNamed("plus3")->options.size(), 1U);
+    EXPECT_EQ(formatNamed("plus3")->options[0].name, "load-address");
+    EXPECT_EQ(formatNamed("plus3")->options[0].defaultText, "63488");
 }
 
 TEST(FormatRegistry, EveryFormatWritesWhatItReads) {
@@ -134,6 +144,13 @@ TEST_P(Detection, TheContentDecidesThenTheNameThenRaw) {
 }
 
 const Bytes someText = fixtures::bytesOf("1,2,3");
+const Bytes basicListing = fixtures::bytesOf("10 REM A\n20 DATA 24,60,102,126,102,102,102,0\n\n");
+const Bytes yaffText = fixtures::bytesOf("# font\nname: x\n\n0x41:\n    ..@@@...\n");
+
+Bytes truncated(Bytes bytes, std::size_t keep) {
+    bytes.resize(keep);
+    return bytes;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Detection,
@@ -172,7 +189,27 @@ INSTANTIATE_TEST_SUITE_P(
         DetectCase{"asm", someText, "x.asm", "z80"}, DetectCase{"inc_in_c_folder", someText, "dir.c/x.inc", "z80"},
         DetectCase{"fnt", someText, "x.fnt", "raw"}, DetectCase{"txt", someText, "x.txt", "raw"},
         DetectCase{"no_extension_in_c_folder", someText, "dir.c/x", "raw"},
-        DetectCase{"hidden_c", someText, ".c", "raw"}, DetectCase{"one_byte", {0x36}, "x", "raw"}),
+        DetectCase{"hidden_c", someText, ".c", "raw"}, DetectCase{"one_byte", {0x36}, "x", "raw"},
+        // The text and machine fonts by their content, whatever the name.
+        DetectCase{"basic_listing_named_bas", basicListing, "font.bas", "basic"},
+        DetectCase{"basic_listing_named_txt", basicListing, "font.txt", "basic"},
+        DetectCase{"basic_listing_named_c", basicListing, "font.c", "basic"},
+        DetectCase{"bas_without_data", fixtures::bytesOf("10 PRINT 1\n"), "x.bas", "basic"},
+        DetectCase{"numbers_after_line_numbers", fixtures::bytesOf("10 DATA 1\n20,30\n"), "x.txt", "raw"},
+        DetectCase{"yaff_named_txt", yaffText, "font.txt", "yaff"},
+        DetectCase{"yaml_with_a_colon", fixtures::bytesOf("name: x\nlist:\n  - a\n"), "x.txt", "raw"},
+        DetectCase{"hexdraw_named_txt", fixtures::bytesOf("0041:\t--#--\n\t-#-#-\n"), "font.txt", "hexdraw"},
+        DetectCase{"hexdraw_rows_below", fixtures::bytesOf("\n0041:\n\t--#--\n"), "font", "hexdraw"},
+        DetectCase{"hex_named_txt", fixtures::bytesOf("0041:183C667E66666600\n"), "font.txt", "hex"},
+        DetectCase{"hex_letters_label_in_assembler", fixtures::bytesOf("face:\n\tdb $18\n"), "x.asm", "z80"},
+        DetectCase{"hex_letters_label_in_c", fixtures::bytesOf("beef: 0x18, 0x3C\n"), "x.c", "c"},
+        DetectCase{"bbc_named_bin", fixtures::bbcSoftFont(65, fixtures::patternGlyphs(2)), "font.bin", "bbc"},
+        DetectCase{"bbc_of_one_byte_less", truncated(fixtures::bbcSoftFont(65, fixtures::patternGlyphs(2)), 19),
+                   "font.bin", "raw"},
+        DetectCase{"raw_of_23s", Bytes(2048, 23), "font.bin", "raw"},
+        DetectCase{"plus3_named_bin", fixtures::plus3File(fixtures::patternGlyphs(96)), "FONT.BIN", "plus3"},
+        DetectCase{"plus3_cut_in_its_header", truncated(fixtures::plus3File({1}), 20), "FONT.BIN", "plus3"},
+        DetectCase{"raw_like_plus3", rawFontStartingWith(fixtures::bytesOf("PLUS3DOS")), "font.bin", "raw"}),
     [](const testing::TestParamInfo<DetectCase>& info) { return info.param.what; });
 
 TEST(ImportGlyphs, ReadsWithTheDetectedFormatAndNamesFilesOfNone) {
@@ -229,7 +266,11 @@ INSTANTIATE_TEST_SUITE_P(
                     ExportCase{"/home/u.v/font", 4, "png", "/home/u.v/font.png"},
                     ExportCase{"font.", 3, "bdf", "font.bdf"}, ExportCase{".font", 3, "bdf", ".font.bdf"},
                     ExportCase{"font.txt", 5, "c", "font.txt"}, ExportCase{"font.psf.gz", 1, "psf1", "font.psf.gz"},
-                    ExportCase{"font", 10, "prg", "font.prg"}, ExportCase{"font", -1, "prg", "font.prg"}),
+                    ExportCase{"font", 10, "yaff", "font.yaff"}, ExportCase{"font", 11, "hexdraw", "font.draw"},
+                    ExportCase{"font", 12, "hex", "font.hex"}, ExportCase{"font", 13, "basic", "font.bas"},
+                    ExportCase{"font", 14, "bbc", "font.bbc"}, ExportCase{"font", 15, "plus3", "font.p3d"},
+                    ExportCase{"a.hex", 0, "hex", "a.hex"}, ExportCase{"a.BAS", 0, "basic", "a.BAS"},
+                    ExportCase{"font", 99, "prg", "font.prg"}, ExportCase{"font", -1, "prg", "font.prg"}),
     [](const testing::TestParamInfo<ExportCase>& info) {
         return testName(info.param.fileName + "_" + std::to_string(info.param.filter + 1));
     });

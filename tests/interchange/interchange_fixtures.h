@@ -84,4 +84,41 @@ inline Bytes gzipOf(const Bytes& bytes) {
     return packed;
 }
 
+// One VDU 23 sequence a glyph: 23, the code, the 8 rows.
+inline Bytes bbcSoftFont(std::uint8_t code, const Bytes& rows) {
+    Bytes font;
+    for (std::size_t at = 0; at < rows.size(); at += 8, ++code) {
+        font.insert(font.end(), {23, code});
+        font.insert(font.end(), rows.begin() + static_cast<std::ptrdiff_t>(at),
+                    rows.begin() + static_cast<std::ptrdiff_t>(at + 8));
+    }
+    return font;
+}
+
+// The header's checksum made again: the sum of its first 127 bytes.
+inline Bytes withPlus3Checksum(Bytes file) {
+    unsigned sum = 0;
+    for (std::size_t i = 0; i < 127; ++i) sum += file[i];
+    file[127] = static_cast<std::uint8_t>(sum);
+    return file;
+}
+
+// A +3DOS file of CODE (type 3) loaded at 64000, its header agreeing with
+// its size; type sets BASIC's file type.
+inline Bytes plus3File(const Bytes& code, std::uint8_t type = 3) {
+    Bytes file(128, 0);
+    const std::string_view signature = "PLUS3DOS\x1A\x01";
+    std::copy(signature.begin(), signature.end(), file.begin());
+    const std::size_t length = 128 + code.size();
+    for (std::size_t i = 0; i < 4; ++i) file[11 + i] = static_cast<std::uint8_t>(length >> (8 * i));
+    file[15] = type;
+    file[16] = static_cast<std::uint8_t>(code.size());
+    file[17] = static_cast<std::uint8_t>(code.size() >> 8);
+    file[18] = 0x00;
+    file[19] = 0xFA;
+    file[21] = 0x80;
+    file.insert(file.end(), code.begin(), code.end());
+    return withPlus3Checksum(file);
+}
+
 }  // namespace fixtures

@@ -3,7 +3,7 @@
 //   interchange_tool import IN GLYPHS.bin
 //   interchange_tool sample KIND GLYPHS.bin OUT
 // FORMAT is a name of the format table (prg, psf1, psf2, bdf, png, c, 6502,
-// acme, z80, nasm); INK and PAPER are RRGGBB in hex. An import whose glyphs
+// acme, z80, nasm, yaff, hexdraw, hex, basic, bbc, plus3); INK and PAPER are RRGGBB in hex. An import whose glyphs
 // were cut says "cut" on standard error, and each note of the read on a line
 // of its own. A sample is a file of a format that is read, not written, made
 // as the tests make it, of the glyphs: KIND fnt (Windows font), fon (a
