@@ -41,20 +41,30 @@ ExportSettings settingsOf(const OutputOptions& options, const std::string& outpu
 
 }  // namespace
 
-std::optional<LoadedSet> loadInput(const std::string& name, const std::string& from, int at) {
+std::optional<LoadedSet> loadInput(const std::string& name, const std::string& from, const OptionValues& readOptions,
+                                   ExitStatus& failure, int at) {
+    failure = ExitStatus::BadInput;
     const formats::Outcome<std::vector<std::uint8_t>> input = readInput(name);
     if (!input.ok()) {
         reportInput(input.problem());
         return std::nullopt;
     }
+    ReadSettings settings;
+    for (const auto& [option, value] : readOptions) {
+        if (!value.empty()) settings.values.emplace_back(option, value);
+    }
     formats::Outcome<LoadedSet> loaded =
-        loadGlyphs(input.value(), name == "-" ? std::string_view() : name, namedFormat(from), at);
+        loadGlyphs(input.value(), name == "-" ? std::string_view() : name, namedFormat(from), settings, at);
     if (!loaded.ok()) {
         // Named as given: "-" is standard input.
         reportInput(name, loaded.problem().text);
+        if (loaded.problem().kind == formats::ProblemKind::BadInput) failure = ExitStatus::Usage;
         return std::nullopt;
     }
-    if (loaded.value().cutOutsideCell) reportInput(name, "set pixels outside the 8 x 8 cell were cut");
+    // A reader that says no more of its cut is named by the generic line.
+    if (loaded.value().cutOutsideCell && loaded.value().notes.empty()) {
+        reportInput(name, "set pixels outside the 8 x 8 cell were cut");
+    }
     for (const std::string& note : loaded.value().notes) reportInput(name, note);
     return std::move(loaded.value());
 }
@@ -76,7 +86,7 @@ ExitStatus exportGlyphsFor(const model::CharacterSet& set, model::GlyphRange ran
     const ExportSettings settings = settingsOf(options, output, inputName);
     ExportInput input = exportInputOf(set, range, settings);
     if (!applyFormatOptions(*format, options, output, input)) return ExitStatus::Usage;
-    formats::Outcome<std::vector<std::uint8_t>> written = format->write(input);
+    formats::Outcome<std::vector<std::uint8_t>> written = writeForFile(*format, input, output);
     if (!written.ok()) {
         reportOutput(output, written.problem().text);
         return ExitStatus::BadOutput;

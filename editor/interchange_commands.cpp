@@ -95,7 +95,8 @@ model::Changed importCommand(EditorState& state) {
         return model::nothing();
     }
     const model::Changed changed = model::writeGlyphs(state.set.glyphs, state.currentCode, read.value().glyphs);
-    if (read.value().cutOutsideCell) reportCutOutsideCell(choice.name);
+    // A reader that says no more of its cut is named by the generic message.
+    if (read.value().cutOutsideCell && read.value().notes.empty()) reportCutOutsideCell(choice.name);
     for (const std::string& note : read.value().notes) reportImportNote(note, choice.name);
     return changed;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "formats/outcome.h"
@@ -24,5 +25,11 @@ std::uint32_t gzipUnpackedSize(std::span<const std::uint8_t> bytes);
 std::vector<std::uint8_t> gunzipStart(std::span<const std::uint8_t> packed, std::size_t count);
 
 // Unpacks a gzip stream through zlib; what unpacks to more than limit bytes
-// fails, so that a small file cannot claim gigabytes.
-formats::Outcome<std::vector<std::uint8_t>> gunzip(std::span<const std::uint8_t> packed, std::size_t limit);
+// fails with tooLarge, so that a small file cannot claim gigabytes.
+formats::Outcome<std::vector<std::uint8_t>> gunzip(
+    std::span<const std::uint8_t> packed, std::size_t limit,
+    std::string_view tooLarge = "The file unpacks to more than a console font can hold.");
+
+// The bytes as one gzip member with no name and no time, as `gzip -n` packs
+// them, so that the same glyphs always give the same file.
+std::vector<std::uint8_t> gzipOf(std::span<const std::uint8_t> bytes);

@@ -341,7 +341,10 @@ TEST_F(FormatsMenuTest, BdfPixelsOutsideTheCellAreCutAndSaidOnce) {
             "ENDFONT\n"));
     importFile(name);
     EXPECT_EQ(headless::messages(),
-              (std::vector<Message>{{"Import", "Pixels outside the 8 x 8 cell were cut off.\n" + name}}));
+              (std::vector<Message>{{"Import",
+                                     "The font's cells are 10 x 8 pixels, not 8 x 8: 2 glyphs lost the set pixels "
+                                     "outside the top left 8 x 8.\n" +
+                                         name}}));
     EXPECT_EQ(glyphsOf(0, 1), (Bytes{0xFF, 0, 0, 0, 0, 0, 0, 0xFF, 0x80, 0, 0, 0, 0, 0, 0, 0}));
 }
 
