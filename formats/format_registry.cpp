@@ -154,10 +154,10 @@ formats::Outcome<ContentRead> readAs(const FileFormat& format, std::span<const s
                                      const ReadSettings& settings) {
     for (const auto& [name, value] : settings.values) {
         if (takesOption(format, name)) continue;
-        return formats::Problem{
-            formats::ProblemKind::BadInput,
-            "--" + name + " is for " + formatsTaking(name) + " files; this one is read as " + std::string(format.name),
-            {}};
+        return formats::Problem{formats::ProblemKind::BadInput,
+                                "The --" + name + " option is for " + formatsTaking(name) +
+                                    " files; this file is read as " + std::string(format.name) + ".",
+                                {}};
     }
     formats::Outcome<GlyphsRead> read =
         format.readWith != nullptr ? format.readWith(content, settings) : format.read(content);
@@ -205,6 +205,7 @@ formats::Outcome<GlyphsRead> importedGlyphs(std::span<const std::uint8_t> conten
 
 formats::Outcome<ContentRead> readContent(std::span<const std::uint8_t> content, std::string_view fileName,
                                           const FileFormat* from, const ReadSettings& settings) {
+    if (content.empty()) return readError("The file is empty.");
     return readFound(content, fileName, from, settings);
 }
 

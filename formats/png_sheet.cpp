@@ -170,7 +170,7 @@ std::variant<GridHint, std::string> gridHintOf(const ReadSettings& settings) {
     GridHint hint;
     if (const std::optional<std::string_view> cell = settingOf(settings, "cell")) {
         const std::optional<GridHint> size = parseCellSize(*cell);
-        if (!size) return "--cell " + std::string(*cell) + " is not a cell size WxH of 1 to 4096 pixels a side.";
+        if (!size) return "--cell " + std::string(*cell) + " is not a cell size WxH of 8 to 4096 pixels a side.";
         hint = *size;
     }
     if (const std::optional<std::string_view> scale = settingOf(settings, "scale")) {
@@ -308,7 +308,7 @@ bool validSheetScale(std::string_view text) { return parseSheetScale(text).has_v
 
 constexpr std::array<ReadOption, 2> pngReadOptions{{
     {"cell", "A PNG sheet's cell: its glyph with the gap after it, in picture pixels (16x16 for a sheet at scale 2)",
-     "WxH", "a cell size WxH of 1 to 4096 pixels a side", validCellSize},
+     "WxH", "a cell size WxH of 8 to 4096 pixels a side", validCellSize},
     {"scale", "Picture pixels per glyph pixel of a PNG sheet read", "K", "a scale from 1 to 64", validSheetScale},
 }};
 

@@ -221,10 +221,11 @@ std::variant<SheetGrid, std::string> hintedGrid(const Picture& picture, const Gr
     return grid;
 }
 
-std::optional<std::uint32_t> wholeNumber(std::string_view text, std::uint32_t largest) {
+std::optional<std::uint32_t> wholeNumber(std::string_view text, std::uint32_t smallest, std::uint32_t largest) {
     std::uint32_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value == 0 || value > largest) {
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < smallest ||
+        value > largest) {
         return std::nullopt;
     }
     return value;
@@ -245,10 +246,10 @@ std::variant<SheetGrid, std::string> findSheetGrid(const Picture& picture, const
 std::optional<GridHint> parseCellSize(std::string_view text) {
     const std::size_t cross = text.find_first_of("xX");
     if (cross == std::string_view::npos) return std::nullopt;
-    const std::optional<std::uint32_t> width = wholeNumber(text.substr(0, cross), largestCellSide);
-    const std::optional<std::uint32_t> height = wholeNumber(text.substr(cross + 1), largestCellSide);
+    const std::optional<std::uint32_t> width = wholeNumber(text.substr(0, cross), 8, largestCellSide);
+    const std::optional<std::uint32_t> height = wholeNumber(text.substr(cross + 1), 8, largestCellSide);
     if (!width || !height) return std::nullopt;
     return GridHint{*width, *height, 0};
 }
 
-std::optional<std::uint32_t> parseSheetScale(std::string_view text) { return wholeNumber(text, largestScale); }
+std::optional<std::uint32_t> parseSheetScale(std::string_view text) { return wholeNumber(text, 1, largestScale); }

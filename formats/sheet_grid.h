@@ -43,7 +43,7 @@ struct GridHint {
 // only one grid fits. The problem is a sentence naming the picture's size.
 std::variant<SheetGrid, std::string> findSheetGrid(const Picture& picture, const GridHint& hint);
 
-// "16x16" as a cell of 16 x 16 picture pixels, each side 1 to 4096.
+// "16x16" as a cell of 16 x 16 picture pixels, each side 8 to 4096.
 std::optional<GridHint> parseCellSize(std::string_view text);
 // "2" as the scale 2, from 1 to 64.
 std::optional<std::uint32_t> parseSheetScale(std::string_view text);
