@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <functional>
 #include <numeric>
 #include <vector>
@@ -164,13 +165,39 @@ std::string sidesProblem(const Picture& picture) {
     return "The picture is " + sizeText(picture) + " pixels; its sides must be multiples of 8.";
 }
 
-// The grid only one way of laying cells fits, with one frame colour. A
-// picture of one colour shows no cells to tell from a frame.
-std::variant<SheetGrid, std::string> foundGrid(const Picture& picture) {
-    if (std::adjacent_find(picture.pixels.begin(), picture.pixels.end(), std::not_equal_to<>()) ==
-        picture.pixels.end()) {
-        return sidesProblem(picture);
+// How many colours the cells' pixels have, counted up to a few: a grid
+// that cuts through the gaps takes their colour into its cells.
+std::size_t cellColours(const Picture& picture, const SheetGrid& grid) {
+    constexpr std::size_t enough = 4;
+    std::vector<std::uint32_t> colours;
+    const std::uint32_t side = 8 * grid.scale;
+    for (std::uint32_t cellY = 0; cellY < grid.down.count; ++cellY) {
+        for (std::uint32_t cellX = 0; cellX < grid.across.count; ++cellX) {
+            const std::uint32_t left = grid.across.margin + cellX * grid.across.pitch;
+            const std::uint32_t top = grid.down.margin + cellY * grid.down.pitch;
+            for (std::uint32_t y = top; y < top + side; ++y) {
+                for (std::uint32_t x = left; x < left + side; ++x) {
+                    const std::uint32_t colour = pixelAt(picture, x, y);
+                    if (std::find(colours.begin(), colours.end(), colour) != colours.end()) continue;
+                    colours.push_back(colour);
+                    if (colours.size() == enough) return enough;
+                }
+            }
+        }
     }
+    return colours.size();
+}
+
+std::string ambiguity(const Picture& picture) {
+    return "The picture is " + sizeText(picture) +
+           " pixels, and its cells could lie in more than one way; say how with --cell WxH.";
+}
+
+constexpr std::size_t manyGrids = 16;
+
+// The grids whose gaps and margins are one colour, at one scale, with whole
+// blocks; at most manyGrids, more being as ambiguous as two.
+std::vector<SheetGrid> fittingGrids(const Picture& picture) {
     const std::vector<AxisFit> across = axisFits(FrameLines(lineColours(picture, true)));
     const std::vector<AxisFit> down = axisFits(FrameLines(lineColours(picture, false)));
     std::vector<SheetGrid> grids;
@@ -180,14 +207,33 @@ std::variant<SheetGrid, std::string> foundGrid(const Picture& picture) {
             const SheetGrid grid{a.axis, d.axis, a.scale};
             if (!blocksAreWhole(picture, grid)) continue;
             grids.push_back(grid);
-            if (grids.size() > 1) {
-                return "The picture is " + sizeText(picture) +
-                       " pixels, and its cells could lie in more than one way; say how with --cell WxH.";
-            }
+            if (grids.size() == manyGrids) return grids;
         }
     }
+    return grids;
+}
+
+// The grid only one way of laying cells fits, with one frame colour; of
+// several, the one whose cells hold the fewest colours. A picture of one
+// colour shows no cells to tell from a frame.
+std::variant<SheetGrid, std::string> foundGrid(const Picture& picture) {
+    if (std::adjacent_find(picture.pixels.begin(), picture.pixels.end(), std::not_equal_to<>()) ==
+        picture.pixels.end()) {
+        return sidesProblem(picture);
+    }
+    const std::vector<SheetGrid> grids = fittingGrids(picture);
     if (grids.empty()) return sidesProblem(picture);
-    return grids.front();
+    if (grids.size() == manyGrids) return ambiguity(picture);
+    std::size_t fewest = SIZE_MAX;
+    std::vector<const SheetGrid*> best;
+    for (const SheetGrid& grid : grids) {
+        const std::size_t colours = cellColours(picture, grid);
+        if (colours < fewest) best.clear();
+        if (colours <= fewest) best.push_back(&grid);
+        fewest = std::min(fewest, colours);
+    }
+    if (best.size() > 1) return ambiguity(picture);
+    return *best.front();
 }
 
 GridAxis hintedAxis(std::uint32_t side, std::uint32_t pitch, std::uint32_t glyphSide) {
