@@ -114,8 +114,9 @@ private:
         std::vector<std::string> said;
         if (cutGlyphs_ > 0) said.push_back(cutNote());
         if (declaredCount_ && *declaredCount_ != glyphCount_) {
-            said.push_back("The font's CHARS says it holds " + std::to_string(*declaredCount_) + " glyphs, but " +
-                           std::to_string(glyphCount_) + (glyphCount_ == 1 ? " was" : " were") + " found.");
+            said.push_back("The font's CHARS says it holds " + std::to_string(*declaredCount_) +
+                           (*declaredCount_ == 1 ? " glyph, but " : " glyphs, but ") + std::to_string(glyphCount_) +
+                           (glyphCount_ == 1 ? " was" : " were") + " found.");
         }
         if (!repeatedCodes_.empty()) said.push_back(repeatNote());
         return said;

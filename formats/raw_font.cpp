@@ -19,10 +19,10 @@ formats::Outcome<GlyphsRead> readRawFont(std::span<const std::uint8_t> bytes) {
     const std::span<const std::uint8_t> taken = bytes.first(std::min(bytes.size(), maxGlyphs * glyphBytes));
     GlyphsRead read{{taken.begin(), taken.end()}};
     read.glyphs.resize((taken.size() + glyphBytes - 1) / glyphBytes * glyphBytes, 0);
-    if (bytes.size() > taken.size()) {
+    if (const std::size_t left = bytes.size() - taken.size(); left > 0) {
         read.notes.push_back("The file holds " + std::to_string(bytes.size()) + " bytes: its first " +
-                             std::to_string(maxGlyphs) + " glyphs came in and the " +
-                             std::to_string(bytes.size() - taken.size()) + " bytes after them were left.");
+                             std::to_string(maxGlyphs) + " glyphs came in and the " + std::to_string(left) +
+                             (left == 1 ? " byte after them was left." : " bytes after them were left."));
     }
     return read;
 }
