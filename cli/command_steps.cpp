@@ -32,9 +32,9 @@ ExportSettings settingsOf(const OutputOptions& options, const std::string& outpu
     if (!options.ink.empty()) settings.ink = parseColour(options.ink);
     if (!options.paper.empty()) settings.paper = parseColour(options.paper);
     settings.scale = options.scale;
-    // Labels and font names come from the file's name, as "font.s" gives
-    // "font_glyphs".
-    const std::string stem(stemOf(output != "-" ? std::string_view(output) : inputName));
+    // Labels and font names come from the file's name, as "font.s" and
+    // "font.s.gz" give "font_glyphs".
+    const std::string stem(stemOf(withoutGzipEnding(output != "-" ? std::string_view(output) : inputName)));
     if (!stem.empty() && stem != "-") settings.name = stem;
     return settings;
 }
