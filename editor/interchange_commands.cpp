@@ -66,7 +66,7 @@ bool askFormatOptions(const FileFormat& format, ExportInput& input) {
 }
 
 void writeExport(const ExportChoice& choice, const ExportInput& input) {
-    formats::Outcome<std::vector<std::uint8_t>> written = choice.format->write(input);
+    formats::Outcome<std::vector<std::uint8_t>> written = writeForFile(*choice.format, input, choice.fileName);
     if (!written.ok()) {
         // A writer is given glyphs, not the file they go to.
         written.problem().file = choice.fileName;

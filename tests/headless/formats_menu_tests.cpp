@@ -8,6 +8,7 @@
 
 #include "editor/interchange_commands.h"
 #include "formats/format_registry.h"
+#include "formats/gzip.h"
 #include "formats/import_file.h"
 #include "interchange_fixtures.h"
 #include "program_harness.h"
@@ -142,6 +143,8 @@ std::vector<ImportCase> importCases() {
         {"Psf1", "font.psf", psf1Font(all), all},
         {"Psf2", "font.psfu", psf2Font(three), three},
         {"Psf2Gzip", "font.psf.gz", fixtures::gzipOf(psf2Font(three)), three},
+        {"BdfGzip", "font.bdf.gz", fixtures::gzipOf(fixtures::bytesOf(twoGlyphsBdf)), twoGlyphs},
+        {"PngGzipNamedPsf", "font.psf.gz", fixtures::gzipOf(twoGlyphsPng()), twoGlyphs},
         {"Bdf", "font.bdf", fixtures::bytesOf(twoGlyphsBdf), twoGlyphs},
         {"Png", "sheet.png", twoGlyphsPng(), twoGlyphs},
         {"C", "font.c",
@@ -300,6 +303,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "A glyph has no ENDCHAR."},
         BadImport{"SourceOver255", "big.c", fixtures::bytesOf("{0x18, 256, 0x00}"), "The number 256 is over 255."},
         BadImport{"NoFormat", "notes.txt", fixtures::bytesOf("hello"),
+                  "The file is in none of the formats that import."},
+        BadImport{"Zip", "fonts.zip", Bytes{'P', 'K', 3, 4, 20, 0, 0, 0, 8, 0, 0, 0},
+                  "The file is a zip archive. Unpack it and read the font inside."},
+        BadImport{"GzipBomb", "bomb.bdf.gz", fixtures::gzipOf(Bytes(17 * 1024 * 1024, 0)),
+                  "The file unpacks to more than 16 MiB, more than any font file holds."},
+        BadImport{"RawGzip", "font.fnt.gz", fixtures::gzipOf(Bytes(64, 0x18)),
                   "The file is in none of the formats that import."}),
     [](const testing::TestParamInfo<BadImport>& info) { return info.param.name; });
 
@@ -424,6 +433,28 @@ TEST_P(ExtensionTest, TheNamesExtensionDecidesWhereItNamesAFormat) {
     EXPECT_EQ(readBytes(name), libraryExport(c.format, 0, 255, 0x3000));
     EXPECT_EQ(headless::messages(), std::vector<Message>{});
 }
+
+class PackedExportTest : public ExportTest, public testing::WithParamInterface<ExtensionCase> {};
+
+TEST_P(PackedExportTest, ANameEndingGzIsWrittenGzippedInTheFormatOfTheNameBefore) {
+    const ExtensionCase& c = GetParam();
+    const std::string name = folder.file(c.fileName);
+    exportFile(name, c.filterIndex, "$3000");
+    const Bytes written = readBytes(name);
+    ASSERT_TRUE(hasGzipHeader(written));
+    EXPECT_EQ(gunzip(written, 1 << 24).value(), libraryExport(c.format, 0, 255, 0x3000));
+    EXPECT_EQ(headless::messages(), std::vector<Message>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, PackedExportTest,
+                         testing::Values(ExtensionCase{"a.bdf.gz", 0, "bdf"}, ExtensionCase{"a.psf.gz", 1, "psf1"},
+                                         ExtensionCase{"a.psf.GZ", 2, "psf2"},
+                                         ExtensionCase{"a.gz", 5, exportFormats()[5]->name}),
+                         [](const testing::TestParamInfo<ExtensionCase>& info) {
+                             std::string name = info.param.fileName + "_" + std::to_string(info.param.filterIndex);
+                             for (char& c : name) c = c == '.' ? '_' : c;
+                             return name;
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Names, ExtensionTest,
                          testing::Values(ExtensionCase{"a.bdf", 0, "bdf"}, ExtensionCase{"a.PNG", 5, "png"},
