@@ -180,7 +180,8 @@ std::string footer() {
     for (std::size_t i = 0; i < entries.size(); ++i) words.push_back(entries[i] + (i + 1 < entries.size() ? "," : "."));
     std::string_view rule =
         "An input's format is found from its content, then its name; an output's from --to, then its "
-        "name (with -, the input's).";
+        "name (with -, the input's). A gzip'ed input is read as what it holds; an output named *.gz is written "
+        "gzip'ed.";
     for (std::size_t space = rule.find(' '); !rule.empty(); space = rule.find(' ')) {
         words.emplace_back(rule.substr(0, space));
         rule.remove_prefix(space == std::string_view::npos ? rule.size() : space + 1);
