@@ -31,7 +31,8 @@ TEST(PackedOutput, ANameEndingGzIsWrittenGzippedInEveryFormat) {
     folder.write("font.fnt", glyphs);
     for (const std::string format : {"psf2", "bdf", "raw", "c"}) {
         // Of one stem: labels and font names come from it.
-        const std::string plain = "font-" + format + "." + format;
+        std::string plain = "font-";
+        plain.append(format).append(".").append(format);
         const std::string packed = plain + ".gz";
         ASSERT_EQ(runCli(folder, {"convert", "font.fnt", "--to", format, "-o", plain}).status, 0) << format;
         const CliRun run = runCli(folder, {"convert", "font.fnt", "--to", format, "-o", packed});
@@ -71,6 +72,17 @@ TEST(PackedInput, AFileGzippedByGzipIsReadAsWhatItHolds) {
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(readBytes(folder.file("back.fnt")), glyphs) << input;
     }
+}
+
+TEST(PackedInput, IntoAFolderAPackedInputIsNamedWithoutItsGz) {
+    TempFolder folder;
+    const Bytes glyphs = countingBytes(2048);
+    folder.write("font.fnt", glyphs);
+    ASSERT_EQ(runCli(folder, {"convert", "font.fnt", "-o", "font.bdf.gz"}).status, 0);
+    std::filesystem::create_directory(folder.file("out"));
+    const CliRun run = runCli(folder, {"convert", "font.bdf.gz", "--out-dir", "out", "--to", "psf2"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(readBytes(folder.file("out/font.psf")), psf2Of(glyphs));
 }
 
 TEST(UnreadContent, AZipIsRefusedByNameWithNoOutputUnlessRawIsAsked) {

@@ -83,7 +83,9 @@ TEST(FoundGrid, TheWriterScaledSheetsReadBack) {
     }
 }
 
-ReadSettings settingsOf(std::vector<std::pair<std::string, std::string>> values) { return ReadSettings{values}; }
+ReadSettings settingsOf(const std::vector<std::pair<std::string, std::string>>& values) {
+    return ReadSettings{values};
+}
 
 struct HintCase {
     std::string what;
