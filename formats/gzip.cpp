@@ -44,7 +44,7 @@ namespace {
 // Room for what the trailer says the file unpacks to, which may lie, and
 // never more than a byte past the limit.
 std::size_t firstRoom(std::span<const std::uint8_t> packed, std::size_t limit) {
-    constexpr std::size_t smallestRoom = 64 * 1024;
+    constexpr std::size_t smallestRoom = 4096;
     const std::size_t claimed = std::size_t{gzipUnpackedSize(packed)} + 1;
     return std::min(std::max(claimed, smallestRoom), limit + 1);
 }
