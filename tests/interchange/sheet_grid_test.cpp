@@ -83,9 +83,7 @@ TEST(FoundGrid, TheWriterScaledSheetsReadBack) {
     }
 }
 
-ReadSettings settingsOf(const std::vector<std::pair<std::string, std::string>>& values) {
-    return ReadSettings{values};
-}
+ReadSettings settingsOf(const std::vector<std::pair<std::string, std::string>>& values) { return ReadSettings{values}; }
 
 struct HintCase {
     std::string what;
