@@ -171,11 +171,11 @@ formats::Outcome<ContentRead> readUnpacked(std::span<const std::uint8_t> content
 // The rule on the content as it is, gzip'ed or not.
 formats::Outcome<ContentRead> readFound(std::span<const std::uint8_t> content, std::string_view fileName,
                                         const FileFormat* from, const ReadSettings& settings) {
-    if (from != nullptr && (from->readsGzip || !hasGzipSignature(content))) return readAs(*from, content, settings);
+    if (from != nullptr && (from->readsGzip || !looksGzipped(content))) return readAs(*from, content, settings);
     if (from == nullptr) {
         if (const FileFormat* accepting = acceptingFormat(content)) return readAs(*accepting, content, settings);
     }
-    if (hasGzipSignature(content)) return readUnpacked(content, fileName, from, settings);
+    if (looksGzipped(content)) return readUnpacked(content, fileName, from, settings);
     if (const ContentSignature* unread = unreadContentOf(content)) return readError(unreadContentMessage(*unread));
     return readAs(formatOfName(fileName), content, settings);
 }

@@ -18,6 +18,17 @@ bool hasGzipHeader(std::span<const std::uint8_t> bytes) {
            (bytes[3] & unknownFlags) == 0;
 }
 
+bool looksGzipped(std::span<const std::uint8_t> bytes) {
+    constexpr std::size_t extraFlagsAt = 8;
+    constexpr std::uint8_t lastKnownSystem = 13;
+    constexpr std::uint8_t unknownSystem = 255;
+    if (!hasGzipHeader(bytes)) return false;
+    const std::uint8_t extraFlags = bytes[extraFlagsAt];
+    const std::uint8_t system = bytes[extraFlagsAt + 1];
+    return (extraFlags == 0 || extraFlags == 2 || extraFlags == 4) &&
+           (system <= lastKnownSystem || system == unknownSystem);
+}
+
 std::uint32_t gzipUnpackedSize(std::span<const std::uint8_t> bytes) {
     if (!hasGzipHeader(bytes)) return 0;
     const std::span<const std::uint8_t> size = bytes.last(4);

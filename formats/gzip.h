@@ -17,6 +17,10 @@ inline constexpr std::size_t gzipSmallestFile = 18;
 // Whether the bytes can be a whole gzip file: deflate with known flags, and
 // room for the header and the trailer.
 bool hasGzipHeader(std::span<const std::uint8_t> bytes);
+// Whether the bytes have a whole gzip header as gzip and zlib write it:
+// hasGzipHeader, and extra flags and an operating system of known values,
+// which glyph rows that begin like a signature rarely have.
+bool looksGzipped(std::span<const std::uint8_t> bytes);
 // What the trailer says the file unpacks to (modulo 4 GiB); 0 when it has
 // none.
 std::uint32_t gzipUnpackedSize(std::span<const std::uint8_t> bytes);

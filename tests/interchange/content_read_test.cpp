@@ -21,6 +21,13 @@ const Bytes oneGlyphBdf = fixtures::bytesOf(
 const Bytes rawFont = fixtures::patternGlyphs(4);
 const Bytes zipStart{'P', 'K', 3, 4, 20, 0, 0, 0, 8, 0, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46};
 
+Bytes rawLikeGzipFont() {
+    Bytes font{0x1F, 0x8B, 0x08, 0x00};
+    font.resize(2048, 0x3C);
+    return font;
+}
+const Bytes rawLikeGzip = rawLikeGzipFont();
+
 Bytes psf2Font() {
     const Bytes glyphs = fixtures::patternGlyphs(256);
     ExportInput input;
@@ -70,7 +77,10 @@ INSTANTIATE_TEST_SUITE_P(
                  fixtures::patternGlyphs(256)},
         ReadCase{"bdf_asked_for", gzipOf(oneGlyphBdf), "x", "bdf", "bdf (gzip)", readBdf(oneGlyphBdf).value().glyphs},
         ReadCase{"raw_asked_for_of_a_zip", zipStart, "font.zip", "raw", "raw", padded(zipStart)},
-        ReadCase{"raw_without_a_signature", rawFont, "font.bin", "", "raw", rawFont}),
+        ReadCase{"raw_without_a_signature", rawFont, "font.bin", "", "raw", rawFont},
+        // Glyph rows that begin as gzip's signature and deflate method, but
+        // whose header goes on as no gzip writes it.
+        ReadCase{"raw_like_gzip", rawLikeGzip, "font.chr", "", "raw", rawLikeGzip}),
     [](const testing::TestParamInfo<ReadCase>& info) { return info.param.what; });
 
 struct RefusalCase {
