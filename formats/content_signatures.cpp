@@ -65,6 +65,9 @@ bool isBmp(Bytes bytes) {
     return startsWithText(bytes, "BM") && bytes.size() >= 14 && littleEndian32(bytes, 2) == bytes.size();
 }
 
+// X11's compiled fonts; a row that reads them comes first and wins.
+bool isPcf(Bytes bytes) { return startsWith(bytes, {1, 'f', 'c', 'p'}); }
+
 bool isWoff(Bytes bytes) { return startsWithText(bytes, "wOFF") || startsWithText(bytes, "wOF2"); }
 
 // The table directory of a TrueType or OpenType font: its version, then a
@@ -84,7 +87,7 @@ bool isSfnt(Bytes bytes) {
 constexpr std::string_view unpackFirst = "Unpack it and read the font inside.";
 constexpr std::string_view notAGlyphFile = "It is no font file.";
 
-const std::array<ContentSignature, 16> signatures{{
+const std::array<ContentSignature, 17> signatures{{
     {"a zip archive", unpackFirst, isZip},
     {"a 7-Zip archive", unpackFirst, is7z},
     {"a RAR archive", unpackFirst, isRar},
@@ -98,6 +101,7 @@ const std::array<ContentSignature, 16> signatures{{
     {"a BMP picture", "Save it as PNG to read it as a sheet of glyphs.", isBmp},
     {"a TrueType or OpenType font", "Its outlines are no 8 x 8 glyphs; export it as BDF at 8 x 8 first.", isSfnt},
     {"a WOFF web font", "Its outlines are no 8 x 8 glyphs; export it as BDF at 8 x 8 first.", isWoff},
+    {"an X11 PCF font", "Convert it to BDF with pcf2bdf and read that.", isPcf},
     {"a PDF document", notAGlyphFile, isPdf},
     {"a program (ELF)", notAGlyphFile, isElf},
     // Placed last: its magic sits deep in the file.

@@ -191,6 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SignatureCase{"truetype", withSize({0, 1, 0, 0, 0, 10, 0, 128, 0, 3, 0, 32}, 64),
                                   "a TrueType or OpenType font"},
                     SignatureCase{"pdf", withSize(fixtures::bytesOf("%PDF-1.4"), 32), "a PDF document"},
+                    SignatureCase{"pcf", withSize({1, 'f', 'c', 'p', 8, 0, 0, 0}, 64), "an X11 PCF font"},
                     // Glyph rows that begin like a signature but do not bear it out.
                     SignatureCase{"raw_like_bmp", withSize({'B', 'M'}, 2048), ""},
                     SignatureCase{"raw_like_bzip2", withSize(fixtures::bytesOf("BZh9"), 2048), ""},
