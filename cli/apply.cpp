@@ -10,8 +10,9 @@ ExitStatus runApply(const ApplyOptions& options) {
         reportInput(options.input, "apply needs -o OUT");
         return ExitStatus::Usage;
     }
-    std::optional<LoadedSet> loaded = loadInput(options.input, options.out.from);
-    if (!loaded) return ExitStatus::BadInput;
+    ExitStatus failure = ExitStatus::BadInput;
+    std::optional<LoadedSet> loaded = loadInput(options.input, options.out.from, options.out.readOptions, failure);
+    if (!loaded) return failure;
     const model::GlyphRange range = rangeOr(options.out.range, loaded->filled);
     const std::vector<model::GlyphTransform> transforms =
         parseTransforms(options.operations).value_or(std::vector<model::GlyphTransform>{});

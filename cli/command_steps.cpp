@@ -32,29 +32,39 @@ ExportSettings settingsOf(const OutputOptions& options, const std::string& outpu
     if (!options.ink.empty()) settings.ink = parseColour(options.ink);
     if (!options.paper.empty()) settings.paper = parseColour(options.paper);
     settings.scale = options.scale;
-    // Labels and font names come from the file's name, as "font.s" gives
-    // "font_glyphs".
-    const std::string stem(stemOf(output != "-" ? std::string_view(output) : inputName));
+    // Labels and font names come from the file's name, as "font.s" and
+    // "font.s.gz" give "font_glyphs".
+    const std::string stem(stemOf(withoutGzipEnding(output != "-" ? std::string_view(output) : inputName)));
     if (!stem.empty() && stem != "-") settings.name = stem;
     return settings;
 }
 
 }  // namespace
 
-std::optional<LoadedSet> loadInput(const std::string& name, const std::string& from, int at) {
+std::optional<LoadedSet> loadInput(const std::string& name, const std::string& from, const OptionValues& readOptions,
+                                   ExitStatus& failure, int at) {
+    failure = ExitStatus::BadInput;
     const formats::Outcome<std::vector<std::uint8_t>> input = readInput(name);
     if (!input.ok()) {
         reportInput(input.problem());
         return std::nullopt;
     }
+    ReadSettings settings;
+    for (const auto& [option, value] : readOptions) {
+        if (!value.empty()) settings.values.emplace_back(option, value);
+    }
     formats::Outcome<LoadedSet> loaded =
-        loadGlyphs(input.value(), name == "-" ? std::string_view() : name, namedFormat(from), at);
+        loadGlyphs(input.value(), name == "-" ? std::string_view() : name, namedFormat(from), settings, at);
     if (!loaded.ok()) {
         // Named as given: "-" is standard input.
         reportInput(name, loaded.problem().text);
+        if (loaded.problem().kind == formats::ProblemKind::BadInput) failure = ExitStatus::Usage;
         return std::nullopt;
     }
-    if (loaded.value().cutOutsideCell) reportInput(name, "set pixels outside the 8 x 8 cell were cut");
+    // A reader that says no more of its cut is named by the generic line.
+    if (loaded.value().cutOutsideCell && loaded.value().notes.empty()) {
+        reportInput(name, "set pixels outside the 8 x 8 cell were cut");
+    }
     for (const std::string& note : loaded.value().notes) reportInput(name, note);
     return std::move(loaded.value());
 }
@@ -80,7 +90,7 @@ ExitStatus exportGlyphsFor(const model::CharacterSet& set, model::GlyphRange ran
     const ExportSettings settings = settingsOf(options, output, inputName);
     ExportInput input = exportInputOf(set, range, settings);
     if (!applyFormatOptions(*format, options, output, input)) return ExitStatus::Usage;
-    formats::Outcome<std::vector<std::uint8_t>> written = format->write(input);
+    formats::Outcome<std::vector<std::uint8_t>> written = writeForFile(*format, input, output);
     if (!written.ok()) {
         reportOutput(output, written.problem().text);
         return ExitStatus::BadOutput;

@@ -12,9 +12,11 @@
 #include "cli/glyph_sets.h"
 
 // Reads the file (or standard input for "-") into a set; reports a file that
-// cannot be read or understood, and cut pixels. from is a format name or
-// empty.
-std::optional<LoadedSet> loadInput(const std::string& name, const std::string& from, int at = 0);
+// cannot be read or understood, and the reader's notes. from is a format name
+// or empty; readOptions go to its reader. On a failure, failure says how
+// grave: BadInput for the file, Usage for an option its format does not take.
+std::optional<LoadedSet> loadInput(const std::string& name, const std::string& from, const OptionValues& readOptions,
+                                   ExitStatus& failure, int at = 0);
 
 // The range the options name, else the fallback.
 model::GlyphRange rangeOr(const std::string& text, model::GlyphRange fallback);

@@ -10,6 +10,9 @@
 
 #include "cli/exit_status.h"
 
+// Option values by name, as given; an option not given is absent.
+using OptionValues = std::map<std::string, std::string, std::less<>>;
+
 // The options every command that writes glyphs shares.
 struct OutputOptions {
     std::string output;  // -o
@@ -18,7 +21,9 @@ struct OutputOptions {
     std::string range;   // --range, empty for the codes the input filled
     // The formats' options (--load-address) by name; empty or absent for
     // the option's default.
-    std::map<std::string, std::string, std::less<>> formatOptions;
+    OptionValues formatOptions;
+    // The read options of the formats (--cell), given to the input's reader.
+    OptionValues readOptions;
     std::string ink;
     std::string paper;
     int scale = 1;
@@ -51,6 +56,7 @@ ExitStatus runApply(const ApplyOptions& options);
 struct InfoOptions {
     std::string input;
     std::string from;
+    OptionValues readOptions;
     bool json = false;
     std::string map;
     std::string mapSize;
@@ -61,6 +67,7 @@ struct RenderOptions {
     std::string input;
     std::string from;
     bool grid = false;  // the whole set as its 16 x 16 grid
+    OptionValues readOptions;
     std::string text;
     std::string map;
     std::string mapSize;
@@ -76,6 +83,7 @@ struct DiffOptions {
     std::string first;
     std::string second;
     std::string from;
+    OptionValues readOptions;
     std::string range;
 };
 ExitStatus runDiff(const DiffOptions& options);

@@ -13,8 +13,10 @@
 namespace {
 
 ExitStatus convertOne(const std::string& input, const std::string& output, const ConvertOptions& options) {
-    const std::optional<LoadedSet> loaded = loadInput(input, options.out.from, options.at);
-    if (!loaded) return ExitStatus::BadInput;
+    ExitStatus failure = ExitStatus::BadInput;
+    const std::optional<LoadedSet> loaded =
+        loadInput(input, options.out.from, options.out.readOptions, failure, options.at);
+    if (!loaded) return failure;
     return writeGlyphs(loaded->set, rangeOr(options.out.range, loaded->filled), output, options.out, loaded->format,
                        input);
 }
@@ -32,9 +34,11 @@ struct Converted {
 void convertForFolder(const std::string& input, const ConvertOptions& options, const FileFormat& format,
                       Converted& converted) {
     const HeldMessages held(converted.messages);
-    const std::optional<LoadedSet> loaded = loadInput(input, options.out.from, options.at);
+    ExitStatus failure = ExitStatus::BadInput;
+    const std::optional<LoadedSet> loaded =
+        loadInput(input, options.out.from, options.out.readOptions, failure, options.at);
     if (!loaded) {
-        converted.status = ExitStatus::BadInput;
+        converted.status = failure;
         return;
     }
     converted.output = nameInFolder(options.outDir, input, format);

@@ -20,9 +20,12 @@ ExitStatus runDiff(const DiffOptions& options) {
         reportInput(options.first, "can be only one of the two inputs");
         return ExitStatus::Usage;
     }
-    const std::optional<LoadedSet> first = loadInput(options.first, options.from);
-    const std::optional<LoadedSet> second = loadInput(options.second, options.from);
-    if (!first || !second) return ExitStatus::BadInput;
+    ExitStatus firstFailure = ExitStatus::BadInput;
+    ExitStatus secondFailure = ExitStatus::BadInput;
+    const std::optional<LoadedSet> first = loadInput(options.first, options.from, options.readOptions, firstFailure);
+    const std::optional<LoadedSet> second = loadInput(options.second, options.from, options.readOptions, secondFailure);
+    if (!first || !second)
+        return graver(first ? ExitStatus::Done : firstFailure, second ? ExitStatus::Done : secondFailure);
     const model::GlyphRange range = rangeOr(options.range, {0, model::glyphCount - 1});
     bool differ = false;
     for (int code = range.first; code <= range.last; ++code) {

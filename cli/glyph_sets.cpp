@@ -19,25 +19,25 @@ void place(LoadedSet& loaded, std::span<const std::uint8_t> glyphs, int at) {
 namespace {
 
 formats::Outcome<LoadedSet> loadedSet(std::span<const std::uint8_t> content, std::string_view fileName,
-                                      const FileFormat* from, int at) {
+                                      const FileFormat* from, const ReadSettings& settings, int at) {
     if (content.empty()) return readError("The file is empty.");
-    const FileFormat& format = from != nullptr ? *from : detectFormat(content, fileName);
-    const formats::Outcome<GlyphsRead> read = format.read(content);
+    const formats::Outcome<ContentRead> read = readContent(content, fileName, from, settings);
     if (!read.ok()) return read.problem();
-    if (read.value().glyphs.empty()) return readError("The file holds no glyphs.");
+    const GlyphsRead& glyphs = read.value().glyphs;
+    if (glyphs.glyphs.empty()) return readError("The file holds no glyphs.");
     LoadedSet loaded;
-    loaded.format = knownAs(format, content);
-    loaded.cutOutsideCell = read.value().cutOutsideCell;
-    loaded.notes = read.value().notes;
-    place(loaded, read.value().glyphs, at);
+    loaded.format = read.value().knownAs;
+    loaded.cutOutsideCell = glyphs.cutOutsideCell;
+    loaded.notes = glyphs.notes;
+    place(loaded, glyphs.glyphs, at);
     return loaded;
 }
 
 }  // namespace
 
 formats::Outcome<LoadedSet> loadGlyphs(std::span<const std::uint8_t> content, std::string_view fileName,
-                                       const FileFormat* from, int at) {
-    formats::Outcome<LoadedSet> loaded = loadedSet(content, fileName, from, at);
+                                       const FileFormat* from, const ReadSettings& settings, int at) {
+    formats::Outcome<LoadedSet> loaded = loadedSet(content, fileName, from, settings, at);
     if (!loaded.ok()) loaded.problem().file = fileName;
     return loaded;
 }

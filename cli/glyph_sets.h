@@ -17,16 +17,17 @@
 struct LoadedSet {
     model::CharacterSet set;           // glyphs the input did not reach are blank
     model::GlyphRange filled;          // the codes the input wrote
-    std::string format;                // what it was read as: "raw", "psf2", "bdf"...
+    std::string format;                // what it was read as: "raw", "psf2", "bdf (gzip)"...
     bool cutOutsideCell = false;       // set pixels of a BDF glyph fell outside the cell
     std::vector<std::string> notes{};  // the reader's sentences for the user, as a short last glyph
 };
 
-// Reads the content, in the format asked for or else the detected one, into
-// a blank set from the code at on, clamped to the end of the set; a short
-// raw file fills only what it has. A problem names the file.
+// Reads the content, in the format asked for or else the one the registry's
+// rule finds, with the read's settings, into a blank set from the code at
+// on, clamped to the end of the set; a short raw file fills only what it
+// has. A problem names the file.
 formats::Outcome<LoadedSet> loadGlyphs(std::span<const std::uint8_t> content, std::string_view fileName,
-                                       const FileFormat* from, int at);
+                                       const FileFormat* from, const ReadSettings& settings, int at);
 
 // What an export takes besides the glyphs; the colours are 0xRRGGBB, those
 // not given are the set's.

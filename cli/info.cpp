@@ -152,8 +152,9 @@ void printJson(const Facts& facts) {
 }  // namespace
 
 ExitStatus runInfo(const InfoOptions& options) {
-    const std::optional<LoadedSet> loaded = loadInput(options.input, options.from);
-    if (!loaded) return ExitStatus::BadInput;
+    ExitStatus failure = ExitStatus::BadInput;
+    const std::optional<LoadedSet> loaded = loadInput(options.input, options.from, options.readOptions, failure);
+    if (!loaded) return failure;
     Facts facts{options.input == "-" ? "standard input" : options.input, &*loaded,
                 summarise(loaded->set.glyphs, loaded->filled), std::nullopt};
     if (!options.map.empty()) {

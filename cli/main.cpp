@@ -46,6 +46,23 @@ void addExportOptions(CLI::App& command, OutputOptions& out) {
     command.add_option("--scale", out.scale, "Picture pixels per glyph pixel of a PNG sheet")->check(CLI::Range(1, 64));
 }
 
+std::string readOptionProblem(const ReadOption& option, const std::string& text) {
+    if (option.valid == nullptr || option.valid(text)) return {};
+    return "'" + text + "' is not " + std::string(option.wanted);
+}
+
+// The read options of every format, for the input's reader; one whose name
+// the command gives its output (render's --scale) stays the output's.
+void addReadOptions(CLI::App& command, OptionValues& values) {
+    for (const ReadOption* option : readOptions()) {
+        const std::string name(option->name);
+        if (command.get_option_no_throw("--" + name) != nullptr) continue;
+        command.add_option("--" + name, values[name], std::string(option->help))
+            ->check(CLI::Validator([option](const std::string& text) { return readOptionProblem(*option, text); },
+                                   std::string(option->valueName)));
+    }
+}
+
 void addConvert(CLI::App& app, ConvertOptions& options) {
     CLI::App* command = app.add_subcommand("convert", "Convert glyphs from one format to another");
     command->add_option("inputs", options.inputs, "Input files, - for standard input")->required();
@@ -61,6 +78,7 @@ void addConvert(CLI::App& app, ConvertOptions& options) {
     command->add_option("--at", options.at, "The code where the input's first glyph lands, as the editor's loads")
         ->check(CLI::Range(0, 255));
     addExportOptions(*command, options.out);
+    addReadOptions(*command, options.out.readOptions);
 }
 
 void addBuiltin(CLI::App& app, BuiltinOptions& options) {
@@ -81,6 +99,7 @@ void addApply(CLI::App& app, ApplyOptions& options) {
     command->add_option("-o,--output", options.out.output, "The output file, - for standard output");
     addFormatOptions(*command, options.out);
     addExportOptions(*command, options.out);
+    addReadOptions(*command, options.out.readOptions);
 }
 
 void addInfo(CLI::App& app, InfoOptions& options) {
@@ -92,6 +111,7 @@ void addInfo(CLI::App& app, InfoOptions& options) {
         command->add_option("--map-size", options.mapSize, "The map's columns and rows, CxR")->check(mapSizeText);
     command->add_option("--map", options.map, "A screen map file: the codes it uses and the glyphs it never uses")
         ->needs(size);
+    addReadOptions(*command, options.readOptions);
 }
 
 void addRender(CLI::App& app, RenderOptions& options) {
@@ -117,6 +137,7 @@ void addRender(CLI::App& app, RenderOptions& options) {
         ->excludes(scale);
     command->add_option("--ink", options.ink, "The ink colour; else the set's")->check(colourText);
     command->add_option("--paper", options.paper, "The paper colour; else the set's")->check(colourText);
+    addReadOptions(*command, options.readOptions);
 }
 
 void addDiff(CLI::App& app, DiffOptions& options) {
@@ -126,6 +147,7 @@ void addDiff(CLI::App& app, DiffOptions& options) {
     command->add_option("second", options.second, "The second set")->required();
     command->add_option("--from", options.from, "The inputs' format")->check(formatName);
     command->add_option("--range", options.range, "Compare only these codes, A-B")->check(rangeText);
+    addReadOptions(*command, options.readOptions);
 }
 
 bool isCommand(CLI::App& app, const std::string& name) {
@@ -167,7 +189,8 @@ std::string footer() {
     for (std::size_t i = 0; i < entries.size(); ++i) words.push_back(entries[i] + (i + 1 < entries.size() ? "," : "."));
     std::string_view rule =
         "An input's format is found from its content, then its name; an output's from --to, then its "
-        "name (with -, the input's).";
+        "name (with -, the input's). A gzip'ed input is read as what it holds; an output named *.gz is written "
+        "gzip'ed.";
     for (std::size_t space = rule.find(' '); !rule.empty(); space = rule.find(' ')) {
         words.emplace_back(rule.substr(0, space));
         rule.remove_prefix(space == std::string_view::npos ? rule.size() : space + 1);

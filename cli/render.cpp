@@ -95,8 +95,9 @@ ExitStatus runRender(const RenderOptions& options) {
                     options.output.empty() ? "render needs -o OUT.png" : "render draws either --text, --map or --grid");
         return ExitStatus::Usage;
     }
-    const std::optional<LoadedSet> loaded = loadInput(options.input, options.from);
-    if (!loaded) return ExitStatus::BadInput;
+    ExitStatus failure = ExitStatus::BadInput;
+    const std::optional<LoadedSet> loaded = loadInput(options.input, options.from, options.readOptions, failure);
+    if (!loaded) return failure;
     const std::uint32_t ink = options.ink.empty() ? model::rrggbbOf(loaded->set.ink) : *parseColour(options.ink);
     const std::uint32_t paper =
         options.paper.empty() ? model::rrggbbOf(loaded->set.paper) : *parseColour(options.paper);

@@ -66,7 +66,7 @@ bool askFormatOptions(const FileFormat& format, ExportInput& input) {
 }
 
 void writeExport(const ExportChoice& choice, const ExportInput& input) {
-    formats::Outcome<std::vector<std::uint8_t>> written = choice.format->write(input);
+    formats::Outcome<std::vector<std::uint8_t>> written = writeForFile(*choice.format, input, choice.fileName);
     if (!written.ok()) {
         // A writer is given glyphs, not the file they go to.
         written.problem().file = choice.fileName;
@@ -95,7 +95,8 @@ model::Changed importCommand(EditorState& state) {
         return model::nothing();
     }
     const model::Changed changed = model::writeGlyphs(state.set.glyphs, state.currentCode, read.value().glyphs);
-    if (read.value().cutOutsideCell) reportCutOutsideCell(choice.name);
+    // A reader that says no more of its cut is named by the generic message.
+    if (read.value().cutOutsideCell && read.value().notes.empty()) reportCutOutsideCell(choice.name);
     for (const std::string& note : read.value().notes) reportImportNote(note, choice.name);
     return changed;
 }

@@ -95,6 +95,8 @@ public:
                 skipProperties();
             else if (line->keyword == "FONTBOUNDINGBOX")
                 readFontBox(*line);
+            else if (line->keyword == "CHARS")
+                declaredCount_ = line->values.empty() ? std::nullopt : integer<long long>(line->values[0]);
             else if (line->keyword == "STARTCHAR")
                 readGlyph();
             if (!error_.empty()) break;
@@ -102,10 +104,45 @@ public:
         if (!error_.empty()) return readError(error_);
         if (highestCode_ == noCode) return readError("The font has no glyph with a code from 0 to 255.");
         glyphs_.resize(static_cast<std::size_t>(highestCode_ + 1) * glyphBytes);
-        return GlyphsRead{std::move(glyphs_), cut_};
+        return GlyphsRead{std::move(glyphs_), anyCut_, notes()};
     }
 
 private:
+    // What the user is told of a font read though not as it was: cut
+    // glyphs, a count that does not agree, codes given twice.
+    std::vector<std::string> notes() const {
+        std::vector<std::string> said;
+        if (cutGlyphs_ > 0) said.push_back(cutNote());
+        if (declaredCount_ && *declaredCount_ != glyphCount_) {
+            said.push_back("The font's CHARS says it holds " + std::to_string(*declaredCount_) +
+                           (*declaredCount_ == 1 ? " glyph, but " : " glyphs, but ") + std::to_string(glyphCount_) +
+                           (glyphCount_ == 1 ? " was" : " were") + " found.");
+        }
+        if (!repeatedCodes_.empty()) said.push_back(repeatNote());
+        return said;
+    }
+
+    std::string cutNote() const {
+        const std::string glyphs = std::to_string(cutGlyphs_) + (cutGlyphs_ == 1 ? " glyph" : " glyphs");
+        if (fontBox_->width == 8 && fontBox_->height == 8) {
+            return glyphs + " had set pixels outside the 8 x 8 cell, which were cut.";
+        }
+        return "The font's cells are " + std::to_string(fontBox_->width) + " x " + std::to_string(fontBox_->height) +
+               " pixels, not 8 x 8: " + glyphs + " lost the set pixels outside the top left 8 x 8.";
+    }
+
+    std::string repeatNote() const {
+        constexpr std::size_t namedAtMost = 8;
+        std::string codes;
+        for (std::size_t i = 0; i < std::min(repeatedCodes_.size(), namedAtMost); ++i) {
+            codes += (i == 0 ? "" : ", ") + std::to_string(repeatedCodes_[i]);
+        }
+        if (repeatedCodes_.size() > namedAtMost)
+            codes += " and " + std::to_string(repeatedCodes_.size() - namedAtMost) + " more";
+        return (repeatedCodes_.size() == 1 ? "The code " + codes + " is" : "The codes " + codes + " are") +
+               " given to more than one glyph; the last glyph of each was kept.";
+    }
+
     std::optional<Line> nextLine() {
         while (position_ < text_.size()) {
             std::size_t end = text_.find('\n', position_);
@@ -165,6 +202,7 @@ private:
 
     void readBitmap(int code, const Box& glyphBox) {
         std::array<std::uint8_t, glyphBytes> cell{};
+        cut_ = false;
         std::size_t digits = static_cast<std::size_t>((glyphBox.width + 7) / 8 * 2);
         long long row = 0;
         while (std::optional<Line> line = nextLine()) {
@@ -213,7 +251,15 @@ private:
     }
 
     void storeGlyph(int code, const std::array<std::uint8_t, glyphBytes>& cell) {
+        ++glyphCount_;
+        anyCut_ = anyCut_ || cut_;
         if (code == noCode) return;
+        if (cut_) ++cutGlyphs_;
+        const auto index = static_cast<std::size_t>(code);
+        if (seen_[index] && std::find(repeatedCodes_.begin(), repeatedCodes_.end(), code) == repeatedCodes_.end()) {
+            repeatedCodes_.push_back(code);
+        }
+        seen_[index] = true;
         if (glyphs_.empty()) glyphs_.resize(maxGlyphs * glyphBytes, 0);
         std::ptrdiff_t first = code;
         std::copy(cell.begin(), cell.end(), glyphs_.begin() + first * 8);
@@ -225,7 +271,13 @@ private:
     std::optional<Box> fontBox_;
     std::vector<std::uint8_t> glyphs_;
     int highestCode_ = noCode;
-    bool cut_ = false;
+    bool cut_ = false;  // the glyph being read
+    bool anyCut_ = false;
+    long long cutGlyphs_ = 0;
+    long long glyphCount_ = 0;
+    std::optional<long long> declaredCount_;
+    std::array<bool, maxGlyphs> seen_{};
+    std::vector<int> repeatedCodes_;
     std::string error_;
 };
 

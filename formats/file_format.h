@@ -37,6 +37,10 @@ struct ReadOption {
     std::string_view name{};       // without "--": "codepage"
     std::string_view help{};       // the command line's help text
     std::string_view valueName{};  // what the help calls the value: "N"
+    // What a valid text is, after "is not": "a scale from 1 to 64"; with
+    // valid, the command line checks the text as it parses it.
+    std::string_view wanted{};
+    bool (*valid)(std::string_view text) = nullptr;
 };
 
 // The values the user gave for a read's options, by name; an option not
@@ -82,4 +86,7 @@ struct FileFormat {
                                              const ReadSettings& settings) = nullptr;
     formats::Outcome<std::vector<std::uint8_t>> (*write)(const ExportInput& input) = nullptr;
     std::span<const FormatOption> options{};
+    // The reader unpacks gzip itself, with its own limits and messages, and
+    // is given a packed file as it is.
+    bool readsGzip = false;
 };

@@ -15,6 +15,8 @@ set(TESSERY_INTERCHANGE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/glyph_numbers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/number_notations.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gzip.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/content_signatures.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sheet_grid.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bdf_writer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_names.cpp
   ${CMAKE_CURRENT_LIST_DIR}/coded_glyphs.cpp

@@ -9,8 +9,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "formats/file_format.h"
+#include "formats/sheet_grid.h"
 
 namespace {
 
@@ -58,6 +60,39 @@ std::vector<std::uint8_t> cellsToGlyphs(std::span<const std::uint32_t> pixels, s
         for (std::size_t row = 0; row < 8; ++row) {
             for (std::size_t column = 0; column < 8; ++column) {
                 if (pixels[(top + row) * width + left + column] != paper) {
+                    glyphs[cell * glyphBytes + row] |= static_cast<std::uint8_t>(0x80 >> column);
+                }
+            }
+        }
+    }
+    return glyphs;
+}
+
+// The glyphs of the grid's cells, left to right, then top to bottom (the
+// first 256): each glyph pixel is the top left picture pixel of its block,
+// and paper the colour most of all the cells' glyph pixels have.
+std::vector<std::uint8_t> gridToGlyphs(const Picture& picture, const SheetGrid& grid,
+                                       std::optional<std::uint32_t> preferredPaper) {
+    const std::size_t cells = std::size_t{grid.across.count} * grid.down.count;
+    const auto pixelOf = [&](std::size_t cell, std::size_t row, std::size_t column) {
+        const std::size_t x = grid.across.margin + cell % grid.across.count * grid.across.pitch + column * grid.scale;
+        const std::size_t y = grid.down.margin + cell / grid.across.count * grid.down.pitch + row * grid.scale;
+        return picture.pixels[y * picture.width + x];
+    };
+    std::vector<std::uint32_t> sampled;
+    sampled.reserve(cells * 64);
+    for (std::size_t cell = 0; cell < cells; ++cell) {
+        for (std::size_t row = 0; row < 8; ++row) {
+            for (std::size_t column = 0; column < 8; ++column) sampled.push_back(pixelOf(cell, row, column));
+        }
+    }
+    const std::uint32_t paper = mostCommonColour(sampled, preferredPaper);
+    const std::size_t count = std::min(cells, maxGlyphs);
+    std::vector<std::uint8_t> glyphs(count * glyphBytes, 0);
+    for (std::size_t cell = 0; cell < count; ++cell) {
+        for (std::size_t row = 0; row < 8; ++row) {
+            for (std::size_t column = 0; column < 8; ++column) {
+                if (sampled[cell * 64 + row * 8 + column] != paper) {
                     glyphs[cell * glyphBytes + row] |= static_cast<std::uint8_t>(0x80 >> column);
                 }
             }
@@ -128,8 +163,30 @@ bool hasPngSignature(std::span<const std::uint8_t> bytes) {
     return bytes.size() >= pngMagic.size() && std::equal(pngMagic.begin(), pngMagic.end(), bytes.begin());
 }
 
-formats::Outcome<GlyphsRead> readPngSheet(std::span<const std::uint8_t> bytes) {
+namespace {
+
+// The grid the settings say, each checked; a problem names the option.
+std::variant<GridHint, std::string> gridHintOf(const ReadSettings& settings) {
+    GridHint hint;
+    if (const std::optional<std::string_view> cell = settingOf(settings, "cell")) {
+        const std::optional<GridHint> size = parseCellSize(*cell);
+        if (!size) return "--cell " + std::string(*cell) + " is not a cell size WxH of 8 to 4096 pixels a side.";
+        hint = *size;
+    }
+    if (const std::optional<std::string_view> scale = settingOf(settings, "scale")) {
+        const std::optional<std::uint32_t> value = parseSheetScale(*scale);
+        if (!value) return "--scale " + std::string(*scale) + " is not a scale from 1 to 64.";
+        hint.scale = *value;
+    }
+    return hint;
+}
+
+}  // namespace
+
+formats::Outcome<GlyphsRead> readPngSheetWith(std::span<const std::uint8_t> bytes, const ReadSettings& settings) {
     if (!hasPngSignature(bytes)) return readError("The file is not a PNG picture.");
+    const std::variant<GridHint, std::string> hint = gridHintOf(settings);
+    if (const auto* problem = std::get_if<std::string>(&hint)) return readError(*problem);
     Context context(spng_ctx_new(0));
     if (!context) return readError("The picture cannot be read.");
     spng_set_crc_action(context.get(), SPNG_CRC_ERROR, SPNG_CRC_ERROR);
@@ -141,7 +198,7 @@ formats::Outcome<GlyphsRead> readPngSheet(std::span<const std::uint8_t> bytes) {
         return readError("The picture is " + sideText(header.width, header.height) +
                          " pixels; at most 4096 x 4096 import.");
     }
-    if (header.width % 8 != 0 || header.height % 8 != 0) {
+    if (header.width < 8 || header.height < 8) {
         return readError("The picture is " + sideText(header.width, header.height) +
                          " pixels; its sides must be multiples of 8.");
     }
@@ -155,8 +212,13 @@ formats::Outcome<GlyphsRead> readPngSheet(std::span<const std::uint8_t> bytes) {
         return readError("The picture's text or other extra data unpacks to more than 16 MiB, more than is read.");
     }
     if (decoded != 0) return readError("The picture is damaged.");
-    return GlyphsRead{cellsToGlyphs(pixels, header.width, header.height, firstPaletteColour(context.get(), header))};
+    const Picture picture{pixels, header.width, header.height};
+    const std::variant<SheetGrid, std::string> grid = findSheetGrid(picture, std::get<GridHint>(hint));
+    if (const auto* problem = std::get_if<std::string>(&grid)) return readError(*problem);
+    return GlyphsRead{gridToGlyphs(picture, std::get<SheetGrid>(grid), firstPaletteColour(context.get(), header))};
 }
+
+formats::Outcome<GlyphsRead> readPngSheet(std::span<const std::uint8_t> bytes) { return readPngSheetWith(bytes, {}); }
 
 formats::Outcome<GlyphsRead> readPictureCells(std::span<const std::uint32_t> pixels, std::uint32_t width,
                                               std::uint32_t height) {
@@ -241,6 +303,15 @@ bool isPngFile(std::span<const std::uint8_t> bytes) {
 
 constexpr std::array<std::string_view, 1> pngPatterns{"*.png"};
 
+bool validCellSize(std::string_view text) { return parseCellSize(text).has_value(); }
+bool validSheetScale(std::string_view text) { return parseSheetScale(text).has_value(); }
+
+constexpr std::array<ReadOption, 2> pngReadOptions{{
+    {"cell", "A PNG sheet's cell: its glyph with the gap after it, in picture pixels (16x16 for a sheet at scale 2)",
+     "WxH", "a cell size WxH of 8 to 4096 pixels a side", validCellSize},
+    {"scale", "Picture pixels per glyph pixel of a PNG sheet read", "K", "a scale from 1 to 64", validSheetScale},
+}};
+
 }  // namespace
 
 extern const FileFormat pngSheetFormat{
@@ -251,5 +322,7 @@ extern const FileFormat pngSheetFormat{
     .exportPatterns = pngPatterns,
     .accepts = isPngFile,
     .read = readPngSheet,
+    .readOptions = pngReadOptions,
+    .readWith = readPngSheetWith,
     .write = writePngSheet,
 };

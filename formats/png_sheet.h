@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 
+#include "formats/file_format.h"
 #include "formats/glyph_data.h"
 
 bool hasPngSignature(std::span<const std::uint8_t> bytes);
@@ -10,11 +11,14 @@ bool hasPngSignature(std::span<const std::uint8_t> bytes);
 // The widest and highest picture that imports.
 inline constexpr std::uint32_t largestPictureSide = 4096;
 
-// Any picture whose sides are multiples of 8 and at most 4096: its 8 x 8 cells
-// left to right, then top to bottom, become glyphs (the first 256); the most
-// common colour is paper, every other colour ink. The size is checked from
-// the header before anything is decoded.
+// A picture of sides at most 4096 whose glyph cells lie on a grid (see
+// findSheetGrid): its cells left to right, then top to bottom, become glyphs
+// (the first 256); the colour most of the cells' pixels have is paper, every
+// other colour ink. The size is checked from the header before anything is
+// decoded.
 formats::Outcome<GlyphsRead> readPngSheet(std::span<const std::uint8_t> bytes);
+// The same with the grid said by the settings "cell" (WxH) and "scale" (K).
+formats::Outcome<GlyphsRead> readPngSheetWith(std::span<const std::uint8_t> bytes, const ReadSettings& settings);
 // The same cells from a picture already decoded: one 32-bit colour value per
 // pixel, rows top to bottom. A side of 0 or not a multiple of 8 fails.
 formats::Outcome<GlyphsRead> readPictureCells(std::span<const std::uint32_t> pixels, std::uint32_t width,

@@ -216,6 +216,7 @@ extern const FileFormat psf1Format{
     .variantOf = psfVariant,
     .read = readPsf,
     .write = writePsf1,
+    .readsGzip = true,
 };
 
 extern const FileFormat psf2Format{
@@ -228,4 +229,5 @@ extern const FileFormat psf2Format{
     .variantOf = psfVariant,
     .read = readPsf,
     .write = writePsf2,
+    .readsGzip = true,
 };

@@ -9,8 +9,10 @@ namespace {
 
 using bad_inputs::BadCase;
 
-// The format each reader stands for on the command line.
+// The format each reader stands for on the command line; none for the
+// registry's rule, which finds it.
 std::string formatOfReader(const BadCase& bad) {
+    if (bad.read == bad_inputs::readAnyContent) return "";
     if (bad.read == readC64Program) return "prg";
     if (bad.read == readPsf) return "psf2";
     if (bad.read == readBdf) return "bdf";
@@ -34,10 +36,11 @@ std::vector<BadCase> everyBadInput() {
           bad_inputs::badPngInputs(), bad_inputs::badSourceInputs(), bad_inputs::badPcfInputs(),
           bad_inputs::badWindowsFontInputs(), bad_inputs::badCodePageInputs(), bad_inputs::badYaffInputs(),
           bad_inputs::badHexdrawInputs(), bad_inputs::badUnifontHexInputs(), bad_inputs::badBasicListingInputs(),
-          bad_inputs::badBbcSoftFontInputs(), bad_inputs::badPlus3Inputs()}) {
+          bad_inputs::badBbcSoftFontInputs(), bad_inputs::badPlus3Inputs(), bad_inputs::badContainerInputs()}) {
         for (const BadCase& bad : table) {
             cases.push_back(bad);
-            cases.back().name = formatOfReader(bad) + "_" + bad.name;
+            const std::string format = formatOfReader(bad);
+            cases.back().name = (format.empty() ? "any" : format) + "_" + bad.name;
         }
     }
     return cases;
@@ -49,7 +52,11 @@ TEST_P(BadInputThroughConvert, IsExitStatusThreeWithAMessageAndNoOutput) {
     TempFolder folder;
     const BadCase& bad = GetParam();
     folder.write("bad input", bad.content);
-    const CliRun run = runCli(folder, {"convert", "bad input", "--from", formatOfReader(bad), "-o", "out.fnt"});
+    std::vector<std::string> arguments{"convert", "bad input", "-o", "out.fnt"};
+    if (const std::string format = formatOfReader(bad); !format.empty()) {
+        arguments.insert(arguments.end(), {"--from", format});
+    }
+    const CliRun run = runCli(folder, arguments);
     EXPECT_EQ(run.status, 3);
     // Any empty file is named empty before a reader sees it.
     const std::string error = bad.content.empty() ? "The file is empty." : bad.error;

@@ -44,6 +44,10 @@ complete_words() {
 [ "$(complete_words tessery-cli apply invert,shift-u)" = "invert,shift-up" ] ||
     fail "apply invert,shift-u completes to '$(complete_words tessery-cli apply invert,shift-u)'"
 [ "$(complete_words tessery-cli info --js)" = --json ] || fail "info --js completes wrongly"
+[ "$(complete_words tessery-cli info a.png --ce)" = --cell ] ||
+    fail "info --ce completes to '$(complete_words tessery-cli info a.png --ce)'"
+[ -z "$(complete_words tessery-cli diff a.png b.png --cell "")" ] || fail "--cell's value completes to words"
+grep -q -- '--cell' <<<"$page" || fail "the man page does not name the read option --cell"
 bash -c 'source "$1"; complete -p tessery-cli' completion "$completion" >/dev/null || fail "no completion registered"
 [ "$(complete_words tessery-cli render a.fnt --gr)" = --grid ] || fail "render --gr completes wrongly in bash"
 

@@ -9,6 +9,7 @@
 #include "binary_font_fixtures.h"
 #include "editor/interchange_commands.h"
 #include "formats/format_registry.h"
+#include "formats/gzip.h"
 #include "formats/import_file.h"
 #include "interchange_fixtures.h"
 #include "program_harness.h"
@@ -143,6 +144,8 @@ std::vector<ImportCase> importCases() {
         {"Psf1", "font.psf", psf1Font(all), all},
         {"Psf2", "font.psfu", psf2Font(three), three},
         {"Psf2Gzip", "font.psf.gz", fixtures::gzipOf(psf2Font(three)), three},
+        {"BdfGzip", "font.bdf.gz", fixtures::gzipOf(fixtures::bytesOf(twoGlyphsBdf)), twoGlyphs},
+        {"PngGzipNamedPsf", "font.psf.gz", fixtures::gzipOf(twoGlyphsPng()), twoGlyphs},
         {"Bdf", "font.bdf", fixtures::bytesOf(twoGlyphsBdf), twoGlyphs},
         {"Png", "sheet.png", twoGlyphsPng(), twoGlyphs},
         {"C", "font.c",
@@ -346,7 +349,13 @@ INSTANTIATE_TEST_SUITE_P(
                       binary_fonts::set16(file, 0x17, 0xFFFF);
                       return file;
                   }(),
-                  "The CPI file says it holds 65535 code pages, but the file ends before."}),
+                  "The CPI file says it holds 65535 code pages, but the file ends before."},
+        BadImport{"Zip", "fonts.zip", Bytes{'P', 'K', 3, 4, 20, 0, 0, 0, 8, 0, 0, 0},
+                  "The file is a zip archive. Unpack it and read the font inside."},
+        BadImport{"GzipBomb", "bomb.bdf.gz", fixtures::gzipOf(Bytes(17 * 1024 * 1024, 0)),
+                  "The file unpacks to more than 16 MiB, more than any font file holds."},
+        BadImport{"RawGzip", "font.fnt.gz", fixtures::gzipOf(Bytes(64, 0x18)),
+                  "The file is in none of the formats that import."}),
     [](const testing::TestParamInfo<BadImport>& info) { return info.param.name; });
 
 TEST_F(FormatsMenuTest, ACodePageFileGivesItsFirstCodePageAndNamesThoseItHolds) {
@@ -398,7 +407,10 @@ TEST_F(FormatsMenuTest, BdfPixelsOutsideTheCellAreCutAndSaidOnce) {
             "ENDFONT\n"));
     importFile(name);
     EXPECT_EQ(headless::messages(),
-              (std::vector<Message>{{"Import", "Pixels outside the 8 x 8 cell were cut off.\n" + name}}));
+              (std::vector<Message>{{"Import",
+                                     "The font's cells are 10 x 8 pixels, not 8 x 8: 2 glyphs lost the set pixels "
+                                     "outside the top left 8 x 8.\n" +
+                                         name}}));
     EXPECT_EQ(glyphsOf(0, 1), (Bytes{0xFF, 0, 0, 0, 0, 0, 0, 0xFF, 0x80, 0, 0, 0, 0, 0, 0, 0}));
 }
 
@@ -482,6 +494,28 @@ TEST_P(ExtensionTest, TheNamesExtensionDecidesWhereItNamesAFormat) {
     EXPECT_EQ(readBytes(name), libraryExport(c.format, 0, 255, 0x3000));
     EXPECT_EQ(headless::messages(), std::vector<Message>{});
 }
+
+class PackedExportTest : public ExportTest, public testing::WithParamInterface<ExtensionCase> {};
+
+TEST_P(PackedExportTest, ANameEndingGzIsWrittenGzippedInTheFormatOfTheNameBefore) {
+    const ExtensionCase& c = GetParam();
+    const std::string name = folder.file(c.fileName);
+    exportFile(name, c.filterIndex, "$3000");
+    const Bytes written = readBytes(name);
+    ASSERT_TRUE(hasGzipHeader(written));
+    EXPECT_EQ(gunzip(written, 1 << 24).value(), libraryExport(c.format, 0, 255, 0x3000));
+    EXPECT_EQ(headless::messages(), std::vector<Message>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, PackedExportTest,
+                         testing::Values(ExtensionCase{"a.bdf.gz", 0, "bdf"}, ExtensionCase{"a.psf.gz", 1, "psf1"},
+                                         ExtensionCase{"a.psf.GZ", 2, "psf2"},
+                                         ExtensionCase{"a.gz", 5, exportFormats()[5]->name}),
+                         [](const testing::TestParamInfo<ExtensionCase>& info) {
+                             std::string name = info.param.fileName + "_" + std::to_string(info.param.filterIndex);
+                             for (char& c : name) c = c == '.' ? '_' : c;
+                             return name;
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Names, ExtensionTest,
                          testing::Values(ExtensionCase{"a.bdf", 0, "bdf"}, ExtensionCase{"a.PNG", 5, "png"},

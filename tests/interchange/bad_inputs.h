@@ -12,6 +12,7 @@
 #include "formats/bdf.h"
 #include "formats/c64_program.h"
 #include "formats/cpi.h"
+#include "formats/format_registry.h"
 #include "formats/glyph_data.h"
 #include "formats/machine_fonts.h"
 #include "formats/pcf.h"
@@ -515,6 +516,65 @@ inline std::vector<BadCase> badPlus3Inputs() {
             BadCase{"CodeLengthLies", readPlus3Code, fixtures::withPlus3Checksum(withByte(file, 17, 0x08)),
                     "The +3DOS header says the CODE is 2048 bytes long, but the file holds 768 after the header."},
             BadCase{"NoCode", readPlus3Code, fixtures::plus3File({}), "The +3DOS file holds no glyphs."}};
+}
+
+// Any content through the registry's rule, nameless, as standard input
+// comes: the gzip layer and the refusal of contents no format reads.
+inline formats::Outcome<GlyphsRead> readAnyContent(std::span<const std::uint8_t> bytes) {
+    formats::Outcome<ContentRead> read = readContent(bytes, "", nullptr, {});
+    if (!read.ok()) return read.problem();
+    return std::move(read.value().glyphs);
+}
+
+// A zip archive's first local header for a member that claims 4 GiB packed
+// and unpacked, followed by a few bytes of it.
+inline Bytes zipClaiming4GiB() {
+    Bytes zip{'P', 'K', 3, 4, 20, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (int size = 0; size < 2; ++size) zip.insert(zip.end(), {0xFF, 0xFF, 0xFF, 0xFF});
+    zip.insert(zip.end(), {8, 0, 0, 0});
+    const Bytes name = fixtures::bytesOf("font.fnt");
+    zip.insert(zip.end(), name.begin(), name.end());
+    zip.resize(zip.size() + 64, 0x5A);
+    return zip;
+}
+
+// 20 x 16 pixels with two strokes of ink: two cells of 8 x 8 within a margin
+// or two with a gap between them; nothing tells which.
+inline Bytes pngOfAmbiguousGrid() {
+    constexpr std::uint32_t width = 20;
+    constexpr std::uint32_t height = 16;
+    std::vector<std::uint32_t> pixels(width * height, 0);
+    for (std::uint32_t y = 4; y < 12; ++y) {
+        for (std::uint32_t x : {4U, 15U}) pixels[y * width + x] = 0xFFFFFF;
+    }
+    return fixtures::rgbPng(width, height, pixels);
+}
+
+inline std::vector<BadCase> badContainerInputs() {
+    const Bytes rawFont = fixtures::patternGlyphs(256);
+    const std::string unpackIt = " Unpack it and read the font inside.";
+    return {
+        BadCase{"GzipBomb", readAnyContent, fixtures::gzipOf(Bytes(17 * 1024 * 1024, 0)),
+                "The file unpacks to more than 16 MiB, more than any font file holds."},
+        BadCase{"GzipCut", readAnyContent, truncated(fixtures::gzipOf(rawFont), 40),
+                "The packed data is damaged or cut short."},
+        BadCase{"GzipOfGarbage",
+                readAnyContent,
+                {0x1F, 0x8B, 8,    0,    0,    0,    0,    0,    0,    3,    0xFF,
+                 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+                "The packed data is damaged or cut short."},
+        BadCase{"GzipOfNothing", readAnyContent, fixtures::gzipOf({}), "The file unpacks to nothing."},
+        BadCase{"GzipTwice", readAnyContent, fixtures::gzipOf(fixtures::gzipOf(rawFont)), "The file is packed twice."},
+        BadCase{"ZipOf4GiB", readAnyContent, zipClaiming4GiB(), "The file is a zip archive." + unpackIt},
+        BadCase{"GzippedZip", readAnyContent, fixtures::gzipOf(zipClaiming4GiB()),
+                "The file is a zip archive." + unpackIt},
+        BadCase{"Xz",
+                readAnyContent,
+                {0xFD, '7', 'z', 'X', 'Z', 0, 0, 4, 0xE6, 0xD6, 0xB4, 0x46},
+                "The file is packed with xz." + unpackIt},
+        BadCase{"PngOfAmbiguousGrid", readAnyContent, pngOfAmbiguousGrid(),
+                "The picture is 20 x 16 pixels, and its cells could lie in more than one way; say how with "
+                "--cell WxH."}};
 }
 
 }  // namespace bad_inputs
