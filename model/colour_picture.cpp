@@ -1,6 +1,7 @@
 #include "model/colour_picture.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace model {
 
@@ -42,17 +43,46 @@ const std::uint32_t* masksOf(const Masks& masks, std::uint8_t value) {
     return &masks[static_cast<std::size_t>(value) * cellPixels];
 }
 
-void blendRow(std::uint32_t* out, const std::uint32_t* masks, std::uint32_t ink, std::uint32_t paper) {
-    for (int l = 0; l < cellPixels; ++l) out[l] = (masks[l] & ink) | (~masks[l] & paper);
+// Four pixel words as one value, which the compiler keeps in one vector
+// register, so that a glyph row is two loads, two blends and two stores.
+using Quad = std::uint32_t __attribute__((vector_size(16)));
+
+Quad quadAt(const std::uint32_t* words) {
+    Quad quad;
+    std::memcpy(&quad, words, sizeof quad);
+    return quad;
 }
 
-void blendPairs(std::uint32_t* out, std::uint8_t value, const std::array<std::uint32_t, 4>& four) {
+void storeQuad(std::uint32_t* out, Quad quad) { std::memcpy(out, &quad, sizeof quad); }
+
+// The masks choose ink where they are set, paper elsewhere.
+void blendRow(std::uint32_t* out, const std::uint32_t* masks, std::uint32_t ink, std::uint32_t paper) {
+    const Quad flip = Quad{} + (ink ^ paper);
+    const Quad base = Quad{} + paper;
+    storeQuad(out, base ^ (quadAt(masks) & flip));
+    storeQuad(out + 4, base ^ (quadAt(masks + 4) & flip));
+}
+
+// The four colours of a multicolour cell, as the blend of its pairs takes them.
+struct PairColours {
+    Quad clear;      // pair 00
+    Quad clearFlip;  // 00 XOR 01
+    Quad set;        // pair 10
+    Quad setFlip;    // 10 XOR 11
+};
+
+PairColours pairColours(const std::array<std::uint32_t, 4>& four) {
+    return {Quad{} + four[0], Quad{} + (four[0] ^ four[1]), Quad{} + four[2], Quad{} + (four[2] ^ four[3])};
+}
+
+void blendPairs(std::uint32_t* out, std::uint8_t value, const PairColours& colours) {
     const std::uint32_t* low = masksOf(pairBitMasks(0), value);
     const std::uint32_t* high = masksOf(pairBitMasks(1), value);
-    for (int l = 0; l < cellPixels; ++l) {
-        const std::uint32_t clear = (low[l] & four[1]) | (~low[l] & four[0]);
-        const std::uint32_t set = (low[l] & four[3]) | (~low[l] & four[2]);
-        out[l] = (high[l] & set) | (~high[l] & clear);
+    for (int half = 0; half < 2; ++half) {
+        const Quad lowBit = quadAt(low + 4 * half);
+        const Quad clear = colours.clear ^ (lowBit & colours.clearFlip);
+        const Quad set = colours.set ^ (lowBit & colours.setFlip);
+        storeQuad(out + 4 * half, clear ^ (quadAt(high + 4 * half) & (clear ^ set)));
     }
 }
 
@@ -69,24 +99,29 @@ void zxWords(std::array<std::uint32_t, 256>& ink, std::array<std::uint32_t, 256>
     }
 }
 
-// One row of pixels r of count cells in a colour mode.
-void drawColourRow(const GlyphBytes& glyphs, const ScreenPatterns& patterns, const std::int32_t* code,
-                   const std::uint8_t* colour, std::size_t stride, int count, int r, std::uint32_t* out) {
+// The eight rows of each cell in turn: the cell's colours are worked out
+// once for its rows, and the mode is fixed at compile time so that the loop
+// holds no test of it.
+template <ScreenMode Mode>
+void drawColourLine(const GlyphBytes& glyphs, const ScreenPatterns& patterns, const std::int32_t* codes,
+                    const std::uint8_t* colours, std::size_t stride, int count, PixelTarget target) {
     const Masks& masks = setPixelMasks();
-    const ScreenMode mode = patterns.mode();
-    const std::array<std::uint32_t, 4> four{patterns.background(0), patterns.multicolour1(), patterns.multicolour2(),
-                                            0};
-    for (int x = 0; x < count; ++x, out += cellPixels, code += stride, colour += stride) {
-        const std::uint8_t value = glyphRow(glyphs, shownGlyph(mode, *code), r);
-        if (mode == ScreenMode::C64ExtendedBackground) {
-            blendRow(out, masksOf(masks, value), patterns.ink(*colour), patterns.background((*code >> 6) & 3));
-        } else if (mode == ScreenMode::C64Multicolour && multicolourCell(*colour)) {
-            std::array<std::uint32_t, 4> cell = four;
-            cell[3] = patterns.ink(*colour);
-            blendPairs(out, value, cell);
-        } else {
-            blendRow(out, masksOf(masks, value), patterns.ink(*colour), patterns.paper(*colour));
+    std::array<std::uint32_t, 4> four{patterns.background(0), patterns.multicolour1(), patterns.multicolour2(), 0};
+    for (int x = 0; x < count; ++x) {
+        const std::int32_t code = codes[static_cast<std::size_t>(x) * stride];
+        const std::uint8_t colour = colours[static_cast<std::size_t>(x) * stride];
+        const std::uint8_t* rows = &glyphs[glyphOffset(shownGlyph(Mode, code))];
+        std::uint32_t* out = target.first + static_cast<std::size_t>(x) * cellPixels;
+        const std::uint32_t ink = patterns.ink(colour);
+        std::uint32_t paper = patterns.paper(colour);
+        if constexpr (Mode == ScreenMode::C64ExtendedBackground) paper = patterns.background((code >> 6) & 3);
+        if (Mode == ScreenMode::C64Multicolour && multicolourCell(colour)) {
+            four[3] = ink;
+            const PairColours pairs = pairColours(four);
+            for (int r = 0; r < glyphRows; ++r, out += target.pitch) blendPairs(out, rows[r], pairs);
+            continue;
         }
+        for (int r = 0; r < glyphRows; ++r, out += target.pitch) blendRow(out, masksOf(masks, rows[r]), ink, paper);
     }
 }
 
@@ -132,13 +167,15 @@ int shownGlyph(ScreenMode mode, std::int32_t code) {
 
 void drawScreenLine(const GlyphBytes& glyphs, const ScreenPatterns& patterns, const std::int32_t* codes,
                     const std::uint8_t* colours, std::size_t stride, int count, PixelTarget target) {
-    if (patterns.mode() == ScreenMode::Plain) {
-        drawCellLine(glyphs, patterns.plain(), codes, stride, count, target);
-        return;
-    }
-    for (int r = 0; r < glyphRows; ++r) {
-        drawColourRow(glyphs, patterns, codes, colours, stride, count, r,
-                      target.first + static_cast<std::size_t>(r) * target.pitch);
+    switch (patterns.mode()) {
+        case ScreenMode::Plain: drawCellLine(glyphs, patterns.plain(), codes, stride, count, target); return;
+        case ScreenMode::C64Multicolour:
+            drawColourLine<ScreenMode::C64Multicolour>(glyphs, patterns, codes, colours, stride, count, target);
+            return;
+        case ScreenMode::C64ExtendedBackground:
+            drawColourLine<ScreenMode::C64ExtendedBackground>(glyphs, patterns, codes, colours, stride, count, target);
+            return;
+        default: drawColourLine<ScreenMode::C64Hires>(glyphs, patterns, codes, colours, stride, count, target);
     }
 }
 
