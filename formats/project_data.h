@@ -12,6 +12,8 @@
 #include <vector>
 
 inline constexpr std::string_view projectFormatName = "tessery project";
+// The registry's name of the project file's row.
+inline constexpr std::string_view projectRowName = "tessery";
 inline constexpr int projectVersion = 1;
 inline constexpr int projectColumns = 81;
 inline constexpr int projectRows = 51;

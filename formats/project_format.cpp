@@ -32,7 +32,7 @@ constexpr std::array<std::string_view, 1> projectPatterns{"*.tessery"};
 }  // namespace
 
 extern const FileFormat projectFormat{
-    .name = "tessery",
+    .name = projectRowName,
     .label = "tessery project",
     .family = "tessery project",
     .patterns = projectPatterns,

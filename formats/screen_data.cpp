@@ -110,7 +110,7 @@ bool overlap(const Placed& a, const Placed& b) {
 std::string hexAddress(std::uint32_t address) {
     constexpr std::string_view digits = "0123456789ABCDEF";
     std::string text = "$";
-    for (int shift = 12; shift >= 0; shift -= 4) text += digits[(address >> shift) & 0xF];
+    for (int shift = address > 0xFFFF ? 16 : 12; shift >= 0; shift -= 4) text += digits[(address >> shift) & 0xF];
     return text;
 }
 
