@@ -7,13 +7,13 @@
 #include "formats/file_format.h"
 #include "formats/project_text.h"
 
-namespace {
-
 formats::Outcome<GlyphsRead> readProjectGlyphs(std::span<const std::uint8_t> bytes) {
     formats::Outcome<Project> project = parseProject(bytes);
     if (!project.ok()) return project.problem();
     return GlyphsRead{std::move(project.value().glyphs)};
 }
+
+namespace {
 
 // Codes before the first are written blank, so that each glyph keeps its code.
 formats::Outcome<std::vector<std::uint8_t>> writeProjectGlyphs(const ExportInput& input) {

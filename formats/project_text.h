@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "formats/glyph_data.h"
 #include "formats/outcome.h"
 #include "formats/project_data.h"
 
@@ -20,3 +21,6 @@ bool looksLikeProject(std::span<const std::uint8_t> bytes);
 formats::Outcome<Project> parseProject(std::span<const std::uint8_t> bytes);
 
 std::string projectText(const Project& project);
+
+// The registry row's reader: a project's glyphs.
+formats::Outcome<GlyphsRead> readProjectGlyphs(std::span<const std::uint8_t> bytes);
