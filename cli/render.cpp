@@ -5,11 +5,14 @@
 #include <vector>
 
 #include "cli/arguments.h"
+#include "cli/colour_screens.h"
 #include "cli/command_steps.h"
 #include "cli/commands.h"
-#include "cli/screen_maps.h"
 #include "cli/streams.h"
+#include "formats/format_registry.h"
 #include "formats/png_sheet.h"
+#include "formats/project_data.h"
+#include "formats/screen_files.h"
 #include "model/map_picture.h"
 
 namespace {
@@ -63,66 +66,34 @@ formats::Outcome<std::vector<std::uint8_t>> gridPng(const model::GlyphBytes& gly
     return writePngSheet(input);
 }
 
-// The map's cells, or the text's bytes as codes in one line of cells, as the
-// map window draws them.
-formats::Outcome<std::vector<std::uint8_t>> cellsPng(const model::GlyphBytes& glyphs, const model::RowPixels& patterns,
-                                                     const model::ScreenMap* map, const std::string& text, int scale) {
-    const int columns = map != nullptr ? map->columns : static_cast<int>(text.size());
-    const int rows = map != nullptr ? map->rows : 1;
-    Picture picture = pictureOfCells(columns, rows);
-    if (map != nullptr) {
-        model::drawMapCells(glyphs, patterns, *map, columns, rows, targetOf(picture));
-    } else {
-        std::vector<std::int32_t> bytes;
-        for (char c : text) bytes.push_back(static_cast<unsigned char>(c));
-        model::drawCellLine(glyphs, patterns, bytes.data(), 1, columns, targetOf(picture));
-    }
-    const Picture shown = scaled(std::move(picture), scale);
-    return writePngPicture(shown.pixels, static_cast<std::uint32_t>(shown.width),
-                           static_cast<std::uint32_t>(shown.height));
-}
-
 int drawnSide(int cells, const RenderOptions& options) {
     return options.size > 0 ? scaleToFit(cells, options.size) : options.scale;
 }
 
 }  // namespace
 
-ExitStatus runRender(const RenderOptions& options) {
-    const int drawings = int(!options.text.empty()) + int(!options.map.empty()) + int(options.grid);
-    if (drawings != 1 || options.output.empty()) {
-        reportInput(options.input,
-                    options.output.empty() ? "render needs -o OUT.png" : "render draws either --text, --map or --grid");
-        return ExitStatus::Usage;
-    }
-    ExitStatus failure = ExitStatus::BadInput;
-    const std::optional<LoadedSet> loaded = loadInput(options.input, options.from, options.readOptions, failure);
-    if (!loaded) return failure;
-    const std::uint32_t ink = options.ink.empty() ? model::rrggbbOf(loaded->set.ink) : *parseColour(options.ink);
-    const std::uint32_t paper =
-        options.paper.empty() ? model::rrggbbOf(loaded->set.paper) : *parseColour(options.paper);
+namespace {
+
+// The text's bytes are the codes, in one line of cells, in the set's or the
+// options' ink and paper.
+ExitStatus renderText(const RenderOptions& options, const LoadedSet& loaded, std::uint32_t ink, std::uint32_t paper) {
     const model::RowPixels patterns(ink, paper);
-    std::optional<model::ScreenMap> map;
-    if (!options.map.empty()) {
-        map = loadMap(options.map, options.mapSize);
-        if (!map) return ExitStatus::BadInput;
-    }
-    // Asked before any pixel is made, so that a size too large is refused
-    // rather than run out of memory.
-    const int columns = options.grid ? gridSide : map ? map->columns : static_cast<int>(options.text.size());
-    const int rows = options.grid ? gridSide : map ? map->rows : 1;
-    const int scale = drawnSide(std::max(columns, rows), options);
-    const auto side = [scale](int cells) {
-        return std::uint64_t(cells) * model::cellPixels * static_cast<std::uint64_t>(scale);
-    };
-    if (!pngPictureFits(side(columns), side(rows))) {
-        reportOutput(options.output, "The picture cannot be made: " + std::to_string(side(columns)) + " x " +
-                                         std::to_string(side(rows)) + " pixels are too many.");
+    const int columns = static_cast<int>(options.text.size());
+    const int scale = drawnSide(columns, options);
+    const std::uint64_t width = std::uint64_t(columns) * model::cellPixels * static_cast<std::uint64_t>(scale);
+    const std::uint64_t height = std::uint64_t(model::cellPixels) * static_cast<std::uint64_t>(scale);
+    if (!pngPictureFits(width, height)) {
+        reportOutput(options.output, "The picture cannot be made: " + std::to_string(width) + " x " +
+                                         std::to_string(height) + " pixels are too many.");
         return ExitStatus::BadOutput;
     }
-    const formats::Outcome<std::vector<std::uint8_t>> png =
-        options.grid ? gridPng(loaded->set.glyphs, ink, paper, scale)
-                     : cellsPng(loaded->set.glyphs, patterns, map ? &*map : nullptr, options.text, scale);
+    Picture picture = pictureOfCells(columns, 1);
+    std::vector<std::int32_t> bytes;
+    for (char c : options.text) bytes.push_back(static_cast<unsigned char>(c));
+    model::drawCellLine(loaded.set.glyphs, patterns, bytes.data(), 1, columns, targetOf(picture));
+    const Picture shown = scaled(std::move(picture), scale);
+    const formats::Outcome<std::vector<std::uint8_t>> png = writePngPicture(
+        shown.pixels, static_cast<std::uint32_t>(shown.width), static_cast<std::uint32_t>(shown.height));
     if (!png.ok()) {
         reportOutput(options.output, png.problem().text);
         return ExitStatus::BadOutput;
@@ -132,4 +103,81 @@ ExitStatus runRender(const RenderOptions& options) {
         return ExitStatus::BadOutput;
     }
     return ExitStatus::Done;
+}
+
+// The screen in its mode; Plain in the ink and paper, the border's frame
+// only where --border is given.
+ExitStatus renderScreen(const RenderOptions& options, const LoadedSet& loaded) {
+    const std::optional<LoadedScreen> screen = loadScreen(loaded, options.screen);
+    if (!screen) return ExitStatus::BadInput;
+    const std::uint32_t ink = options.ink.empty() ? model::rrggbbOf(screen->set.ink) : *parseColour(options.ink);
+    const std::uint32_t paper =
+        options.paper.empty() ? model::rrggbbOf(screen->set.paper) : *parseColour(options.paper);
+    const formats::PictureLook look{
+        ink, paper, !options.screen.colours[static_cast<std::size_t>(model::ScreenColour::Border)].empty(),
+        drawnSide(std::max(screen->map.columns, screen->map.rows), options)};
+    // Asked before any pixel is made, so that a size too large is refused
+    // rather than run out of memory.
+    const std::uint64_t width = formats::screenPictureSide(screen->map, screen->map.columns, look);
+    const std::uint64_t height = formats::screenPictureSide(screen->map, screen->map.rows, look);
+    if (!pngPictureFits(width, height)) {
+        reportOutput(options.output, "The picture cannot be made: " + std::to_string(width) + " x " +
+                                         std::to_string(height) + " pixels are too many.");
+        return ExitStatus::BadOutput;
+    }
+    const formats::Outcome<std::vector<std::uint8_t>> png = formats::screenPng(screen->set, screen->map, look);
+    if (!png.ok()) {
+        reportOutput(options.output, png.problem().text);
+        return ExitStatus::BadOutput;
+    }
+    if (const formats::Outcome<void> written = writeOutput(options.output, png.value()); !written.ok()) {
+        reportOutput(written.problem());
+        return ExitStatus::BadOutput;
+    }
+    return ExitStatus::Done;
+}
+
+// The whole set as its 16 x 16 grid, at the scale --size leaves.
+ExitStatus renderGrid(const RenderOptions& options, const LoadedSet& loaded, std::uint32_t ink, std::uint32_t paper) {
+    const int scale = drawnSide(gridSide, options);
+    const formats::Outcome<std::vector<std::uint8_t>> png = gridPng(loaded.set.glyphs, ink, paper, scale);
+    if (!png.ok()) {
+        reportOutput(options.output, png.problem().text);
+        return ExitStatus::BadOutput;
+    }
+    if (const formats::Outcome<void> written = writeOutput(options.output, png.value()); !written.ok()) {
+        reportOutput(written.problem());
+        return ExitStatus::BadOutput;
+    }
+    return ExitStatus::Done;
+}
+
+// Without --text, --map or --grid only a project can give the screen.
+bool mayBeProject(const RenderOptions& options) {
+    const FileFormat* named = options.from.empty() ? exportFormatOfName(options.input) : formatNamed(options.from);
+    return options.input == "-" || (named != nullptr && named->name == projectRowName);
+}
+
+}  // namespace
+
+ExitStatus runRender(const RenderOptions& options) {
+    const int sources = int(!options.text.empty()) + int(!options.screen.map.empty()) + int(options.grid);
+    const char* oneSource = "render draws either --text, --map or --grid";
+    if (sources > 1 || (sources == 0 && !mayBeProject(options)) || options.output.empty()) {
+        reportInput(options.input, options.output.empty() ? "render needs -o OUT.png" : oneSource);
+        return ExitStatus::Usage;
+    }
+    ExitStatus failure = ExitStatus::BadInput;
+    const std::optional<LoadedSet> loaded = loadInput(options.input, options.from, options.readOptions, failure);
+    if (!loaded) return failure;
+    if (sources == 0 && !givesScreen(*loaded, options.screen)) {
+        reportInput(options.input, oneSource);
+        return ExitStatus::Usage;
+    }
+    const std::uint32_t ink = options.ink.empty() ? model::rrggbbOf(loaded->set.ink) : *parseColour(options.ink);
+    const std::uint32_t paper =
+        options.paper.empty() ? model::rrggbbOf(loaded->set.paper) : *parseColour(options.paper);
+    if (options.grid) return renderGrid(options, *loaded, ink, paper);
+    if (options.text.empty()) return renderScreen(options, *loaded);
+    return renderText(options, *loaded, ink, paper);
 }

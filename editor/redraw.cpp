@@ -12,7 +12,7 @@ namespace {
 void redrawGlyphs(EditorState& state, const model::Changed& changed) {
     redrawGridGlyphs(state, changed.glyphs);
     redrawEditorChanges(state);
-    if (changed.mapCells || changed.mapSize) {
+    if (changed.mapCells || changed.mapSize || changed.cellColours) {
         drawMap(state);
     } else {
         drawMapGlyphs(state, changed.glyphs);
@@ -40,7 +40,7 @@ void redrawChanged(EditorState& state, const model::Changed& changed) {
         redrawGlyphs(state, changed);
     } else if (changed.mapSize) {
         showResizedMap(state);
-    } else if (changed.mapCells) {
+    } else if (changed.mapCells || changed.cellColours) {
         drawMap(state);
     }
 }

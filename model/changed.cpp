@@ -18,6 +18,7 @@ Changed everything() {
     Changed changed;
     changed.glyphs.set();
     changed.colours = true;
+    changed.glyphColours = true;
     return changed;
 }
 
@@ -33,23 +34,45 @@ Changed mapSizeChanged() {
     return changed;
 }
 
+Changed cellColoursChanged() {
+    Changed changed;
+    changed.cellColours = true;
+    return changed;
+}
+
+Changed screenChanged() {
+    Changed changed;
+    changed.screen = true;
+    return changed;
+}
+
+Changed glyphColoursChanged() {
+    Changed changed;
+    changed.glyphColours = true;
+    return changed;
+}
+
 Changed& operator|=(Changed& into, const Changed& more) {
     into.glyphs |= more.glyphs;
     into.colours = into.colours || more.colours;
     into.mapCells = into.mapCells || more.mapCells;
     into.mapSize = into.mapSize || more.mapSize;
+    into.cellColours = into.cellColours || more.cellColours;
+    into.screen = into.screen || more.screen;
+    into.glyphColours = into.glyphColours || more.glyphColours;
     return into;
 }
 
 bool operator==(const Changed& a, const Changed& b) {
-    return a.glyphs == b.glyphs && a.colours == b.colours && a.mapCells == b.mapCells && a.mapSize == b.mapSize;
+    return a.glyphs == b.glyphs && a.colours == b.colours && a.mapCells == b.mapCells && a.mapSize == b.mapSize &&
+           a.cellColours == b.cellColours && a.screen == b.screen && a.glyphColours == b.glyphColours;
 }
 
 ChangeKind kindOf(const Changed& changed) {
-    if (changed.colours || changed.glyphs.all()) return ChangeKind::Everything;
+    if (changed.colours || changed.screen || changed.glyphs.all()) return ChangeKind::Everything;
     if (changed.glyphs.count() == 1) return ChangeKind::OneGlyph;
     if (changed.glyphs.any()) return ChangeKind::SomeGlyphs;
-    if (changed.mapCells || changed.mapSize) return ChangeKind::Map;
+    if (changed.mapCells || changed.mapSize || changed.cellColours) return ChangeKind::Map;
     return ChangeKind::Nothing;
 }
 

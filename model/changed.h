@@ -13,10 +13,13 @@ namespace model {
 using GlyphSet = std::bitset<glyphCount>;
 
 struct Changed {
-    GlyphSet glyphs;        // the glyphs written
-    bool colours = false;   // ink or paper
-    bool mapCells = false;  // cells of the screen map
-    bool mapSize = false;   // the visible columns and rows of the map
+    GlyphSet glyphs;            // the glyphs written
+    bool colours = false;       // ink or paper
+    bool mapCells = false;      // cells of the screen map
+    bool mapSize = false;       // the visible columns and rows of the map
+    bool cellColours = false;   // colour bytes of map cells
+    bool screen = false;        // the screen's mode or its colours
+    bool glyphColours = false;  // the colours that glyphs carry
 };
 
 enum class ChangeKind { Nothing, OneGlyph, SomeGlyphs, Map, Everything };
@@ -25,15 +28,20 @@ inline Changed nothing() { return {}; }
 Changed oneGlyph(int code);
 // Glyphs first..last; none when last < first.
 Changed glyphRange(int first, int last);
-// Every glyph and both colours.
+// Every glyph, both colours and the glyphs' colours.
 Changed everything();
 Changed mapCellsChanged();
 Changed mapSizeChanged();
+Changed cellColoursChanged();
+Changed screenChanged();
+Changed glyphColoursChanged();
 
 Changed& operator|=(Changed& into, const Changed& more);
 bool operator==(const Changed& a, const Changed& b);
 
-// Everything when the colours or every glyph changed; Map when only the map did.
+// Everything when the colours, the screen's mode or colours, or every glyph
+// changed; Map when only the map's cells, colour bytes or size did. A change
+// of the glyphs' colours alone is Nothing: no picture shows them.
 ChangeKind kindOf(const Changed& changed);
 // Glyphs or colours changed, so every view that shows glyphs is out of date.
 bool glyphsOrColours(const Changed& changed);

@@ -1,9 +1,10 @@
 #pragma once
 
-// The character set: 256 glyphs of 8 rows, and the ink and paper they are
-// shown in.
+// The character set: 256 glyphs of 8 rows, the ink and paper they are
+// shown in, and the colour each glyph may carry onto a colour screen.
 
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 
@@ -33,6 +34,10 @@ struct CharacterSet {
     GlyphBytes glyphs{};
     Colour ink = rgb(255, 255, 255);
     Colour paper = rgb(0, 0, 0);
+    // The colour number a glyph carries to the cells it is painted into,
+    // where glyphColoured says that it carries one.
+    std::array<std::uint8_t, glyphCount> glyphColours{};
+    std::bitset<glyphCount> glyphColoured;
 };
 
 constexpr std::size_t glyphOffset(int code) { return static_cast<std::size_t>(code) * glyphRows; }

@@ -1,6 +1,7 @@
 #pragma once
 
-// The undo history: the steps that changed glyphs, map cells or colours, each
+// The undo history: the steps that changed glyphs, map cells or colours (of
+// the set, of the glyphs, of map cells and of the screen, and its mode), each
 // kept as the bits that it flipped, so that one walk applies it either way.
 // The history holds a copy of the state after its last step; what a handler
 // reports as changed is measured against that copy, so that only bytes that
@@ -30,18 +31,37 @@ struct CellFlip {
     std::int32_t code = 0;    // before XOR after
 };
 
+struct CellColourFlip {
+    std::uint16_t index = 0;  // into ScreenMap::colours
+    std::uint8_t colour = 0;  // before XOR after
+};
+
+struct GlyphColourFlip {
+    std::uint8_t code = 0;
+    std::uint8_t colour = 0;  // before XOR after
+    bool coloured = false;    // whether glyphColoured flipped
+};
+
 struct Step {
     std::vector<GlyphFlip> glyphs;
     std::vector<CellFlip> cells;
+    std::vector<CellColourFlip> cellColours;
+    std::vector<GlyphColourFlip> glyphColours;
     Colour ink = 0;  // before XOR after
     Colour paper = 0;
+    std::uint8_t mode = 0;  // before XOR after, as the modes' numbers
+    ScreenColours screen;   // each before XOR after
 };
 
 using MapCells = decltype(ScreenMap::cells);
+using MapColours = decltype(ScreenMap::colours);
 
 struct History {
     CharacterSet recordedSet;  // the state after the newest step not undone
     MapCells recordedCells{};
+    MapColours recordedColours{};
+    ScreenMode recordedMode = ScreenMode::Plain;
+    ScreenColours recordedScreen;
     Changed pending;  // written since then, not yet a step
     std::deque<Step> steps;
     std::size_t undone = 0;  // the newest steps, taken back by undo

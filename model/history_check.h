@@ -16,13 +16,21 @@ namespace model {
 struct WriteWatch {
     CharacterSet set;
     MapCells cells{};
+    MapColours colours{};
+    ScreenMode mode = ScreenMode::Plain;
+    ScreenColours screen;
 };
 
-// The first glyph, colour or map cell that differs from the record without
-// being noted as changed, as "glyph 65", "the colours" or "map cell 81";
-// empty when every difference is noted.
+// The first glyph, colour, glyph's colour or map cell that differs from the
+// record without being noted as changed, as "glyph 65", "the colours",
+// "the colour of glyph 65" or "map cell 81"; empty when every difference is
+// noted.
 std::string unreportedWrite(const CharacterSet& recordedSet, const MapCells& recordedCells, const Changed& noted,
                             const CharacterSet& set, const ScreenMap& map);
+// The same, and then the colour byte of a map cell ("the colour of map cell
+// 81") and the screen's mode or colours ("the screen").
+std::string unreportedWrite(const WriteWatch& recorded, const Changed& noted, const CharacterSet& set,
+                            const ScreenMap& map);
 
 // In a debug build, keeps the model as it is before a handler runs; does
 // nothing in a release build.

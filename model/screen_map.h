@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "model/changed.h"
+#include "model/colour_screen.h"
 
 namespace model {
 
@@ -19,6 +20,10 @@ struct ScreenMap {
     std::array<std::int32_t, mapMaxColumns * mapMaxRows> cells{};
     int columns = 0;
     int rows = 0;
+    // A colour byte per cell, indexed like cells; what it means is the mode's.
+    std::array<std::uint8_t, mapMaxColumns * mapMaxRows> colours{};
+    ScreenMode mode = ScreenMode::Plain;
+    ScreenColours screen;
 
     bool operator==(const ScreenMap&) const = default;
 };
@@ -29,6 +34,13 @@ inline std::int32_t mapCell(const ScreenMap& map, int x, int y) {
 }
 inline void setMapCell(ScreenMap& map, int x, int y, std::int32_t code) {
     map.cells[static_cast<std::size_t>(x) * mapMaxRows + static_cast<std::size_t>(y)] = code;
+}
+
+inline std::uint8_t mapColour(const ScreenMap& map, int x, int y) {
+    return map.colours[static_cast<std::size_t>(x) * mapMaxRows + static_cast<std::size_t>(y)];
+}
+inline void setMapColour(ScreenMap& map, int x, int y, std::uint8_t colour) {
+    map.colours[static_cast<std::size_t>(x) * mapMaxRows + static_cast<std::size_t>(y)] = colour;
 }
 
 // Every cell holds the ramp x + y; 40 x 24 cells are visible.

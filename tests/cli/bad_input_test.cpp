@@ -26,6 +26,7 @@ std::string formatOfReader(const BadCase& bad) {
     if (bad.read == readBasicListing) return "basic";
     if (bad.read == readBbcSoftFont) return "bbc";
     if (bad.read == readPlus3Code) return "plus3";
+    if (bad.read == readProjectGlyphs) return "tessery";
     return "c";
 }
 
@@ -36,7 +37,8 @@ std::vector<BadCase> everyBadInput() {
           bad_inputs::badPngInputs(), bad_inputs::badSourceInputs(), bad_inputs::badPcfInputs(),
           bad_inputs::badWindowsFontInputs(), bad_inputs::badCodePageInputs(), bad_inputs::badYaffInputs(),
           bad_inputs::badHexdrawInputs(), bad_inputs::badUnifontHexInputs(), bad_inputs::badBasicListingInputs(),
-          bad_inputs::badBbcSoftFontInputs(), bad_inputs::badPlus3Inputs(), bad_inputs::badContainerInputs()}) {
+          bad_inputs::badBbcSoftFontInputs(), bad_inputs::badPlus3Inputs(), bad_inputs::badContainerInputs(),
+          bad_inputs::badProjectInputs()}) {
         for (const BadCase& bad : table) {
             cases.push_back(bad);
             const std::string format = formatOfReader(bad);

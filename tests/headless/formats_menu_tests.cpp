@@ -209,7 +209,7 @@ TEST_F(FormatsMenuTest, ImportDialogIsTitledImportWithTheFamiliesFiltersInOrder)
               "DOS code page file (*.cpi *.cp)|*.cpi *.cp|"
               "yaff font (*.yaff)|*.yaff|hexdraw text (*.draw)|*.draw|Unifont hex (*.hex)|*.hex|"
               "BASIC DATA listing (*.bas)|*.bas|BBC Micro soft font (*.bbc)|*.bbc|"
-              "ZX Spectrum +3DOS file (*.p3d)|*.p3d|All files (*)|*");
+              "ZX Spectrum +3DOS file (*.p3d)|*.p3d|tessery project (*.tessery)|*.tessery|All files (*)|*");
     EXPECT_TRUE(untouchedOutside(0, -1));
     EXPECT_EQ(headless::messages(), std::vector<Message>{});
 }
@@ -449,16 +449,17 @@ TEST_F(ExportTest, ExportDialogIsTitledExportWithItsFilters) {
               "6502 assembler, ca65/64tass/dasm (*.s)|*.s|ACME assembler (*.a)|*.a|"
               "Z80 assembler (*.asm)|*.asm|x86 assembler, NASM (*.asm)|*.asm|yaff font (*.yaff)|*.yaff|"
               "hexdraw text (*.draw)|*.draw|Unifont hex (*.hex)|*.hex|BASIC DATA listing (*.bas)|*.bas|"
-              "BBC Micro soft font (*.bbc)|*.bbc|ZX Spectrum +3DOS file (*.p3d)|*.p3d");
+              "BBC Micro soft font (*.bbc)|*.bbc|ZX Spectrum +3DOS file (*.p3d)|*.p3d|"
+              "tessery project (*.tessery)|*.tessery");
     EXPECT_TRUE(headless::inputDialogCalls().empty());
 }
 
 // Each filter with a name without extension: the filter's format and
 // extension, the whole set, the set's colours; read back, the set's glyphs.
 TEST_F(ExportTest, EveryFilterWritesItsFormat) {
-    const char* extensions[] = {".prg", ".psf", ".psf",  ".bdf",  ".png", ".c",   ".s",   ".a",
-                                ".asm", ".asm", ".yaff", ".draw", ".hex", ".bas", ".bbc", ".p3d"};
-    for (int filter = 0; filter < 16; ++filter) {
+    const char* extensions[] = {".prg", ".psf",  ".psf",  ".bdf", ".png", ".c",   ".s",   ".a",      ".asm",
+                                ".asm", ".yaff", ".draw", ".hex", ".bas", ".bbc", ".p3d", ".tessery"};
+    for (int filter = 0; filter < 17; ++filter) {
         SCOPED_TRACE(filter);
         const std::string_view format = exportFormats()[static_cast<std::size_t>(filter)]->name;
         const std::string base = folder.file("set" + std::to_string(filter));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/colour_edits.h"
 #include "model/glyph_transforms.h"
 #include "model/history.h"
 #include "model/screen_map.h"
@@ -25,6 +26,7 @@ struct Model {
     ScreenMap map = model::startingMap();
     bool operator==(const Model& other) const {
         return set.glyphs == other.set.glyphs && set.ink == other.set.ink && set.paper == other.set.paper &&
+               set.glyphColours == other.set.glyphColours && set.glyphColoured == other.set.glyphColoured &&
                map == other.map;
     }
 };
@@ -35,6 +37,10 @@ Model sentinelModel() {
     m.set.glyphs.fill(0xAA);
     m.set.ink = model::rgb(1, 2, 3);
     m.set.paper = model::rgb(4, 5, 6);
+    m.set.glyphColours.fill(0x0A);
+    m.set.glyphColoured.set(9);
+    m.map.colours.fill(0x55);
+    m.map.screen.backgrounds = {1, 2, 3, 4};
     return m;
 }
 
@@ -56,6 +62,20 @@ const std::vector<Edit>& edits() {
          }},
         {"map cells", [](Model& m) { return model::fillMap(m.map, 9); }},
         {"one map cell", [](Model& m) { return model::paintMapCell(m.map, 39, 23, 200); }},
+        {"one cell's colour", [](Model& m) { return model::paintMapColour(m.map, 39, 23, 7); }},
+        {"colour of the screen", [](Model& m) { return model::fillMapColour(m.map, 2); }},
+        {"code and colour", [](Model& m) { return model::paintMapCellAndColour(m.map, 0, 1, 33, 6); }},
+        {"mode", [](Model& m) { return model::setScreenMode(m.map, model::ScreenMode::C64Multicolour); }},
+        {"screen colours",
+         [](Model& m) {
+             Changed changed = model::setScreenColour(m.map, model::ScreenColour::Background3, 15);
+             return changed |= model::setScreenColour(m.map, model::ScreenColour::Border, 9);
+         }},
+        {"glyph colours",
+         [](Model& m) {
+             Changed changed = model::setGlyphColour(m.set, 200, 5);
+             return changed |= model::clearGlyphColour(m.set, 9);
+         }},
         {"glyphs and cells",
          [](Model& m) {
              Changed changed = model::swapGlyphs(m.set.glyphs, 1, 2);
@@ -106,6 +126,11 @@ TEST(History, WhatWroteTheSameBytesMakesNoStep) {
         [](Model&) { return model::everything(); },
         [](Model& m) { return model::resizeMap(m.map, 80, 50); },  // the size is no part of a step
         [](Model&) { return model::nothing(); },
+        [](Model&) {
+            Changed colours = model::cellColoursChanged();
+            colours |= model::screenChanged();
+            return colours |= model::glyphColoursChanged();
+        },
     };
     for (const auto& edit : sameBytes) EXPECT_FALSE(record(history, m, edit(m)));
     EXPECT_FALSE(model::canUndo(history, m.set, m.map));

@@ -22,19 +22,20 @@ TEST(FormatRegistry, ListsTheExportFiltersInOrder) {
     std::vector<std::string> filters;
     for (const FileFormat* format : exportFormats()) filters.push_back(exportFilterOf(*format));
     EXPECT_EQ(filters,
-              (std::vector<std::string>{"C64 program (*.prg)", "PSF1 console font (*.psf)", "PSF2 console font (*.psf)",
-                                        "BDF font (*.bdf)", "PNG picture (*.png)", "C source (*.c)",
-                                        "6502 assembler, ca65/64tass/dasm (*.s)", "ACME assembler (*.a)",
-                                        "Z80 assembler (*.asm)", "x86 assembler, NASM (*.asm)", "yaff font (*.yaff)",
-                                        "hexdraw text (*.draw)", "Unifont hex (*.hex)", "BASIC DATA listing (*.bas)",
-                                        "BBC Micro soft font (*.bbc)", "ZX Spectrum +3DOS file (*.p3d)"}));
-    EXPECT_EQ(importFilters(),
               (std::vector<std::string>{
-                  "C64 program (*.prg *.64c)", "PSF console font (*.psf *.psfu *.psf.gz *.psfu.gz)", "BDF font (*.bdf)",
-                  "PNG picture (*.png)", "Source code (*.c *.h *.s *.a *.asm *.inc)", "X11 PCF font (*.pcf)",
-                  "Windows font (*.fon *.fnt)", "DOS code page file (*.cpi *.cp)", "yaff font (*.yaff)",
+                  "C64 program (*.prg)", "PSF1 console font (*.psf)", "PSF2 console font (*.psf)", "BDF font (*.bdf)",
+                  "PNG picture (*.png)", "C source (*.c)", "6502 assembler, ca65/64tass/dasm (*.s)",
+                  "ACME assembler (*.a)", "Z80 assembler (*.asm)", "x86 assembler, NASM (*.asm)", "yaff font (*.yaff)",
                   "hexdraw text (*.draw)", "Unifont hex (*.hex)", "BASIC DATA listing (*.bas)",
-                  "BBC Micro soft font (*.bbc)", "ZX Spectrum +3DOS file (*.p3d)", "All files (*)"}));
+                  "BBC Micro soft font (*.bbc)", "ZX Spectrum +3DOS file (*.p3d)", "tessery project (*.tessery)"}));
+    EXPECT_EQ(
+        importFilters(),
+        (std::vector<std::string>{
+            "C64 program (*.prg *.64c)", "PSF console font (*.psf *.psfu *.psf.gz *.psfu.gz)", "BDF font (*.bdf)",
+            "PNG picture (*.png)", "Source code (*.c *.h *.s *.a *.asm *.inc)", "X11 PCF font (*.pcf)",
+            "Windows font (*.fon *.fnt)", "DOS code page file (*.cpi *.cp)", "yaff font (*.yaff)",
+            "hexdraw text (*.draw)", "Unifont hex (*.hex)", "BASIC DATA listing (*.bas)", "BBC Micro soft font (*.bbc)",
+            "ZX Spectrum +3DOS file (*.p3d)", "tessery project (*.tessery)", "All files (*)"}));
 }
 
 TEST(FormatRegistry, NamesEachFormatOnceAndFindsItByNameOrAliasInAnyCase) {
@@ -47,7 +48,7 @@ TEST(FormatRegistry, NamesEachFormatOnceAndFindsItByNameOrAliasInAnyCase) {
     }
     EXPECT_EQ(formatNames(),
               "raw, prg, psf1, psf2, bdf, png, c, ca65, acme, z80, nasm, pcf, winfnt, cpi, yaff, "
-              "hexdraw, hex, basic, bbc, plus3");
+              "hexdraw, hex, basic, bbc, plus3, tessery");
     EXPECT_EQ(formatNamed("6502"), formatNamed("ca65"));
     EXPECT_EQ(formatNamed("PSF2"), formatNamed("psf2"));
     EXPECT_EQ(formatNamed("zip"), nullptr);
@@ -209,7 +210,11 @@ INSTANTIATE_TEST_SUITE_P(
         DetectCase{"raw_of_23s", Bytes(2048, 23), "font.bin", "raw"},
         DetectCase{"plus3_named_bin", fixtures::plus3File(fixtures::patternGlyphs(96)), "FONT.BIN", "plus3"},
         DetectCase{"plus3_cut_in_its_header", truncated(fixtures::plus3File({1}), 20), "FONT.BIN", "plus3"},
-        DetectCase{"raw_like_plus3", rawFontStartingWith(fixtures::bytesOf("PLUS3DOS")), "font.bin", "raw"}),
+        DetectCase{"raw_like_plus3", rawFontStartingWith(fixtures::bytesOf("PLUS3DOS")), "font.bin", "raw"},
+        DetectCase{"project_named_c", fixtures::bytesOf("{\n  \"format\" : \"tessery project\", \"version\": 1}"),
+                   "x.c", "tessery"},
+        DetectCase{"tessery", someText, "x.tessery", "tessery"},
+        DetectCase{"other_json", fixtures::bytesOf("{\"format\": \"other\"}"), "x.s", "ca65"}),
     [](const testing::TestParamInfo<DetectCase>& info) { return info.param.what; });
 
 TEST(ImportGlyphs, ReadsWithTheDetectedFormatAndNamesFilesOfNone) {
@@ -270,7 +275,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ExportCase{"font", 12, "hex", "font.hex"}, ExportCase{"font", 13, "basic", "font.bas"},
                     ExportCase{"font", 14, "bbc", "font.bbc"}, ExportCase{"font", 15, "plus3", "font.p3d"},
                     ExportCase{"a.hex", 0, "hex", "a.hex"}, ExportCase{"a.BAS", 0, "basic", "a.BAS"},
-                    ExportCase{"font", 99, "prg", "font.prg"}, ExportCase{"font", -1, "prg", "font.prg"}),
+                    ExportCase{"font", 99, "prg", "font.prg"}, ExportCase{"font", -1, "prg", "font.prg"},
+                    ExportCase{"font", 16, "tessery", "font.tessery"},
+                    ExportCase{"a.tessery", 0, "tessery", "a.tessery"}),
     [](const testing::TestParamInfo<ExportCase>& info) {
         return testName(info.param.fileName + "_" + std::to_string(info.param.filter + 1));
     });
