@@ -48,7 +48,7 @@ bool knownMessage(const Message& message) {
     // What is wrong with a file to import or the glyphs to export, then the name.
     if (message.title == "Import" || message.title == "Export") return message.text.find('\n') != std::string::npos;
     if (message.title == "Load address") return message.text.rfind('"', 0) == 0;
-    return false;
+    return message.title == "Recover Work";
 }
 
 // What undo and redo put back: glyphs, colours and map cells.
