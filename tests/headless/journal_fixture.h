@@ -20,7 +20,8 @@ public:
     explicit JournalOn(const std::string& stateHome) {
         keep("XDG_STATE_HOME", stateHome_);
         keep("TESSERY_JOURNAL", journal_);
-        ::setenv("XDG_STATE_HOME", stateHome.empty() ? home_.path().c_str() : stateHome.c_str(), 1);
+        const std::string home = home_.path().substr(0, home_.path().size() - 1);
+        ::setenv("XDG_STATE_HOME", stateHome.empty() ? home.c_str() : stateHome.c_str(), 1);
         ::unsetenv("TESSERY_JOURNAL");
     }
     ~JournalOn() {
