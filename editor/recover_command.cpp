@@ -63,11 +63,11 @@ bool replaceAllowed(const EditorState& state) {
                            "They stay in this run's journal: Recover Work offers them later.");
 }
 
-StateChange everythingChanged() {
+StateChange everythingChanged(bool mapSize) {
     StateChange change;
     change.model = model::everything();
     change.model.mapCells = true;
-    change.model.mapSize = true;
+    change.model.mapSize = mapSize;
     return change;
 }
 
@@ -89,6 +89,7 @@ StateChange recoverWorkCommand(EditorState& state) {
     const std::optional<std::size_t> chosen = tk::pictureListDialog(title, label, entriesOf(scan.runs));
     if (!chosen || !replaceAllowed(state)) return {};
     const journal::FoundRun& found = scan.runs[*chosen];
+    const bool mapSize = found.run.map.columns != state.map.columns || found.run.map.rows != state.map.rows;
     restartJournal(state, found.run);
     std::error_code ignored;
     std::filesystem::remove(found.file, ignored);
@@ -96,5 +97,5 @@ StateChange recoverWorkCommand(EditorState& state) {
         tk::messageBox(title, stepsText(found.run.steps) + " recovered from " + found.file +
                                   "; the rest of that journal was damaged.");
     }
-    return everythingChanged();
+    return everythingChanged(mapSize);
 }
