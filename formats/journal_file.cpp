@@ -163,11 +163,13 @@ formats::Outcome<JournalWriter> createJournal(const std::string& folder, const s
     return writer;
 }
 
-formats::Outcome<void> appendRecord(JournalWriter& writer, RecordKind kind, std::span<const std::uint8_t> bytes) {
+formats::Outcome<void> appendRecord(JournalWriter& writer, RecordKind kind, std::span<const std::uint8_t> bytes,
+                                    Durability durability) {
     if (writer.fd < 0) return formats::Problem{formats::ProblemKind::WriteFailed, "the journal is closed", writer.file};
     if (!writeWhole(writer.fd, frameOf(kind, bytes))) {
         return problemOf(formats::ProblemKind::WriteFailed, writer.file, errno == 0 ? ENOSPC : errno);
     }
+    if (durability == Durability::Unhurried) return {};
     {
         const std::lock_guard lock(writer.sync->mutex);
         ++writer.sync->appended;
