@@ -197,6 +197,18 @@ void closeJournal(JournalWriter& writer, bool remove) {
     writer.fd = -1;
 }
 
+int claimJournal(const std::string& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+    ::close(fd);
+    return -1;
+}
+
+void releaseClaim(int claim) {
+    if (claim >= 0) ::close(claim);
+}
+
 bool journalInUse(const std::string& file) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;

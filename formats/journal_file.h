@@ -80,5 +80,9 @@ void closeJournal(JournalWriter& writer, bool remove);
 
 // Whether a running program holds the journal's lock.
 bool journalInUse(const std::string& file);
+// Takes the lock of an ended run's journal, so that no other program
+// recovers it too: its descriptor, -1 when the file is gone or taken.
+int claimJournal(const std::string& file);
+void releaseClaim(int claim);
 
 }  // namespace journal
