@@ -75,6 +75,44 @@ journal::StartState baseOf(const EditorState& state, const std::string& source) 
     return base;
 }
 
+// A new journal of the run as it stands: where its history begins, then
+// every step of it, then what is undone.
+void writeWholeRun(RunJournal& run, const EditorState& state, const journal::StartState& base) {
+    run.size = {state.map.columns, state.map.rows};
+    openJournal(run, base);
+    // The history is written again from its first step, as the journal's replay will make it.
+    for (const model::Step& step : state.history.steps) {
+        if (!append(run, journal::RecordKind::Step, journal::encodeStep(step))) break;
+    }
+    followHistory(run, state.history);
+    for (std::size_t i = 0; i < state.history.undone; ++i) {
+        if (!append(run, journal::RecordKind::Undo, {})) break;
+    }
+}
+
+// A long run's journal is written again from its history, which holds at
+// most the last 1,000 steps, so that it stays well under the bound of all
+// journals. Where the state is as saved, the new journal says so.
+void compact(EditorState& state) {
+    RunJournal& run = state.journal;
+    const journal::JournalWriter old = run.writer;
+    const bool clean = !runHasChanges(state);
+    const journal::StartState base = baseOf(state, run.source);
+    run.writer = {};
+    writeWholeRun(run, state, base);
+    if (clean) {
+        append(run, journal::RecordKind::Saved, journal::encodeSaved({journal::SavedPart::Glyphs, {}}));
+        append(run, journal::RecordKind::Saved, journal::encodeSaved({journal::SavedPart::Map, {}}));
+    }
+    if (run.writer.fd < 0) {
+        run.writer = old;
+        return;
+    }
+    run.compactedBytes = run.writer.bytes;
+    journal::JournalWriter done = old;
+    journal::closeJournal(done, true);
+}
+
 }  // namespace
 
 std::string journalFolder() {
@@ -115,6 +153,9 @@ void journalHistory(EditorState& state) {
         run.size = size;
         append(run, journal::RecordKind::MapSize, journal::encodeMapSize(size));
     }
+    // Twice what the last writing left, so that a history larger than the bound is not written at every step.
+    const std::uint64_t written = run.writer.bytes;
+    if (run.writer.fd >= 0 && written > run.compactAbove && written > 2 * run.compactedBytes) compact(state);
 }
 
 void journalSaved(EditorState& state, journal::SavedPart part, const std::string& file) {
@@ -152,19 +193,8 @@ void restartJournal(EditorState& state, const journal::ReplayedRun& rebuilt) {
     state.set = rebuilt.set;
     state.map = rebuilt.map;
     state.history = rebuilt.history;
-    const journal::StartState base = baseOf(state, rebuilt.start.source);
     run.source = rebuilt.start.source;
+    const journal::StartState base = baseOf(state, run.source);
     run.saved = {base.set, base.map};
-    run.size = {state.map.columns, state.map.rows};
-    openJournal(run, base);
-    run.made = 0;
-    run.undone = 0;
-    // The rebuilt history is written again from its first step, as the journal's replay will make it.
-    for (const model::Step& step : state.history.steps) {
-        if (!append(run, journal::RecordKind::Step, journal::encodeStep(step))) break;
-    }
-    followHistory(run, state.history);
-    for (std::size_t i = 0; i < state.history.undone; ++i) {
-        if (!append(run, journal::RecordKind::Undo, {})) break;
-    }
+    writeWholeRun(run, state, base);
 }

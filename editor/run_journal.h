@@ -23,6 +23,9 @@ struct RunJournal {
     journal::MapSize size;      // the map's size, as the journal has it
     journal::SavedState saved;  // the state at the start or as last saved, per part
     std::string source;         // the font file the run started from
+    // Beyond this size the journal is written again from the history alone.
+    std::uint64_t compactAbove = 16u << 20;
+    std::uint64_t compactedBytes = 0;  // the journal's size when it was last written again
 };
 
 // <state folder>/journal.

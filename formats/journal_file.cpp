@@ -155,7 +155,7 @@ formats::Outcome<JournalWriter> createJournal(const std::string& folder, const s
         ::unlink(file.c_str());
         return problemOf(formats::ProblemKind::WriteFailed, file, failure);
     }
-    JournalWriter writer{fd, file, std::make_shared<SyncShared>()};
+    JournalWriter writer{fd, file, journalHeader().size(), std::make_shared<SyncShared>()};
     writer.sync->fd = fd;
     writer.sync->folder = folder;
     writer.sync->appended = 1;
@@ -166,9 +166,11 @@ formats::Outcome<JournalWriter> createJournal(const std::string& folder, const s
 formats::Outcome<void> appendRecord(JournalWriter& writer, RecordKind kind, std::span<const std::uint8_t> bytes,
                                     Durability durability) {
     if (writer.fd < 0) return formats::Problem{formats::ProblemKind::WriteFailed, "the journal is closed", writer.file};
-    if (!writeWhole(writer.fd, frameOf(kind, bytes))) {
+    const Bytes frame = frameOf(kind, bytes);
+    if (!writeWhole(writer.fd, frame)) {
         return problemOf(formats::ProblemKind::WriteFailed, writer.file, errno == 0 ? ENOSPC : errno);
     }
+    writer.bytes += frame.size();
     if (durability == Durability::Unhurried) return {};
     {
         const std::lock_guard lock(writer.sync->mutex);

@@ -58,6 +58,7 @@ struct SyncShared;
 struct JournalWriter {
     int fd = -1;
     std::string file;
+    std::uint64_t bytes = 0;  // written so far
     std::shared_ptr<SyncShared> sync;
 };
 

@@ -238,6 +238,41 @@ INSTANTIATE_TEST_SUITE_P(Runs, CleanOrNot, testing::ValuesIn(cleanCases),
                              return name;
                          });
 
+// A built-in set undone is dropped from the history by the next step, yet
+// stays in the journal; written again, the journal holds only the history.
+TEST_F(JournalTest, ALongRunsJournalIsWrittenAgainFromItsHistoryAndRecoversTheSame) {
+    const JournalOn journalOn;
+    start();
+    // The start state takes about 18.6 KB and a built-in set's step about 2.3 KB.
+    state.journal.compactAbove = 30000;
+    std::vector<Content> steps{content()};
+    std::vector<std::uintmax_t> sizes;
+    for (int i = 0; i < 30; ++i) {
+        choose(tk::CommandId{numberOf(command::setIbmPcCga) + i % 8});
+        choose(command::undo);
+        // Each row of glyphs 0 to 3 once: every stroke paints something.
+        selectCode(i / 8);
+        stroke(editorCanvas, 4, 120, 16 * (i % 8) + 8);
+        steps.push_back(content());
+        ASSERT_EQ(journalOn.journals().size(), 1u);
+        sizes.push_back(std::filesystem::file_size(journalOn.journals()[0]));
+    }
+    const Content last = content();
+    EXPECT_LT(*std::max_element(sizes.begin(), sizes.end()), 2 * 30000u + 3000u);
+    EXPECT_TRUE(std::adjacent_find(sizes.begin(), sizes.end(), std::greater<>()) != sizes.end())
+        << "the journal was never written again";
+    end(Ending::Killed);
+
+    restart();
+    ASSERT_TRUE(recoverNewest());
+    EXPECT_TRUE(sameGlyphsAndCells(content(), last));
+    for (std::size_t i = steps.size() - 1; i-- > 0;) {
+        choose(command::undo);
+        ASSERT_TRUE(sameGlyphsAndCells(content(), steps[i])) << "after undoing to step " << i;
+    }
+    EXPECT_FALSE(headless::itemEnabled(command::undo));
+}
+
 TEST_F(JournalTest, RecoveringOverChangesOfThisRunAsksFirstAndKeepsThem) {
     const JournalOn journalOn;
     start();
