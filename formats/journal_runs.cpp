@@ -162,7 +162,12 @@ JournalScan scanJournals(const std::string& folder) {
     JournalScan scan;
     for (const JournalFile& journal : journalFiles(folder)) {
         if (journalInUse(journal.file)) continue;
-        const JournalContent content = readJournal(readAll(journal.file, keptBytes));
+        const Bytes bytes = readAll(journal.file, keptBytes);
+        if (bytes.empty() && journal.size > 0) {
+            scan.leftAlone.push_back(journal.file + ": it cannot be read");
+            continue;
+        }
+        const JournalContent content = readJournal(bytes);
         if (content.verdict != Verdict::Ours) {
             scan.leftAlone.push_back(journal.file + ": " + reasonLeftAlone(content.verdict, content.version));
             continue;
