@@ -4,11 +4,13 @@
 // journals not ours are never offered; a state folder that cannot be
 // written is said once.
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 
 #include "editor/run_journal.h"
@@ -340,6 +342,36 @@ TEST_F(JournalTest, AStateFolderThatCannotBeWrittenIsSaidOnceAndEditingGoesOn) {
     EXPECT_EQ(headless::messages(), said);
     choose(command::quit);
     EXPECT_TRUE(ended);
+}
+
+// A journal that can grow no more, as on a full disk: the limit of a file's
+// size stands in for the disk here.
+TEST_F(JournalTest, AJournalThatCanGrowNoMoreIsSaidOnceAndEditingGoesOn) {
+    const JournalOn journalOn;
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 24000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    start();
+    for (int i = 0; i < 8; ++i) choose(tk::CommandId{numberOf(command::setIbmPcCga) + i});
+    const Content last = content();
+    choose(command::undo);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previousHandler);
+
+    ASSERT_EQ(headless::messages().size(), 1u);
+    EXPECT_EQ(headless::messages()[0].title, "Journal");
+    EXPECT_EQ(headless::messages()[0].text, "The journal of this run cannot be written in " + journalOn.folder() +
+                                                ": File too large.\nEditing goes on without it.");
+    EXPECT_FALSE(sameGlyphsAndCells(content(), last)) << "the undo went on";
+    // What was written before is a journal cut off, as after a kill.
+    end(Ending::Killed);
+    restart();
+    ASSERT_TRUE(recoverNewest());
+    EXPECT_NE(headless::pictureListCalls().back().entries[0].text.find("the rest of its journal damaged"),
+              std::string::npos);
 }
 
 TEST_F(JournalTest, ADamagedJournalGivesTheStepsBeforeTheDamageAndSaysSo) {
