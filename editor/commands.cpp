@@ -8,6 +8,7 @@
 #include "editor/event_loop.h"
 #include "editor/file_commands.h"
 #include "editor/interchange_commands.h"
+#include "editor/recover_command.h"
 #include "editor/undo_commands.h"
 
 namespace {
@@ -42,7 +43,7 @@ StateChange builtInSet(EditorState& state) {
     return StateChange{builtInSetCommand(state, Which)};
 }
 
-StateChange quit(EditorState&) { quitProgram(); }
+StateChange quit(EditorState& state) { quitRun(state, journal::RunEnd::Quit); }
 
 constexpr MenuEntry begin(std::string_view title) { return {MenuEntryKind::Begin, title, {}}; }
 constexpr MenuEntry end() { return {MenuEntryKind::End, "", {}}; }
@@ -119,6 +120,8 @@ constexpr MenuEntry table[] = {
     separator(),
     item(c::copy, "Copy", onModel<copyCommand>, 'C'),
     item(c::paste, "Paste", onModel<pasteCommand>, 'V'),
+    separator(),
+    item(c::recoverWork, "Recover Work...", recoverWorkCommand),
     end(),
     begin("Formats"),
     item(c::importGlyphs, "Import...", onModel<importCommand>),

@@ -6,6 +6,7 @@
 
 #include "editor/command_line.h"
 #include "editor/messages.h"
+#include "editor/run_journal.h"
 #include "formats/font_file.h"
 #include "formats/map_file.h"
 #include "toolkit/toolkit.h"
@@ -78,7 +79,14 @@ model::Changed saveCommand(EditorState& state, std::int32_t length) {
     if (choice.name.empty()) return model::nothing();
     state.lastDirectory = formats::directoryPart(choice.name);
     const std::string name = formats::withExtension(choice.name, extension);
-    if (const formats::Outcome<void> saved = save(state, name, length); !saved.ok()) reportSaveProblem(saved.problem());
+    const formats::Outcome<void> saved = save(state, name, length);
+    if (!saved.ok()) {
+        reportSaveProblem(saved.problem());
+    } else if (map) {
+        journalSaved(state, journal::SavedPart::Map, name);
+    } else if (state.currentCode == 0 && length == model::setBytes) {
+        journalSaved(state, journal::SavedPart::Glyphs, name);
+    }
     return model::nothing();
 }
 
@@ -86,5 +94,8 @@ void loadCommandLineFont(EditorState& state) {
     std::vector<std::string> arguments;
     arguments.reserve(static_cast<std::size_t>(tk::argumentCount()));
     for (int i = 0; i < tk::argumentCount(); ++i) arguments.push_back(tk::argument(i));
-    if (const std::optional<std::string> font = commandLineFont(arguments)) loadFontFile(state, *font);
+    const std::optional<std::string> font = commandLineFont(arguments);
+    if (!font) return;
+    // A read that went through wrote glyphs; a failed one wrote none.
+    if (model::kindOf(loadFontFile(state, *font)) != model::ChangeKind::Nothing) state.journal.source = *font;
 }

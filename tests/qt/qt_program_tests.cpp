@@ -188,6 +188,8 @@ private slots:
             "  -",
             "  Copy\tCtrl+C",
             "  Paste\tCtrl+V",
+            "  -",
+            "  Recover Work...",
             "Formats",
             "  Import...",
             "  Export...",
@@ -213,6 +215,7 @@ private slots:
             {command::setJupiterAce, "Jupiter Ace"},
             {command::importGlyphs, "Import..."},
             {command::exportGlyphs, "Export..."},
+            {command::recoverWork, "Recover Work..."},
         };
         for (const auto& [command, caption] : items) {
             QTest::addRow("%d", tk::numberOf(command)) << tk::numberOf(command) << QString(caption);
@@ -240,7 +243,7 @@ private slots:
             QVERIFY2(tk::qt::menuAction(mainMenu, command) != nullptr,
                      qPrintable(QString::number(tk::numberOf(command))));
         }
-        QCOMPARE(tk::qt::menuAction(mainMenu, tk::CommandId{39}), nullptr);
+        QCOMPARE(tk::qt::menuAction(mainMenu, tk::CommandId{40}), nullptr);
     }
 
     void popupHoldsTheRangeCommands() {
