@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "formats/files.h"
+#include "formats/save_keeping.h"
 #include "formats/save_parts.h"
 #include "formats/work_threads.h"
 
@@ -63,6 +64,18 @@ Target targetOf(const Batch& batch, const std::string& base, Descriptor& oldFile
     return writable.fd >= 0 ? Target::Plain : Target::Other;
 }
 
+// The old file is opened again for reading, as the batch looked at it
+// through a descriptor that cannot read.
+void keepOldFile(const Batch& batch, const FolderOutput& output, const struct stat& old) {
+    const Descriptor readable(
+        ::openat(batch.folder, output.base.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat now {};
+    if (readable.fd < 0 || ::fstat(readable.fd, &now) != 0 || now.st_ino != old.st_ino || now.st_dev != old.st_dev) {
+        return;
+    }
+    versions::keepBeforeReplacing(batch.folder, output.base, readable.fd, now, output.bytes);
+}
+
 // A batch's output on its way: its new content written but not yet flushed
 // in its unnamed file, or no file where it takes the single save. The old
 // file stays open until the new one has replaced it, so that its removal,
@@ -87,6 +100,7 @@ Waiting startReplacing(const Batch& batch, const FolderOutput& output, SaveStep&
         return {};
     }
     waiting.isNew = target == Target::New;
+    if (!waiting.isNew) keepOldFile(batch, output, old);
     const bool written = parts::writeAll(fd, output.bytes);
     result = parts::stepOf(written ? Step::Done : Step::WriteFailed, written ? 0 : errno, !waiting.isNew);
     return waiting;
