@@ -234,6 +234,21 @@ void messageBox(std::string_view title, std::string_view text);
 // A one-line text field under the label, holding text at first; the text as
 // confirmed, nullopt when cancelled.
 std::optional<std::string> inputDialog(std::string_view title, std::string_view label, std::string_view text);
+// A question with the buttons Yes and No; true when the answer is Yes.
+bool questionBox(std::string_view title, std::string_view text);
+
+// One entry of a picture list: its text (line feeds break it into lines)
+// beside a small picture.
+struct PictureEntry {
+    std::string text;
+    Raster picture;
+};
+
+// A list of entries under the label, the first selected at first; Return,
+// the OK button or a double click choose the selected entry. Its index,
+// nullopt when cancelled or when nothing is selected.
+std::optional<std::size_t> pictureListDialog(std::string_view title, std::string_view label,
+                                             const std::vector<PictureEntry>& entries);
 
 // ---- clipboard --------------------------------------------------------
 

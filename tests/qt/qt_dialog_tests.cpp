@@ -5,9 +5,12 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
@@ -114,6 +117,43 @@ Answerer::Answer answerFileDialog(Observed& seen, const QString& name, int filte
 bool writeFile(const QString& name) {
     QFile file(name);
     return file.open(QIODevice::WriteOnly) && file.write("x", 1) == 1;
+}
+
+// Three entries of different pictures: a colour per entry, with a corner
+// pixel of another colour so that a flipped or shifted picture shows.
+std::vector<tk::PictureEntry> pictureEntries() {
+    const std::vector<std::pair<const char*, Colour>> rows = {
+        {"first\nline two", rgb(200, 0, 0)}, {"second", rgb(0, 150, 0)}, {"third", rgb(0, 0, 250)}};
+    std::vector<tk::PictureEntry> entries;
+    for (const auto& [text, colour] : rows) {
+        Raster picture(12, 10, pixelOf(colour));
+        picture.row(9)[11] = pixelOf(rgb(255, 255, 0));
+        entries.push_back({text, picture});
+    }
+    return entries;
+}
+
+QString comparePictures(const QListWidget& list, const std::vector<tk::PictureEntry>& entries) {
+    if (list.iconSize() != QSize(12, 10)) return QStringLiteral("icon size");
+    for (int i = 0; i < list.count(); ++i) {
+        const QImage shown = list.item(i)->icon().pixmap(QSize(12, 10)).toImage().convertToFormat(QImage::Format_RGB32);
+        const Raster& picture = entries[static_cast<std::size_t>(i)].picture;
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x)
+                if (shown.pixel(x, y) != picture.at(x, y))
+                    return QStringLiteral("entry %1 at %2,%3").arg(i).arg(x).arg(y);
+    }
+    return {};
+}
+
+void typeKeys(QWidget* widget, const QString& keys) {
+    for (const QChar key : keys) {
+        const Qt::Key code = key == 'd'   ? Qt::Key_Down
+                             : key == 'u' ? Qt::Key_Up
+                             : key == 'r' ? Qt::Key_Return
+                                          : Qt::Key_Escape;
+        QTest::keyClick(widget, code);
+    }
 }
 
 }  // namespace
@@ -240,6 +280,95 @@ private slots:
         QCOMPARE(mode, QInputDialog::TextInput);
         QCOMPARE(answer.has_value(), accept);
         if (accept) QCOMPARE(QString::fromStdString(*answer), expected);
+    }
+
+    void questionBox_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("yes") << int(QMessageBox::Yes) << true;
+        QTest::newRow("no") << int(QMessageBox::No) << false;
+        QTest::newRow("closed") << int(QMessageBox::NoButton) << false;
+    }
+
+    void questionBox() {
+        QFETCH(int, button);
+        QFETCH(bool, expected);
+        Observed seen;
+        int defaultButton = 0;
+        Answerer answerer([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (box == nullptr) return false;
+            seen.title = box->windowTitle();
+            seen.text = box->text();
+            seen.buttons = static_cast<int>(box->buttons().size());
+            defaultButton = box->standardButton(box->defaultButton());
+            if (button == QMessageBox::NoButton) return false;
+            box->button(static_cast<QMessageBox::StandardButton>(button))->click();
+            return true;
+        });
+        const bool answer = tk::questionBox("Recover Work", "Replace them?");
+        QCOMPARE(answerer.unexpected, 0);
+        QCOMPARE(seen.title, QStringLiteral("Recover Work"));
+        QCOMPARE(seen.text, QStringLiteral("Replace them?"));
+        QCOMPARE(seen.buttons, 2);
+        QCOMPARE(defaultButton, int(QMessageBox::No));
+        QCOMPARE(answer, expected);
+    }
+
+    // Keys typed into the list: "d" Down, "u" Up, "r" Return, "e" Escape.
+    void pictureList_data() {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<int>("expected");  // -1: cancelled
+        QTest::newRow("Return chooses the first") << "r" << 0;
+        QTest::newRow("Down, Return chooses the second") << "dr" << 1;
+        QTest::newRow("Down past the last stays on it") << "dddr" << 2;
+        QTest::newRow("Down, Up, Return") << "dur" << 0;
+        QTest::newRow("Escape cancels") << "de" << -1;
+    }
+
+    void pictureList() {
+        QFETCH(QString, keys);
+        QFETCH(int, expected);
+        const std::vector<tk::PictureEntry> entries = pictureEntries();
+        QStringList texts;
+        QString label;
+        int firstRow = -1;
+        QString pictureProblem;
+        Answerer answerer([&](QWidget* modal) {
+            auto* list = modal->findChild<QListWidget*>();
+            auto* caption = modal->findChild<QLabel*>();
+            if (list == nullptr || caption == nullptr) return false;
+            label = caption->text();
+            for (int i = 0; i < list->count(); ++i) texts.append(list->item(i)->text());
+            firstRow = list->currentRow();
+            pictureProblem = comparePictures(*list, entries);
+            typeKeys(list, keys);
+            return true;
+        });
+        const std::optional<std::size_t> chosen = tk::pictureListDialog("Recover Work", "Runs:", entries);
+        QCOMPARE(answerer.unexpected, 0);
+        QCOMPARE(label, QStringLiteral("Runs:"));
+        QCOMPARE(texts, (QStringList{"first\nline two", "second", "third"}));
+        QCOMPARE(firstRow, 0);
+        QCOMPARE(pictureProblem, QString());
+        QCOMPARE(chosen.has_value(), expected >= 0);
+        if (chosen) QCOMPARE(static_cast<int>(*chosen), expected);
+    }
+
+    void pictureListDoubleClick() {
+        Answerer answerer([](QWidget* modal) {
+            auto* list = modal->findChild<QListWidget*>();
+            if (list == nullptr) return false;
+            const QRect row = list->visualItemRect(list->item(2));
+            QTest::mousePress(list->viewport(), Qt::LeftButton, {}, row.center());
+            QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, row.center());
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row.center());
+            return true;
+        });
+        const std::optional<std::size_t> chosen = tk::pictureListDialog("Recover Work", "", pictureEntries());
+        QCOMPARE(answerer.unexpected, 0);
+        QVERIFY(chosen.has_value());
+        QCOMPARE(static_cast<int>(*chosen), 2);
     }
 
     void eventsDuringADialogWaitInOrder() {

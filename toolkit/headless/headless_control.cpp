@@ -136,15 +136,22 @@ void answerPopupMenu(tk::CommandId command) { state().popupAnswers.push_back(com
 
 void answerInputDialog(std::optional<std::string> text) { state().inputAnswers.push_back(std::move(text)); }
 
+void answerQuestion(bool yes) { state().questionAnswers.push_back(yes); }
+
+void answerPictureList(std::optional<std::size_t> index) { state().pictureListAnswers.push_back(index); }
+
 void clearDialogAnswers() {
     state().fileAnswers.clear();
     state().popupAnswers.clear();
     state().inputAnswers.clear();
+    state().questionAnswers.clear();
+    state().pictureListAnswers.clear();
 }
 
 const std::vector<DialogCall>& dialogCalls() { return state().dialogs; }
 const std::vector<InputDialogCall>& inputDialogCalls() { return state().inputDialogs; }
 int popupMenuCount() { return state().popups; }
+const std::vector<PictureListCall>& pictureListCalls() { return state().pictureLists; }
 
 namespace {
 
@@ -178,6 +185,7 @@ void failMenuCreate(tk::MenuId menu, bool fail) {
 }
 
 const std::vector<Message>& messages() { return state().messages; }
+const std::vector<Message>& questions() { return state().questions; }
 void clearMessages() { state().messages.clear(); }
 
 bool windowExists(tk::WindowId window) { return state().windows.count(window) != 0; }

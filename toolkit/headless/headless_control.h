@@ -75,6 +75,17 @@ struct InputDialogCall {
 };
 const std::vector<InputDialogCall>& inputDialogCalls();
 int popupMenuCount();
+// Questions take their answers in order; none left answers No.
+void answerQuestion(bool yes);
+// Picture lists take their answers in order; nullopt, an index past the
+// last entry or none left cancels one.
+void answerPictureList(std::optional<std::size_t> index);
+struct PictureListCall {
+    std::string title;
+    std::string label;
+    std::vector<tk::PictureEntry> entries;
+};
+const std::vector<PictureListCall>& pictureListCalls();
 
 // ---- failures on demand ----
 void failDrawing(tk::WidgetId canvas, bool fail = true);
@@ -89,6 +100,7 @@ struct Message {
     bool operator==(const Message&) const = default;
 };
 const std::vector<Message>& messages();
+const std::vector<Message>& questions();  // the questions asked, in order
 void clearMessages();
 
 bool windowExists(tk::WindowId window);

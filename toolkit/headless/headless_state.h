@@ -77,6 +77,10 @@ struct State {
     std::deque<std::optional<std::string>> inputAnswers;
     std::vector<InputDialogCall> inputDialogs;
     int popups = 0;
+    std::deque<bool> questionAnswers;
+    std::vector<Message> questions;
+    std::deque<std::optional<std::size_t>> pictureListAnswers;
+    std::vector<PictureListCall> pictureLists;
     std::set<std::pair<bool, int>> failingDrawings;  // (on an image, its number)
     std::set<tk::WindowId> failingWindows;
     std::set<tk::MenuId> failingMenus;

@@ -332,6 +332,26 @@ std::optional<std::string> inputDialog(std::string_view title, std::string_view 
     return answer;
 }
 
+bool questionBox(std::string_view title, std::string_view text) {
+    auto& s = state();
+    s.questions.push_back({std::string(title), std::string(text)});
+    if (s.questionAnswers.empty()) return false;
+    const bool yes = s.questionAnswers.front();
+    s.questionAnswers.pop_front();
+    return yes;
+}
+
+std::optional<std::size_t> pictureListDialog(std::string_view title, std::string_view label,
+                                             const std::vector<PictureEntry>& entries) {
+    auto& s = state();
+    s.pictureLists.push_back({std::string(title), std::string(label), entries});
+    if (s.pictureListAnswers.empty()) return std::nullopt;
+    const std::optional<std::size_t> answer = s.pictureListAnswers.front();
+    s.pictureListAnswers.pop_front();
+    if (answer && *answer >= entries.size()) return std::nullopt;
+    return answer;
+}
+
 namespace backend {
 
 Raster* canvasRaster(WidgetId widget) {

@@ -1,4 +1,4 @@
-// The modal open and save dialogs and the message box. They run Qt's own
+// The modal open and save dialogs, the message box and the question. They run Qt's own
 // nested loop inside the handler that opened them; our queue keeps what
 // arises meanwhile.
 
@@ -76,6 +76,14 @@ void messageBox(std::string_view title, std::string_view text) {
                     QApplication::activeWindow());
     qt::showPendingTexts();
     box.exec();
+}
+
+bool questionBox(std::string_view title, std::string_view text) {
+    QMessageBox box(QMessageBox::Question, qt::fromUtf8(title), qt::fromUtf8(text), QMessageBox::Yes | QMessageBox::No,
+                    QApplication::activeWindow());
+    box.setDefaultButton(QMessageBox::No);
+    qt::showPendingTexts();
+    return box.exec() == QMessageBox::Yes;
 }
 
 std::optional<std::string> inputDialog(std::string_view title, std::string_view label, std::string_view text) {
