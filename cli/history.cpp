@@ -1,5 +1,4 @@
 #include <cstdio>
-#include <ctime>
 #include <string>
 
 #include "cli/command_steps.h"
@@ -8,15 +7,6 @@
 #include "formats/save_keeping.h"
 
 namespace {
-
-// The local time, to the second, as a person reads it.
-std::string timeText(std::int64_t nanoseconds) {
-    const auto seconds = static_cast<std::time_t>(nanoseconds / 1'000'000'000);
-    std::tm local{};
-    char text[32] = "";
-    if (::localtime_r(&seconds, &local) != nullptr) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-    return text;
-}
 
 // What the version reads as with the registry's rule for the file's name:
 // its format and how many glyphs it holds.
@@ -33,7 +23,7 @@ std::string whatItIs(const std::string& store, const versions::Version& version,
 ExitStatus listVersions(const HistoryOptions& options, const std::string& store,
                         const std::vector<versions::Version>& kept) {
     for (std::size_t i = 0; i < kept.size(); ++i) {
-        std::printf("%zu  %s  %llu bytes  %s\n", i + 1, timeText(kept[i].keptAt).c_str(),
+        std::printf("%zu  %s  %llu bytes  %s\n", i + 1, versions::keptAtText(kept[i].keptAt).c_str(),
                     static_cast<unsigned long long>(kept[i].size), whatItIs(store, kept[i], options.file).c_str());
     }
     return ExitStatus::Done;

@@ -46,5 +46,6 @@ inline constexpr tk::CommandId copy{35};
 inline constexpr tk::CommandId paste{36};
 inline constexpr tk::CommandId importGlyphs{37};
 inline constexpr tk::CommandId exportGlyphs{38};
+inline constexpr tk::CommandId fileHistory{40};
 
 }  // namespace command

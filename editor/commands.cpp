@@ -7,6 +7,7 @@
 #include "editor/edit_commands.h"
 #include "editor/event_loop.h"
 #include "editor/file_commands.h"
+#include "editor/history_commands.h"
 #include "editor/interchange_commands.h"
 #include "editor/undo_commands.h"
 
@@ -119,6 +120,8 @@ constexpr MenuEntry table[] = {
     separator(),
     item(c::copy, "Copy", onModel<copyCommand>, 'C'),
     item(c::paste, "Paste", onModel<pasteCommand>, 'V'),
+    separator(),
+    item(c::fileHistory, "File History...", onModel<fileHistoryCommand>),
     end(),
     begin("Formats"),
     item(c::importGlyphs, "Import...", onModel<importCommand>),

@@ -1,5 +1,6 @@
 #include "editor/file_commands.h"
 
+#include "editor/history_commands.h"
 #include "editor/messages.h"
 #include "formats/font_file.h"
 #include "formats/map_file.h"
@@ -74,6 +75,7 @@ model::Changed saveCommand(EditorState& state, std::int32_t length) {
     state.lastDirectory = formats::directoryPart(choice.name);
     const std::string name = formats::withExtension(choice.name, extension);
     if (const formats::Outcome<void> saved = save(state, name, length); !saved.ok()) reportSaveProblem(saved.problem());
+    tellStateFolderProblem(state);
     return model::nothing();
 }
 

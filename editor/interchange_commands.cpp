@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/history_commands.h"
 #include "editor/messages.h"
 #include "editor/widget_values.h"
 #include "formats/files.h"
@@ -109,5 +110,6 @@ model::Changed exportCommand(EditorState& state) {
     const ExportChoice choice = chooseExportFormat(picked.name, picked.filterIndex);
     ExportInput input = exportInputOf(state, range);
     if (askFormatOptions(*choice.format, input)) writeExport(choice, input);
+    tellStateFolderProblem(state);
     return model::nothing();
 }

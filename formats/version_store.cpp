@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <set>
 
@@ -164,6 +165,14 @@ formats::Outcome<std::vector<std::uint8_t>> readVersion(const std::string& store
         return Problem{ProblemKind::BadContent, "is damaged in the store: its content differs from what was kept", {}};
     }
     return std::move(*bytes);
+}
+
+std::string keptAtText(std::int64_t keptAt) {
+    const auto seconds = static_cast<std::time_t>(keptAt / 1'000'000'000);
+    std::tm local{};
+    char text[32] = "";
+    if (::localtime_r(&seconds, &local) != nullptr) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
 }
 
 }  // namespace versions

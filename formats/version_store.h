@@ -52,4 +52,8 @@ std::vector<Version> versionsOf(const std::string& store, const std::string& fil
 // store or differs from its digest.
 formats::Outcome<std::vector<std::uint8_t>> readVersion(const std::string& store, const Version& version);
 
+// The time a version was kept, in local time to the second:
+// "2026-12-26 10:52:24".
+std::string keptAtText(std::int64_t keptAt);
+
 }  // namespace versions

@@ -188,6 +188,8 @@ private slots:
             "  -",
             "  Copy\tCtrl+C",
             "  Paste\tCtrl+V",
+            "  -",
+            "  File History...",
             "Formats",
             "  Import...",
             "  Export...",
@@ -213,6 +215,7 @@ private slots:
             {command::setJupiterAce, "Jupiter Ace"},
             {command::importGlyphs, "Import..."},
             {command::exportGlyphs, "Export..."},
+            {command::fileHistory, "File History..."},
         };
         for (const auto& [command, caption] : items) {
             QTest::addRow("%d", tk::numberOf(command)) << tk::numberOf(command) << QString(caption);

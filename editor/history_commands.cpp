@@ -1,0 +1,138 @@
+#include "editor/history_commands.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "editor/messages.h"
+#include "formats/files.h"
+#include "formats/font_file.h"
+#include "formats/format_registry.h"
+#include "formats/map_file.h"
+#include "formats/save_keeping.h"
+#include "model/set_edits.h"
+#include "toolkit/toolkit.h"
+
+namespace {
+
+constexpr std::string_view historyFilters = "Font (*.fnt)|*.fnt|Character map (*.map)|*.map|Any file (*)|*";
+constexpr int mapFilterIndex = 1;
+constexpr std::string_view title = "File History";
+
+struct Chosen {
+    std::string name;
+    bool map = false;
+};
+
+// A version as the list shows it: its bytes and, for a font, its glyphs.
+struct Shown {
+    versions::Version version;
+    formats::Outcome<std::vector<std::uint8_t>> bytes;
+    std::optional<GlyphsRead> glyphs;
+};
+
+Shown showVersion(const std::string& store, const versions::Version& version, const Chosen& chosen) {
+    Shown shown{version, versions::readVersion(store, version), std::nullopt};
+    if (!chosen.map && shown.bytes.ok()) {
+        // As a file is found to be a font anywhere: content, then name, else raw.
+        formats::Outcome<GlyphsRead> read = detectFormat(shown.bytes.value(), chosen.name).read(shown.bytes.value());
+        if (read.ok()) shown.glyphs = std::move(read.value());
+    }
+    return shown;
+}
+
+// The glyphs as the grid shows them, 16 to a row, one pixel for each of
+// theirs, in the set's colours.
+Raster glyphPicture(const std::vector<std::uint8_t>& glyphs, const model::CharacterSet& set) {
+    constexpr int perRow = 16;
+    const int count = static_cast<int>(std::min<std::size_t>(glyphs.size() / 8, model::glyphCount));
+    const int rows = std::max(1, (count + perRow - 1) / perRow);
+    Raster picture(perRow * 8, rows * 8, pixelOf(set.paper));
+    for (int code = 0; code < count; ++code) {
+        for (int y = 0; y < 8; ++y) {
+            const std::uint8_t bits = glyphs[static_cast<std::size_t>(code * 8 + y)];
+            Pixel* row = picture.row(code / perRow * 8 + y) + code % perRow * 8;
+            for (int x = 0; x < 8; ++x) {
+                if ((bits & (0x80 >> x)) != 0) row[x] = pixelOf(set.ink);
+            }
+        }
+    }
+    return picture;
+}
+
+std::string entryText(const Shown& shown, bool map) {
+    std::string text =
+        versions::keptAtText(shown.version.keptAt) + "\n" + std::to_string(shown.version.size) + " bytes";
+    if (!shown.bytes.ok()) return text + ", " + shown.bytes.problem().text;
+    if (shown.glyphs) return text + ", " + std::to_string(shown.glyphs->glyphs.size() / 8) + " glyphs";
+    return text + (map ? ", a character map" : ", no glyphs");
+}
+
+tk::PictureEntry entryOf(const Shown& shown, const Chosen& chosen, const model::CharacterSet& set) {
+    return {entryText(shown, chosen.map), shown.glyphs ? glyphPicture(shown.glyphs->glyphs, set) : Raster{}};
+}
+
+model::Changed loadVersion(EditorState& state, const Shown& shown, const Chosen& chosen) {
+    if (chosen.map) return formats::readMapBytes(shown.bytes.value(), state.map);
+    if (!shown.glyphs) {
+        reportHistoryProblem("This version holds no glyphs to load.", chosen.name);
+        return model::nothing();
+    }
+    return model::writeGlyphs(state.set.glyphs, state.currentCode, shown.glyphs->glyphs);
+}
+
+void putBack(EditorState& state, const Shown& shown, const Chosen& chosen) {
+    if (const formats::Outcome<void> saved = files::saveWholeFile(chosen.name, shown.bytes.value()); !saved.ok()) {
+        reportSaveProblem(saved.problem());
+    }
+    tellStateFolderProblem(state);
+}
+
+// What to do with the version chosen, as a list of two.
+std::optional<std::size_t> chooseUse(const tk::PictureEntry& entry) {
+    const std::vector<tk::PictureEntry> uses{{"Load it into the editor", entry.picture},
+                                             {"Put it back in place of the file", entry.picture}};
+    return tk::pictureListDialog(title, "The version of " + entry.text.substr(0, entry.text.find('\n')) + ":", uses);
+}
+
+}  // namespace
+
+model::Changed fileHistoryCommand(EditorState& state) {
+    const tk::FileChoice choice = tk::openFileDialog(title, state.lastDirectory, historyFilters);
+    if (choice.name.empty()) return model::nothing();
+    state.lastDirectory = formats::directoryPart(choice.name);
+    const Chosen chosen{choice.name, choice.filterIndex == mapFilterIndex};
+    const std::string store = versions::storeFolder();
+    std::vector<Shown> shown;
+    std::vector<tk::PictureEntry> entries;
+    const std::vector<versions::Version> kept =
+        store.empty() ? std::vector<versions::Version>{} : versions::versionsOf(store, versions::keptName(chosen.name));
+    for (const versions::Version& version : kept) {
+        shown.push_back(showVersion(store, version, chosen));
+        entries.push_back(entryOf(shown.back(), chosen, state.set));
+    }
+    if (shown.empty()) {
+        reportHistoryProblem("No earlier versions of this file are kept.", chosen.name);
+        return model::nothing();
+    }
+    const std::optional<std::size_t> picked =
+        tk::pictureListDialog(title, "The earlier versions of " + chosen.name + ", the newest first:", entries);
+    if (!picked) return model::nothing();
+    const Shown& version = shown[*picked];
+    if (!version.bytes.ok()) {
+        reportHistoryProblem("This version " + version.bytes.problem().text + ".", chosen.name);
+        return model::nothing();
+    }
+    const std::optional<std::size_t> use = chooseUse(entries[*picked]);
+    if (!use) return model::nothing();
+    if (*use == 0) return loadVersion(state, version, chosen);
+    putBack(state, version, chosen);
+    return model::nothing();
+}
+
+void tellStateFolderProblem(EditorState& state) {
+    const std::optional<versions::StoreProblem> problem = versions::takeStoreProblem();
+    if (!problem || state.stateFolderProblemShown) return;
+    state.stateFolderProblemShown = true;
+    reportStateFolderProblem(problem->folder, problem->reason);
+}
