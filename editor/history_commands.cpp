@@ -88,10 +88,10 @@ void putBack(EditorState& state, const Shown& shown, const Chosen& chosen) {
     tellStateFolderProblem(state);
 }
 
-// What to do with the version chosen, as a list of two.
+// What to do with the version chosen, as a list of two without pictures:
+// the version's picture was in the list before.
 std::optional<std::size_t> chooseUse(const tk::PictureEntry& entry) {
-    const std::vector<tk::PictureEntry> uses{{"Load it into the editor", entry.picture},
-                                             {"Put it back in place of the file", entry.picture}};
+    const std::vector<tk::PictureEntry> uses{{"Load it into the editor", {}}, {"Put it back in place of the file", {}}};
     return tk::pictureListDialog(title, "The version of " + entry.text.substr(0, entry.text.find('\n')) + ":", uses);
 }
 
