@@ -80,17 +80,29 @@ std::string keptName(const std::string& name) {
     return name;
 }
 
+std::optional<OldVersion> oldVersionOf(int folder, const std::string& base, int oldFile, const struct stat& old,
+                                       std::span<const std::uint8_t> newBytes) {
+    if (files::keepingOff() || !S_ISREG(old.st_mode) || old.st_size > formats::maxImportBytes) return std::nullopt;
+    if (storeFolder().empty()) return std::nullopt;
+    std::optional<std::vector<std::uint8_t>> bytes = oldBytes(oldFile, static_cast<std::size_t>(old.st_size));
+    if (!bytes || std::equal(bytes->begin(), bytes->end(), newBytes.begin(), newBytes.end())) return std::nullopt;
+    const std::optional<std::string> folderPath = folderName(folder);
+    if (!folderPath) return std::nullopt;
+    return OldVersion{joined(*folderPath, base), std::move(*bytes), nanosecondsNow()};
+}
+
+void keepOldVersions(std::span<const OldVersion> old) {
+    if (old.empty()) return;
+    std::vector<Keeping> keeping;
+    keeping.reserve(old.size());
+    for (const OldVersion& one : old) keeping.push_back({one.file, one.bytes, one.keptAt});
+    if (std::optional<StoreProblem> problem = keepVersions(storeFolder(), keeping)) noteProblem(std::move(*problem));
+}
+
 void keepBeforeReplacing(int folder, const std::string& base, int oldFile, const struct stat& old,
                          std::span<const std::uint8_t> newBytes) {
-    if (files::keepingOff() || !S_ISREG(old.st_mode) || old.st_size > formats::maxImportBytes) return;
-    const std::string store = storeFolder();
-    if (store.empty()) return;
-    const std::optional<std::vector<std::uint8_t>> bytes = oldBytes(oldFile, static_cast<std::size_t>(old.st_size));
-    if (!bytes || std::equal(bytes->begin(), bytes->end(), newBytes.begin(), newBytes.end())) return;
-    const std::optional<std::string> folderPath = folderName(folder);
-    if (!folderPath) return;
-    if (std::optional<StoreProblem> problem = keepVersion(store, joined(*folderPath, base), *bytes, nanosecondsNow())) {
-        noteProblem(std::move(*problem));
+    if (std::optional<OldVersion> version = oldVersionOf(folder, base, oldFile, old, newBytes)) {
+        keepOldVersions({&*version, 1});
     }
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "formats/version_store.h"
 
@@ -22,10 +23,24 @@ std::string storeFolder();
 // link resolved; a missing file's folder is resolved and its own name kept.
 std::string keptName(const std::string& name);
 
-// Keeps the old file, open in oldFile (for reading where the user may read
-// it), that the save of newBytes is about to replace under base in the open
-// folder. Nothing is kept where TESSERY_JOURNAL=off, where the old bytes are
-// the new ones, cannot be read or are more than any font file to import.
+// The old file, open in oldFile (for reading where the user may read it),
+// that the save of newBytes is about to replace under base in the open
+// folder, where it is to be kept: not where TESSERY_JOURNAL=off, where the
+// old bytes are the new ones, cannot be read or are more than any font file
+// to import.
+struct OldVersion {
+    std::string file;
+    std::vector<std::uint8_t> bytes;
+    std::int64_t keptAt = 0;
+};
+std::optional<OldVersion> oldVersionOf(int folder, const std::string& base, int oldFile, const struct stat& old,
+                                       std::span<const std::uint8_t> newBytes);
+
+// Keeps them in the store of the state folder, all at once; a problem waits
+// for takeStoreProblem.
+void keepOldVersions(std::span<const OldVersion> old);
+
+// Both for one file.
 void keepBeforeReplacing(int folder, const std::string& base, int oldFile, const struct stat& old,
                          std::span<const std::uint8_t> newBytes);
 

@@ -36,14 +36,6 @@ std::string temporaryName() {
     return std::string(temporaryPrefix) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
 }
 
-bool syncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
-}
-
 }  // namespace
 
 bool makeFolders(const std::string& folder) {
@@ -65,7 +57,7 @@ bool writeWhole(const std::string& folder, const std::string& name, std::span<co
     const std::string temporary = folder + "/" + temporaryName();
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) return false;
-    const bool written = writeAllTo(fd, bytes) && ::fsync(fd) == 0;
+    const bool written = writeAllTo(fd, bytes);
     const int writeError = errno;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed || ::rename(temporary.c_str(), (folder + "/" + name).c_str()) != 0) {
@@ -74,7 +66,17 @@ bool writeWhole(const std::string& folder, const std::string& name, std::span<co
         errno = error;
         return false;
     }
-    return syncFolder(folder);
+    return true;
+}
+
+bool syncFiles(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::syncfs(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return synced;
 }
 
 std::optional<std::vector<std::uint8_t>> readWhole(const std::string& path, std::uint64_t limit) {

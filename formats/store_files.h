@@ -16,9 +16,13 @@ namespace versions {
 // alone.
 bool makeFolders(const std::string& folder);
 
-// The file, replaced whole by the bytes and flushed, with its folder: a
-// reader sees the old content or the new one, never a part.
+// The file, replaced whole by the bytes: a reader sees the old content or
+// the new one, never a part. It is flushed by the next syncFiles.
 bool writeWhole(const std::string& folder, const std::string& name, std::span<const std::uint8_t> bytes);
+
+// Flushes the file system that holds the folder: once for all the files a
+// keeping wrote, where a flush of each would cost as much as the rest.
+bool syncFiles(const std::string& folder);
 
 // The whole file, nullopt where it cannot be read or holds more than limit
 // bytes.

@@ -126,25 +126,39 @@ void removeUnused(const std::string& store, const std::vector<StoredList>& lists
 
 }  // namespace
 
-std::optional<StoreProblem> keepVersion(const std::string& store, const std::string& file,
-                                        std::span<const std::uint8_t> bytes, std::int64_t keptAt, Limits limits) {
+std::optional<StoreProblem> keepVersions(const std::string& store, std::span<const Keeping> keeping, Limits limits) {
     if (!makeFolders(objectsIn(store)) || !makeFolders(listsIn(store))) return problemNow(store);
     const StoreLock lock(store + "/lock");
     if (!lock.held) return problemNow(store);
     std::vector<StoredList> lists = readLists(store);
-    StoredList& stored = listFor(lists, file);
-    const std::string digest = hexOf(sha256(bytes));
-    std::vector<Version>& kept = stored.list.versions;
-    if (!kept.empty() && kept.back().digest == digest) return std::nullopt;
-    if (!storeContent(store, digest, bytes)) return problemNow(store);
-    kept.push_back(Version{keptAt, bytes.size(), digest});
-    if (kept.size() > limits.perFile)
-        kept.erase(kept.begin(), kept.end() - static_cast<std::ptrdiff_t>(limits.perFile));
-    stored.changed = true;
+    bool added = false;
+    for (const Keeping& one : keeping) {
+        StoredList& stored = listFor(lists, one.file);
+        const std::string digest = hexOf(sha256(one.bytes));
+        std::vector<Version>& kept = stored.list.versions;
+        if (!kept.empty() && kept.back().digest == digest) continue;
+        if (!storeContent(store, digest, one.bytes)) return problemNow(store);
+        kept.push_back(Version{one.keptAt, one.bytes.size(), digest});
+        if (kept.size() > limits.perFile) {
+            kept.erase(kept.begin(), kept.end() - static_cast<std::ptrdiff_t>(limits.perFile));
+        }
+        stored.changed = true;
+        added = true;
+    }
+    if (!added) return std::nullopt;
     removeOldest(lists, limits.totalBytes);
-    if (!writeChanged(store, lists)) return problemNow(store);
+    // One flush for the contents and the lists, before the save replaces any
+    // file: a crash before it leaves the old files in place, and a list that
+    // names a content cut short tells it as damaged.
+    if (!writeChanged(store, lists) || !syncFiles(store)) return problemNow(store);
     removeUnused(store, lists);
     return std::nullopt;
+}
+
+std::optional<StoreProblem> keepVersion(const std::string& store, const std::string& file,
+                                        std::span<const std::uint8_t> bytes, std::int64_t keptAt, Limits limits) {
+    const Keeping one{file, bytes, keptAt};
+    return keepVersions(store, {&one, 1}, limits);
 }
 
 std::vector<Version> versionsOf(const std::string& store, const std::string& file) {

@@ -38,9 +38,21 @@ struct StoreProblem {
     std::string reason;
 };
 
-// Keeps the bytes as the newest version of the file (a keptName), unless the
-// file's newest version holds them already, and then removes what the limits
-// leave no room for. The store folder and those above it are made as needed.
+// Bytes to keep as the newest version of a file (a keptName).
+struct Keeping {
+    std::string file;
+    std::span<const std::uint8_t> bytes;
+    std::int64_t keptAt = 0;
+};
+
+// Keeps each in order, unless its file's newest version holds its bytes
+// already, then removes what the limits leave no room for; the store is
+// flushed to disk before the call returns, once for all. The store folder and
+// those above it are made as needed.
+std::optional<StoreProblem> keepVersions(const std::string& store, std::span<const Keeping> keeping,
+                                         Limits limits = {});
+
+// The same for one.
 std::optional<StoreProblem> keepVersion(const std::string& store, const std::string& file,
                                         std::span<const std::uint8_t> bytes, std::int64_t keptAt, Limits limits = {});
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <algorithm>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -179,6 +181,33 @@ TEST_F(VersionStore, ProgramsKeepingAtOnceLoseNothing) {
     for (const Version& version : shared) EXPECT_TRUE(versions::readVersion(store, version).ok());
     EXPECT_EQ(filesIn(store + "/objects"), programs * each + 20U);
     EXPECT_EQ(filesIn(store + "/paths"), programs + 1U);
+}
+
+TEST_F(VersionStore, AKillAtAnyMomentLeavesEveryListedVersionWhole) {
+    std::mt19937 random(20261226);
+    std::uniform_int_distribution<useconds_t> moment(0, 30000);
+    std::size_t listed = 0;
+    for (int round = 0; round < 40; ++round) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            for (int i = 0;; ++i) versions::keepVersion(store, "/f" + std::to_string(i % 3), countingBytes(4096, i), i);
+        }
+        ASSERT_GT(child, 0);
+        ::usleep(moment(random));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        for (const char* file : {"/f0", "/f1", "/f2"}) {
+            for (const Version& version : versions::versionsOf(store, file)) {
+                ASSERT_EQ(readBack(store, version), countingBytes(4096, static_cast<int>(version.keptAt)))
+                    << "round " << round << " " << file;
+                ++listed;
+            }
+        }
+    }
+    EXPECT_GT(listed, 0U);
+    keep("/f0", countingBytes(8, 1), 1000);
+    EXPECT_EQ(contentsOf(store, "/f0").front(), countingBytes(8, 1));
 }
 
 TEST_F(VersionStore, AFolderThatCannotBeMadeIsTold) {
