@@ -88,10 +88,12 @@ void BM_saveThousandFontsOverThemIntoAFolder(benchmark::State& state) {
     const Scratch scratch(placeOf(where));
     if (scratch.path.empty()) return state.SkipWithError("no scratch folder");
     std::vector<std::string> names;
+    names.reserve(1000);
     for (int i = 0; i < 1000; ++i) names.push_back("font" + std::to_string(i) + ".fnt");
     std::vector<std::vector<std::uint8_t>> contents(names.size());
     const auto saveAll = [&](const std::string& folder, std::uint32_t round) {
         std::vector<files::FolderOutput> outputs;
+        outputs.reserve(names.size());
         for (std::size_t i = 0; i < names.size(); ++i) {
             contents[i] = fontNumber(round * 1000 + static_cast<std::uint32_t>(i));
             outputs.push_back({names[i], contents[i]});

@@ -50,7 +50,7 @@ Raster glyphPicture(const std::vector<std::uint8_t>& glyphs, const model::Charac
     Raster picture(perRow * 8, rows * 8, pixelOf(set.paper));
     for (int code = 0; code < count; ++code) {
         for (int y = 0; y < 8; ++y) {
-            const std::uint8_t bits = glyphs[static_cast<std::size_t>(code * 8 + y)];
+            const std::uint8_t bits = glyphs[model::glyphOffset(code) + static_cast<std::size_t>(y)];
             Pixel* row = picture.row(code / perRow * 8 + y) + code % perRow * 8;
             for (int x = 0; x < 8; ++x) {
                 if ((bits & (0x80 >> x)) != 0) row[x] = pixelOf(set.ink);

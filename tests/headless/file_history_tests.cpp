@@ -118,7 +118,7 @@ TEST_F(FileHistoryTest, LoadingAVersionIsOneStepFromTheCurrentGlyph) {
     for (int code = 0; code < model::glyphCount; ++code) {
         for (int row = 0; row < 8; ++row) {
             const bool loaded = code == 4 || code == 5;
-            const std::uint8_t expected = loaded ? old[static_cast<std::size_t>((code - 4) * 8 + row)]
+            const std::uint8_t expected = loaded ? old[model::glyphOffset(code - 4) + static_cast<std::size_t>(row)]
                                                  : model::glyphRow(before.glyphs, code, row);
             ASSERT_EQ(glyphRow(code, row), expected) << code << " " << row;
         }
