@@ -9,6 +9,7 @@
 #include "editor/file_commands.h"
 #include "editor/history_commands.h"
 #include "editor/interchange_commands.h"
+#include "editor/recover_command.h"
 #include "editor/undo_commands.h"
 
 namespace {
@@ -43,7 +44,7 @@ StateChange builtInSet(EditorState& state) {
     return StateChange{builtInSetCommand(state, Which)};
 }
 
-StateChange quit(EditorState&) { quitProgram(); }
+StateChange quit(EditorState& state) { quitRun(state, journal::RunEnd::Quit); }
 
 constexpr MenuEntry begin(std::string_view title) { return {MenuEntryKind::Begin, title, {}}; }
 constexpr MenuEntry end() { return {MenuEntryKind::End, "", {}}; }
@@ -121,6 +122,7 @@ constexpr MenuEntry table[] = {
     item(c::copy, "Copy", onModel<copyCommand>, 'C'),
     item(c::paste, "Paste", onModel<pasteCommand>, 'V'),
     separator(),
+    item(c::recoverWork, "Recover Work...", recoverWorkCommand),
     item(c::fileHistory, "File History...", onModel<fileHistoryCommand>),
     end(),
     begin("Formats"),

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "editor/run_journal.h"
 #include "model/character_set.h"
 #include "model/history.h"
 #include "model/history_check.h"
@@ -80,6 +81,7 @@ struct EditorState {
     model::History history;
     ShownPictures shown;
     model::WriteWatch watch;  // the model before the running handler, kept in debug builds only
+    RunJournal journal;
 };
 
 // Sets every field to its start value; lastDirectory becomes the current

@@ -10,6 +10,7 @@
 #include "editor/map_view.h"
 #include "editor/menus.h"
 #include "editor/redraw.h"
+#include "editor/run_journal.h"
 #include "editor/status_texts.h"
 #include "editor/stroke.h"
 #include "model/history_check.h"
@@ -80,7 +81,10 @@ StrokePhase strokePhase(bool openBefore, bool openAfter) {
 void afterHandler(EditorState& state, const StateChange& change, StrokePhase stroke, std::string_view handler) {
     model::noteChange(state.history, change.model);
     model::checkEverythingReported(state.watch, change.model, state.set, state.map, handler);
-    if (stroke != StrokePhase::Open) model::recordStep(state.history, state.set, state.map);
+    if (stroke != StrokePhase::Open) {
+        model::recordStep(state.history, state.set, state.map);
+        journalHistory(state);
+    }
     redrawChanged(state, change.model);
     showScreenState(state, change);
 }
@@ -93,7 +97,7 @@ void dispatchEvent(EditorState& state, const tk::Event& event) {
             break;
         case tk::EventKind::Menu: dispatchMenuCommand(state, event.command); break;
         case tk::EventKind::CloseWindow:
-            if (event.window == mainWindow) quitProgram();
+            if (event.window == mainWindow) quitRun(state, journal::RunEnd::WindowClosed);
             if (event.window == mapWindow) hideMapWindow();
             break;
         case tk::EventKind::Widget: dispatchWidgetEvent(state, event); break;
@@ -120,6 +124,7 @@ void buildEditor(EditorState& state, int argc, char** argv) {
     showCommandStates(state, false);
     openMapWindow(state);
     tk::setFocus(gridCanvas);
+    startJournal(state);
 }
 
 void startUp(EditorState& state, int argc, char** argv) {
@@ -132,7 +137,7 @@ void runEventLoop(EditorState& state) {
         const tk::Event event = tk::waitEvent();
         // Escape ends the program the moment the wait returns, whatever it
         // brought, before that event is handled.
-        if (tk::escapeDown()) quitProgram();
+        if (tk::escapeDown()) quitRun(state, journal::RunEnd::Escape);
         dispatchEvent(state, event);
     }
 }
@@ -154,6 +159,11 @@ void dispatchWidgetEvent(EditorState& state, const tk::Event& event) {
     model::watchWrites(state.watch, state.set, state.map);
     const StateChange change = handleWidgetEvent(state, event);
     afterHandler(state, change, strokePhase(strokeBefore, strokeOpen(state)), widgetHandlerName(event.widget));
+}
+
+void quitRun(EditorState& state, journal::RunEnd how) {
+    endJournal(state, how);
+    quitProgram();
 }
 
 void quitProgram() {

@@ -34,3 +34,5 @@ void afterHandler(EditorState& state, const StateChange& change, StrokePhase str
 
 // The one way out: releases everything and ends the process with exit code 0.
 [[noreturn]] void quitProgram();
+// Quitting a run that has started: the journal ends first, then quitProgram.
+[[noreturn]] void quitRun(EditorState& state, journal::RunEnd how);

@@ -2,6 +2,7 @@
 
 #include "editor/history_commands.h"
 #include "editor/messages.h"
+#include "editor/run_journal.h"
 #include "formats/font_file.h"
 #include "formats/map_file.h"
 #include "toolkit/toolkit.h"
@@ -74,11 +75,21 @@ model::Changed saveCommand(EditorState& state, std::int32_t length) {
     if (choice.name.empty()) return model::nothing();
     state.lastDirectory = formats::directoryPart(choice.name);
     const std::string name = formats::withExtension(choice.name, extension);
-    if (const formats::Outcome<void> saved = save(state, name, length); !saved.ok()) reportSaveProblem(saved.problem());
+    const formats::Outcome<void> saved = save(state, name, length);
+    if (!saved.ok()) {
+        reportSaveProblem(saved.problem());
+    } else if (map) {
+        journalSaved(state, journal::SavedPart::Map, name);
+    } else if (state.currentCode == 0 && length == model::setBytes) {
+        journalSaved(state, journal::SavedPart::Glyphs, name);
+    }
     tellStateFolderProblem(state);
     return model::nothing();
 }
 
 void loadCommandLineFont(EditorState& state) {
-    if (tk::argumentCount() == 1) loadFontFile(state, tk::argument(0));
+    if (tk::argumentCount() != 1) return;
+    // A read that went through wrote glyphs; a failed one wrote none.
+    const std::string name = tk::argument(0);
+    if (model::kindOf(loadFontFile(state, name)) != model::ChangeKind::Nothing) state.journal.source = name;
 }

@@ -132,7 +132,8 @@ model::Changed fileHistoryCommand(EditorState& state) {
 
 void tellStateFolderProblem(EditorState& state) {
     const std::optional<versions::StoreProblem> problem = versions::takeStoreProblem();
-    if (!problem || state.stateFolderProblemShown) return;
+    // The journal's own problem with the folder is the same message.
+    if (!problem || state.stateFolderProblemShown || state.journal.failed) return;
     state.stateFolderProblemShown = true;
     reportStateFolderProblem(problem->folder, problem->reason);
 }

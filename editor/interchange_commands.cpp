@@ -8,6 +8,7 @@
 
 #include "editor/history_commands.h"
 #include "editor/messages.h"
+#include "editor/run_journal.h"
 #include "editor/widget_values.h"
 #include "formats/files.h"
 #include "formats/font_file.h"
@@ -66,17 +67,17 @@ bool askFormatOptions(const FileFormat& format, ExportInput& input) {
     return true;
 }
 
-void writeExport(const ExportChoice& choice, const ExportInput& input) {
+bool writeExport(const ExportChoice& choice, const ExportInput& input) {
     formats::Outcome<std::vector<std::uint8_t>> written = choice.format->write(input);
     if (!written.ok()) {
         // A writer is given glyphs, not the file they go to.
         written.problem().file = choice.fileName;
         reportExportProblem(written.problem());
-        return;
+        return false;
     }
-    if (const formats::Outcome<void> saved = files::saveWholeFile(choice.fileName, written.value()); !saved.ok()) {
-        reportSaveProblem(saved.problem());
-    }
+    const formats::Outcome<void> saved = files::saveWholeFile(choice.fileName, written.value());
+    if (!saved.ok()) reportSaveProblem(saved.problem());
+    return saved.ok();
 }
 
 }  // namespace
@@ -109,7 +110,10 @@ model::Changed exportCommand(EditorState& state) {
     state.lastDirectory = formats::directoryPart(picked.name);
     const ExportChoice choice = chooseExportFormat(picked.name, picked.filterIndex);
     ExportInput input = exportInputOf(state, range);
-    if (askFormatOptions(*choice.format, input)) writeExport(choice, input);
+    const bool wholeSet = range.first == 0 && range.last == model::glyphCount - 1;
+    if (askFormatOptions(*choice.format, input) && writeExport(choice, input) && wholeSet) {
+        journalSaved(state, journal::SavedPart::Glyphs, choice.fileName);
+    }
     tellStateFolderProblem(state);
     return model::nothing();
 }

@@ -35,6 +35,8 @@ void redrawCursor(EditorState& state) {
 
 void redrawChanged(EditorState& state, const model::Changed& changed) {
     if (model::kindOf(changed) == model::ChangeKind::Everything) {
+        // Everything and the map's size at once: a recovered run.
+        if (changed.mapSize) showResizedMap(state);
         refreshAll(state);
     } else if (model::glyphsOrColours(changed)) {
         redrawGlyphs(state, changed);

@@ -99,6 +99,7 @@ bool recordStep(History& history, const CharacterSet& set, const ScreenMap& map)
     history.steps.resize(history.steps.size() - history.undone);
     history.undone = 0;
     history.steps.push_back(std::move(step));
+    ++history.made;
     if (history.steps.size() > historyLimit) history.steps.pop_front();
     return true;
 }

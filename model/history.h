@@ -45,6 +45,7 @@ struct History {
     Changed pending;  // written since then, not yet a step
     std::deque<Step> steps;
     std::size_t undone = 0;  // the newest steps, taken back by undo
+    std::uint64_t made = 0;  // steps made since the start, so that a follower such as the journal sees new ones
 };
 
 // The state that the first undo can reach; forgets every step.

@@ -17,6 +17,9 @@
 #include "editor/handles.h"
 #include "editor/map_view.h"
 #include "expected_pictures.h"
+#include "formats/journal_file.h"
+#include "formats/journal_runs.h"
+#include "journal_fixture.h"
 #include "model/history.h"
 #include "program_harness.h"
 #include "temp_folder.h"
@@ -50,7 +53,7 @@ bool knownMessage(const Message& message) {
         return message.text.find('\n') != std::string::npos;
     }
     if (message.title == "Load address") return message.text.rfind('"', 0) == 0;
-    return false;
+    return message.title == "Recover Work";
 }
 
 // What undo and redo put back: glyphs, colours and map cells.
@@ -206,6 +209,10 @@ private:
             case 1: headless::answerFileDialog(fileName(), pick(3)); break;
             default: headless::answerFileDialog(folder_.file("no/such/folder/x"), pick(2)); break;
         }
+        if (command == command::recoverWork) {
+            headless::answerPictureList(pick(3) == 0 ? std::nullopt : std::optional<std::size_t>(pick(2)));
+            headless::answerQuestion(pick(2) == 0);
+        }
         if (command == command::exportGlyphs) {
             const std::optional<std::string> addresses[] = {std::nullopt, "$3000", "0x10000", "$FF00"};
             headless::answerInputDialog(addresses[pick(4)]);
@@ -223,6 +230,46 @@ private:
 
 class RandomEventsTest : public ProgramTest {
 protected:
+    void runSeeds(long seeds, bool journalOn);
+
+    // After the program ended: a run with changes in no file left a journal
+    // that rebuilds its state and history exactly, a clean one none. Its
+    // lock goes, as with the process.
+    std::string brokenJournal() {
+        const std::string file = state.journal.writer.file;
+        if (file.empty()) return {};
+        const bool changes = runHasChanges(state);
+        journal::closeJournal(state.journal.writer, false);
+        if (!changes) return std::filesystem::exists(file) ? "a clean run left its journal" : "";
+        const journal::JournalContent read = journal::readJournal(readBytes(file));
+        const std::optional<journal::ReplayedRun> rebuilt = journal::replayRecords(read.records, read.damaged);
+        if (!rebuilt || rebuilt->damaged) return "the journal does not replay whole";
+        if (!difference(contentOf(state), {rebuilt->set, rebuilt->map.cells}).empty()) return "another state rebuilt";
+        if (rebuilt->map.columns != state.map.columns || rebuilt->map.rows != state.map.rows) {
+            return "another map size rebuilt";
+        }
+        return sameHistory(rebuilt->history, state.history) ? "" : "another history rebuilt";
+    }
+
+    static bool sameHistory(const model::History& a, const model::History& b) {
+        if (a.steps.size() != b.steps.size() || a.undone != b.undone) return false;
+        for (std::size_t i = 0; i < a.steps.size(); ++i) {
+            const model::Step& x = a.steps[i];
+            const model::Step& y = b.steps[i];
+            if (x.glyphs.size() != y.glyphs.size() || x.cells.size() != y.cells.size() || x.ink != y.ink ||
+                x.paper != y.paper) {
+                return false;
+            }
+            for (std::size_t g = 0; g < x.glyphs.size(); ++g) {
+                if (x.glyphs[g].code != y.glyphs[g].code || x.glyphs[g].rows != y.glyphs[g].rows) return false;
+            }
+            for (std::size_t c = 0; c < x.cells.size(); ++c) {
+                if (x.cells[c].index != y.cells[c].index || x.cells[c].code != y.cells[c].code) return false;
+            }
+        }
+        return true;
+    }
+
     // Checks every invariant; returns what is broken, or an empty text.
     std::string brokenInvariant() const {
         if (state.cursorColumn < 0 || state.cursorColumn > 15 || state.cursorRow < 0 || state.cursorRow > 15) {
@@ -327,13 +374,20 @@ protected:
     }
 };
 
-TEST_F(RandomEventsTest, InvariantsHoldAfterEveryEvent) {
+TEST_F(RandomEventsTest, InvariantsHoldAfterEveryEvent) { runSeeds(setting("TESSERY_RANDOM_SEEDS", 4), false); }
+
+// The journal of every run that ends rebuilds its last state and history
+// exactly, and Recover Work now and then brings an earlier run back.
+TEST_F(RandomEventsTest, InvariantsHoldWithTheJournalOn) { runSeeds(setting("TESSERY_RANDOM_SEEDS", 4) / 2, true); }
+
+void RandomEventsTest::runSeeds(long seeds, bool journalOn) {
     const long events = setting("TESSERY_RANDOM_EVENTS", 1500);
-    const long seeds = setting("TESSERY_RANDOM_SEEDS", 4);
     const long only = setting("TESSERY_RANDOM_SEED", -1);
     const bool stay = setting("TESSERY_RANDOM_STAY", 0) != 0;
     constexpr long roundTripEvery = 300;
     for (long seed = only >= 0 ? only : 1; seed <= (only >= 0 ? only : seeds); ++seed) {
+        std::optional<JournalOn> journal;
+        if (journalOn) journal.emplace();
         TempFolder folder;
         folder.write("font.fnt", countingBytes(300));
         const auto restart = [&] {
@@ -352,14 +406,19 @@ TEST_F(RandomEventsTest, InvariantsHoldAfterEveryEvent) {
         RandomRun random(static_cast<unsigned>(seed), folder, stay);
         for (long i = 0; i < events; ++i) {
             const std::string what = random.queueOne();
+            const std::string journalBefore = state.journal.writer.file;
             run();
             if (ended) {
                 ASSERT_EQ(exitCode, 0) << "seed " << seed << " event " << i << ": " << what;
+                const std::string broken = brokenJournal();
+                ASSERT_TRUE(broken.empty()) << "seed " << seed << " event " << i << " (" << what << "): " << broken;
                 start = restart();
                 startInReach = true;
                 continue;
             }
             if (state.history.steps.size() >= model::historyLimit) startInReach = false;
+            // A recovered run brings its own history, which starts elsewhere.
+            if (state.journal.writer.file != journalBefore) startInReach = false;
             const std::string broken =
                 (i + 1) % roundTripEvery == 0 ? brokenRoundTrip(start, startInReach) : brokenInvariant();
             ASSERT_TRUE(broken.empty()) << "seed " << seed << " (replay with TESSERY_RANDOM_SEED=" << seed

@@ -135,13 +135,17 @@ std::vector<tk::PictureEntry> pictureEntries() {
 
 QString comparePictures(const QListWidget& list, const std::vector<tk::PictureEntry>& entries) {
     if (list.iconSize() != QSize(12, 10)) return QStringLiteral("icon size");
+    // Selected, an entry shows its picture as it is, not tinted.
     for (int i = 0; i < list.count(); ++i) {
-        const QImage shown = list.item(i)->icon().pixmap(QSize(12, 10)).toImage().convertToFormat(QImage::Format_RGB32);
-        const Raster& picture = entries[static_cast<std::size_t>(i)].picture;
-        for (int y = 0; y < picture.height; ++y)
-            for (int x = 0; x < picture.width; ++x)
-                if (shown.pixel(x, y) != picture.at(x, y))
-                    return QStringLiteral("entry %1 at %2,%3").arg(i).arg(x).arg(y);
+        for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Selected}) {
+            const QImage shown =
+                list.item(i)->icon().pixmap(QSize(12, 10), mode).toImage().convertToFormat(QImage::Format_RGB32);
+            const Raster& picture = entries[static_cast<std::size_t>(i)].picture;
+            for (int y = 0; y < picture.height; ++y)
+                for (int x = 0; x < picture.width; ++x)
+                    if (shown.pixel(x, y) != picture.at(x, y))
+                        return QStringLiteral("entry %1 mode %2 at %3,%4").arg(i).arg(int(mode)).arg(x).arg(y);
+        }
     }
     return {};
 }

@@ -189,6 +189,7 @@ private slots:
             "  Copy\tCtrl+C",
             "  Paste\tCtrl+V",
             "  -",
+            "  Recover Work...",
             "  File History...",
             "Formats",
             "  Import...",
@@ -215,6 +216,7 @@ private slots:
             {command::setJupiterAce, "Jupiter Ace"},
             {command::importGlyphs, "Import..."},
             {command::exportGlyphs, "Export..."},
+            {command::recoverWork, "Recover Work..."},
             {command::fileHistory, "File History..."},
         };
         for (const auto& [command, caption] : items) {
@@ -243,7 +245,7 @@ private slots:
             QVERIFY2(tk::qt::menuAction(mainMenu, command) != nullptr,
                      qPrintable(QString::number(tk::numberOf(command))));
         }
-        QCOMPARE(tk::qt::menuAction(mainMenu, tk::CommandId{39}), nullptr);
+        QCOMPARE(tk::qt::menuAction(mainMenu, tk::CommandId{41}), nullptr);
     }
 
     void popupHoldsTheRangeCommands() {

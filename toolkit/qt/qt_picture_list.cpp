@@ -24,7 +24,11 @@ QIcon iconOf(const Raster& picture) {
     if (picture.width <= 0 || picture.height <= 0) return {};
     const QImage image(reinterpret_cast<const uchar*>(picture.pixels.data()), picture.width, picture.height,
                        picture.width * static_cast<int>(sizeof(Pixel)), QImage::Format_RGB32);
-    return QIcon(QPixmap::fromImage(image.copy()));
+    // The picture also when its entry is selected, where Qt would tint it.
+    const QPixmap pixmap = QPixmap::fromImage(image.copy());
+    QIcon icon(pixmap);
+    icon.addPixmap(pixmap, QIcon::Selected);
+    return icon;
 }
 
 // The icons are shown at the size of the largest picture, so that none is
