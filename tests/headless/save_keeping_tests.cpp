@@ -3,12 +3,14 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "formats/files.h"
 #include "formats/save_keeping.h"
 #include "formats/version_store.h"
+#include "other_user.h"
 #include "scoped_variable.h"
 #include "temp_folder.h"
 
@@ -59,6 +61,29 @@ TEST_F(SaveKeeping, AFileIsKnownByItsResolvedName) {
     EXPECT_EQ(keptOf(font), (Contents{countingBytes(8, 2), countingBytes(8, 1)}));
     EXPECT_EQ(keptOf(folder.file("sub/link.fnt")), keptOf(font));
     EXPECT_TRUE(std::filesystem::is_symlink(folder.file("sub/link.fnt")));
+}
+
+TEST_F(SaveKeeping, ALinkThatTheSaveRefusesKeepsNothing) {
+    if (::geteuid() != 0) GTEST_SKIP() << notRootReason();
+    struct Case {
+        const char* what;
+        uid_t linkOwner;
+        bool follows;
+    };
+    const Case cases[] = {{"another user's link in a sticky folder", otherUser, false},
+                          {"the saver's own link there", 0, true}};
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string place = folder.file("case" + std::to_string(number++));
+        ASSERT_TRUE(std::filesystem::create_directory(place));
+        const std::string victim = place + "/victim.fnt";
+        std::ofstream(victim) << "old";
+        ASSERT_TRUE(makeSharedFolder(place + "/shared", 0));
+        ASSERT_TRUE(makeLinkOf(c.linkOwner, victim, place + "/shared/font.fnt"));
+        EXPECT_EQ(files::saveWholeFile(place + "/shared/font.fnt", countingBytes(8, 2)).ok(), c.follows);
+        EXPECT_EQ(keptOf(victim), c.follows ? (Contents{{'o', 'l', 'd'}}) : Contents{});
+    }
 }
 
 TEST_F(SaveKeeping, AFileWithOtherNamesWrittenInPlaceIsKept) {
