@@ -64,7 +64,10 @@ std::string entryText(const Shown& shown, bool map) {
     std::string text =
         versions::keptAtText(shown.version.keptAt) + "\n" + std::to_string(shown.version.size) + " bytes";
     if (!shown.bytes.ok()) return text + ", " + shown.bytes.problem().text;
-    if (shown.glyphs) return text + ", " + std::to_string(shown.glyphs->glyphs.size() / 8) + " glyphs";
+    if (shown.glyphs) {
+        const std::size_t count = shown.glyphs->glyphs.size() / 8;
+        return text + ", " + std::to_string(count) + (count == 1 ? " glyph" : " glyphs");
+    }
     return text + (map ? ", a character map" : ", no glyphs");
 }
 

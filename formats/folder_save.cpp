@@ -71,15 +71,17 @@ Target targetOf(const Batch& batch, const std::string& base, Descriptor& oldFile
 // through a descriptor that cannot read.
 std::optional<versions::OldVersion> oldVersionFor(const Batch& batch, const FolderOutput& output,
                                                   const struct stat& old) {
-    const std::uint64_t size = static_cast<std::uint64_t>(old.st_size);
-    if (batch.keptBytes->fetch_add(size) + size > versions::Limits{}.totalBytes) return std::nullopt;
     const Descriptor readable(
         ::openat(batch.folder, output.base.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat now {};
     if (readable.fd < 0 || ::fstat(readable.fd, &now) != 0 || now.st_ino != old.st_ino || now.st_dev != old.st_dev) {
         return std::nullopt;
     }
-    return versions::oldVersionOf(batch.folder, output.base, readable.fd, now, output.bytes);
+    std::optional<versions::OldVersion> version =
+        versions::oldVersionOf(batch.folder, output.base, readable.fd, now, output.bytes);
+    const std::uint64_t size = version ? version->bytes.size() : 0;
+    if (batch.keptBytes->fetch_add(size) + size > versions::Limits{}.totalBytes) return std::nullopt;
+    return version;
 }
 
 // A batch's output on its way: its new content written but not yet flushed

@@ -159,7 +159,7 @@ TEST_F(FileHistoryTest, VersionsListTheNewestFirst) {
     const auto& entries = headless::pictureListCalls()[0].entries;
     ASSERT_EQ(entries.size(), 2U);
     EXPECT_TRUE(entries[0].text.ends_with("\n2048 bytes, 256 glyphs"));
-    EXPECT_TRUE(entries[1].text.ends_with("\n8 bytes, 1 glyphs"));
+    EXPECT_TRUE(entries[1].text.ends_with("\n8 bytes, 1 glyph"));
 }
 
 struct RefusalCase {
