@@ -1,10 +1,12 @@
 #include "editor/history_commands.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "editor/messages.h"
+#include "editor/set_picture.h"
 #include "formats/files.h"
 #include "formats/font_file.h"
 #include "formats/format_registry.h"
@@ -41,23 +43,11 @@ Shown showVersion(const std::string& store, const versions::Version& version, co
     return shown;
 }
 
-// The glyphs as the grid shows them, 16 to a row, one pixel for each of
-// theirs, in the set's colours.
-Raster glyphPicture(const std::vector<std::uint8_t>& glyphs, const model::CharacterSet& set) {
-    constexpr int perRow = 16;
-    const int count = static_cast<int>(std::min<std::size_t>(glyphs.size() / 8, model::glyphCount));
-    const int rows = std::max(1, (count + perRow - 1) / perRow);
-    Raster picture(perRow * 8, rows * 8, pixelOf(set.paper));
-    for (int code = 0; code < count; ++code) {
-        for (int y = 0; y < 8; ++y) {
-            const std::uint8_t bits = glyphs[model::glyphOffset(code) + static_cast<std::size_t>(y)];
-            Pixel* row = picture.row(code / perRow * 8 + y) + code % perRow * 8;
-            for (int x = 0; x < 8; ++x) {
-                if ((bits & (0x80 >> x)) != 0) row[x] = pixelOf(set.ink);
-            }
-        }
-    }
-    return picture;
+// The glyphs as a whole set in the current colours, those it lacks blank.
+Raster glyphPicture(const std::vector<std::uint8_t>& glyphs, const model::CharacterSet& colours) {
+    model::CharacterSet set{{}, colours.ink, colours.paper};
+    std::copy_n(glyphs.begin(), std::min(glyphs.size(), set.glyphs.size()), set.glyphs.begin());
+    return setPicture(set);
 }
 
 std::string entryText(const Shown& shown, bool map) {

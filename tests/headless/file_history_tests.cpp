@@ -56,15 +56,16 @@ protected:
     }
 };
 
-// The picture of a version: 16 glyphs a row, a pixel for each of theirs, in
-// the set's colours.
+// The picture of a version: its glyphs as a whole set, 16 a row, a pixel
+// for each of theirs, in the set's colours; the glyphs it lacks blank.
 void expectPictureOf(const Raster& picture, const Bytes& glyphs, const model::CharacterSet& set) {
     ASSERT_EQ(picture.width, 128);
-    ASSERT_EQ(picture.height, static_cast<int>((glyphs.size() / 8 + 15) / 16 * 8));
-    for (std::size_t code = 0; code < glyphs.size() / 8; ++code) {
+    ASSERT_EQ(picture.height, 128);
+    for (std::size_t code = 0; code < model::glyphCount; ++code) {
         for (int y = 0; y < 8; ++y) {
             for (int x = 0; x < 8; ++x) {
-                const bool ink = ((glyphs[code * 8 + static_cast<std::size_t>(y)] >> (7 - x)) & 1) != 0;
+                const std::size_t at = code * 8 + static_cast<std::size_t>(y);
+                const bool ink = at < glyphs.size() && ((glyphs[at] >> (7 - x)) & 1) != 0;
                 const int px = static_cast<int>(code % 16) * 8 + x;
                 const int py = static_cast<int>(code / 16) * 8 + y;
                 ASSERT_EQ(picture.at(px, py), pixelOf(ink ? set.ink : set.paper)) << code << " " << x << "," << y;
