@@ -92,6 +92,10 @@ TEST_F(History, ListsTheNewestFirstAndRestoresInPlaceKeepingWhatItReplaces) {
     EXPECT_EQ(listed("font.fnt").size(), 3U);
     EXPECT_EQ(restored("font.fnt", 1), inverted);
     EXPECT_EQ(restored("font.fnt", 2), cga);
+    // -o only with --restore, and versions count from 1.
+    EXPECT_EQ(run({"history", "font.fnt", "-o", "out.fnt"}).status, 2);
+    EXPECT_EQ(run({"history", "font.fnt", "--restore", "0"}).status, 2);
+    EXPECT_FALSE(exists(folder.file("out.fnt")));
 }
 
 TEST_F(History, AFileIsFoundThroughLinksAndOtherNames) {
