@@ -52,6 +52,7 @@ std::string leftAloneText(const std::vector<std::string>& leftAlone) {
 
 std::vector<tk::PictureEntry> entriesOf(const std::vector<journal::FoundRun>& runs) {
     std::vector<tk::PictureEntry> entries;
+    entries.reserve(runs.size());
     for (const journal::FoundRun& found : runs) entries.push_back({entryText(found), setPicture(found.run.set)});
     return entries;
 }
@@ -89,10 +90,16 @@ StateChange recoverWorkCommand(EditorState& state) {
     const std::optional<std::size_t> chosen = tk::pictureListDialog(title, label, entriesOf(scan.runs));
     if (!chosen || !replaceAllowed(state)) return {};
     const journal::FoundRun& found = scan.runs[*chosen];
+    const int claim = journal::claimJournal(found.file);
+    if (claim < 0) {
+        tk::messageBox(title, "Another tessery has taken that run meanwhile: " + found.file);
+        return {};
+    }
     const bool mapSize = found.run.map.columns != state.map.columns || found.run.map.rows != state.map.rows;
     restartJournal(state, found.run);
     std::error_code ignored;
     std::filesystem::remove(found.file, ignored);
+    journal::releaseClaim(claim);
     if (found.run.damaged) {
         tk::messageBox(title, stepsText(found.run.steps) + " recovered from " + found.file +
                                   "; the rest of that journal was damaged.");

@@ -35,9 +35,10 @@ void journalFailed(RunJournal& run, const std::string& reason) {
                                   ".\nEditing goes on without it.");
 }
 
-bool append(RunJournal& run, journal::RecordKind kind, const journal::Bytes& bytes) {
+bool append(RunJournal& run, journal::RecordKind kind, const journal::Bytes& bytes,
+            journal::Durability durability = journal::Durability::Soon) {
     if (run.writer.fd < 0) return false;
-    const formats::Outcome<void> written = journal::appendRecord(run.writer, kind, bytes);
+    const formats::Outcome<void> written = journal::appendRecord(run.writer, kind, bytes, durability);
     if (!written.ok()) journalFailed(run, written.problem().text);
     return written.ok();
 }
@@ -136,8 +137,9 @@ void endJournal(EditorState& state, journal::RunEnd how) {
         std::filesystem::remove(run.writer.file, ignored);
         return;
     }
-    if (append(run, journal::RecordKind::End, journal::encodeEnd(how)))
-        journal::flushJournal(run.writer, quitFlushBound);
+    // Every step reaches the disk before the process ends; how it ended is only told.
+    journal::flushJournal(run.writer, quitFlushBound);
+    append(run, journal::RecordKind::End, journal::encodeEnd(how), journal::Durability::Unhurried);
 }
 
 void restartJournal(EditorState& state, const journal::ReplayedRun& rebuilt) {

@@ -37,8 +37,8 @@ void journalHistory(EditorState& state);
 void journalSaved(EditorState& state, journal::SavedPart part, const std::string& file);
 // Whether the state differs from the start and from what was last saved.
 bool runHasChanges(const EditorState& state);
-// The run ends: a clean run's journal is removed; otherwise the open
-// stroke becomes a step, the end is noted and the journal flushed, bounded.
+// The run ends: the open stroke becomes a step; a clean run's journal is
+// removed; otherwise the journal is flushed, bounded, and the end noted.
 void endJournal(EditorState& state, journal::RunEnd how);
 // Ends the running journal as replaced and starts a new one from the
 // rebuilt run, whose history it writes again.

@@ -163,11 +163,13 @@ formats::Outcome<JournalWriter> createJournal(const std::string& folder, const s
     return writer;
 }
 
-formats::Outcome<void> appendRecord(JournalWriter& writer, RecordKind kind, std::span<const std::uint8_t> bytes) {
+formats::Outcome<void> appendRecord(JournalWriter& writer, RecordKind kind, std::span<const std::uint8_t> bytes,
+                                    Durability durability) {
     if (writer.fd < 0) return formats::Problem{formats::ProblemKind::WriteFailed, "the journal is closed", writer.file};
     if (!writeWhole(writer.fd, frameOf(kind, bytes))) {
         return problemOf(formats::ProblemKind::WriteFailed, writer.file, errno == 0 ? ENOSPC : errno);
     }
+    if (durability == Durability::Unhurried) return {};
     {
         const std::lock_guard lock(writer.sync->mutex);
         ++writer.sync->appended;
@@ -193,6 +195,18 @@ void closeJournal(JournalWriter& writer, bool remove) {
     shared.changed.notify_all();
     shared.changed.wait(lock, [&] { return shared.ended; });
     writer.fd = -1;
+}
+
+int claimJournal(const std::string& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+    ::close(fd);
+    return -1;
+}
+
+void releaseClaim(int claim) {
+    if (claim >= 0) ::close(claim);
 }
 
 bool journalInUse(const std::string& file) {

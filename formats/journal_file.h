@@ -65,8 +65,14 @@ struct JournalWriter {
 // header. The thread that makes it durable does the first task before.
 formats::Outcome<JournalWriter> createJournal(const std::string& folder, const std::string& name,
                                               std::function<void()> firstTask = {});
+// Soon: the thread makes it durable within moments. Unhurried: the kernel
+// writes it when it will, for a record whose loss costs nothing of the work,
+// such as how the run ended, so that quitting waits for no disk.
+enum class Durability { Soon, Unhurried };
+
 // One record, in a single write; its problem names the file and the reason.
-formats::Outcome<void> appendRecord(JournalWriter& writer, RecordKind kind, std::span<const std::uint8_t> bytes);
+formats::Outcome<void> appendRecord(JournalWriter& writer, RecordKind kind, std::span<const std::uint8_t> bytes,
+                                    Durability durability = Durability::Soon);
 // Waits until what was appended is on the disk, at most for the bound.
 bool flushJournal(JournalWriter& writer, std::chrono::milliseconds bound);
 // Ends the thread, unlocks and closes; removes the file when asked to.
@@ -74,5 +80,9 @@ void closeJournal(JournalWriter& writer, bool remove);
 
 // Whether a running program holds the journal's lock.
 bool journalInUse(const std::string& file);
+// Takes the lock of an ended run's journal, so that no other program
+// recovers it too: its descriptor, -1 when the file is gone or taken.
+int claimJournal(const std::string& file);
+void releaseClaim(int claim);
 
 }  // namespace journal

@@ -212,6 +212,14 @@ TEST(JournalFiles, AJournalIsInUseWhileItsWriterHoldsIt) {
     journal::closeJournal(writer, false);
     EXPECT_FALSE(journal::journalInUse(file));
     EXPECT_EQ(journal::readJournal(readBytes(file)).records.size(), 1u);
+    // Whoever recovers it holds it alone.
+    const int claim = journal::claimJournal(file);
+    EXPECT_GE(claim, 0);
+    EXPECT_TRUE(journal::journalInUse(file));
+    EXPECT_EQ(journal::claimJournal(file), -1);
+    journal::releaseClaim(claim);
+    EXPECT_FALSE(journal::journalInUse(file));
+    EXPECT_EQ(journal::claimJournal(folder.file("none.journal")), -1);
     EXPECT_FALSE(journal::appendRecord(writer, RecordKind::End, journal::encodeEnd(journal::RunEnd::Quit)).ok());
 }
 

@@ -353,7 +353,7 @@ TEST_F(JournalTest, JournalsNotOursOrOfANewerVersionAreLeftAloneAndNamed) {
 // An ended run's journal, its last write so many days ago and so large.
 std::string endedJournal(const std::string& folder, const std::string& name, int daysAgo, std::uintmax_t size) {
     std::filesystem::create_directories(folder);
-    const std::string file = folder + "/" + name;
+    std::string file = folder + "/" + name;
     const std::vector<std::uint8_t> header = journal::journalHeader();
     {
         std::ofstream out(file, std::ios::binary);
