@@ -98,6 +98,15 @@ TEST_F(History, ListsTheNewestFirstAndRestoresInPlaceKeepingWhatItReplaces) {
     EXPECT_FALSE(exists(folder.file("out.fnt")));
 }
 
+TEST_F(History, AFileThatIsGoneIsFoundAndRestored) {
+    folder.write("font.fnt", countingBytes(8, 1));
+    ASSERT_EQ(run({"builtin", "cga", "-o", "font.fnt"}).status, 0);
+    std::filesystem::remove(folder.file("font.fnt"));
+    EXPECT_EQ(listed("font.fnt").size(), 1U);
+    ASSERT_EQ(run({"history", "font.fnt", "--restore", "1"}).status, 0);
+    EXPECT_EQ(readBytes(folder.file("font.fnt")), countingBytes(8, 1));
+}
+
 TEST_F(History, AFileIsFoundThroughLinksAndOtherNames) {
     folder.write("font.fnt", countingBytes(8, 1));
     std::filesystem::create_directory(folder.file("sub"));
