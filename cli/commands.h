@@ -115,3 +115,10 @@ struct DiffOptions {
     std::string range;
 };
 ExitStatus runDiff(const DiffOptions& options);
+
+struct HistoryOptions {
+    std::string file;
+    std::size_t restore = 0;  // the version to write, counted from 1, the newest first; 0 lists them
+    std::string output;       // -o, empty for the file itself
+};
+ExitStatus runHistory(const HistoryOptions& options);

@@ -77,6 +77,7 @@ ExitStatus saveIntoFolder(const std::string& folder, const std::vector<Converted
         saved.push_back(&one);
     }
     const std::vector<formats::Outcome<void>> written = files::saveFilesIntoFolder(folder, outputs);
+    warnOfStoreProblem();
     ExitStatus status = ExitStatus::Done;
     for (std::size_t i = 0; i < saved.size(); ++i) {
         if (written[i].ok()) continue;

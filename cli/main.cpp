@@ -197,6 +197,17 @@ void addDiff(CLI::App& app, DiffOptions& options) {
     addReadOptions(*command, options.readOptions);
 }
 
+void addHistory(CLI::App& app, HistoryOptions& options) {
+    CLI::App* command = app.add_subcommand(
+        "history", "List the earlier versions of a file that saves replaced, the newest first, or write one back");
+    command->add_option("file", options.file, "The file")->required();
+    CLI::Option* restore =
+        command->add_option("--restore", options.restore, "Write version N of the list; else list them")
+            ->check(CLI::PositiveNumber);
+    command->add_option("-o,--output", options.output, "Where --restore writes, - for standard output; else the file")
+        ->needs(restore);
+}
+
 bool isCommand(CLI::App& app, const std::string& name) {
     return !app.get_subcommands([&name](const CLI::App* command) { return command->get_name() == name; }).empty();
 }
@@ -271,6 +282,7 @@ int main(int argc, char** argv) {
     RenderOptions render;
     DiffOptions diff;
     ExportScreenOptions exportScreen;
+    HistoryOptions history;
     addConvert(app, convert);
     addBuiltin(app, builtin);
     addApply(app, apply);
@@ -278,13 +290,14 @@ int main(int argc, char** argv) {
     addRender(app, render);
     addDiff(app, diff);
     addExportScreen(app, exportScreen);
+    addHistory(app, history);
     // After the commands, which would take it over for their own help.
     app.footer(footer());
     // CLI11 would only say that a command is missing.
     if (argc > 1 && argv[1][0] != '-' && !isCommand(app, argv[1])) {
         std::fprintf(stderr,
                      "tessery-cli: '%s' is no command; the commands: convert, builtin, apply, info, render, diff, "
-                     "export-screen\n",
+                     "export-screen, history\n",
                      argv[1]);
         return static_cast<int>(ExitStatus::Usage);
     }
@@ -301,5 +314,6 @@ int main(int argc, char** argv) {
     if (app.got_subcommand("render")) status = runRender(render);
     if (app.got_subcommand("diff")) status = runDiff(diff);
     if (app.got_subcommand("export-screen")) status = runExportScreen(exportScreen);
+    if (app.got_subcommand("history")) status = runHistory(history);
     return static_cast<int>(status);
 }

@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "formats/files.h"
 #include "formats/import_file.h"
+#include "formats/save_keeping.h"
 
 namespace {
 
@@ -98,7 +100,17 @@ formats::Outcome<std::vector<std::uint8_t>> readInput(const std::string& name) {
 
 formats::Outcome<void> writeOutput(const std::string& name, std::span<const std::uint8_t> bytes) {
     if (name == "-") return writeStandardOutput(bytes);
-    return files::saveWholeFile(name, bytes);
+    formats::Outcome<void> saved = files::saveWholeFile(name, bytes);
+    warnOfStoreProblem();
+    return saved;
+}
+
+void warnOfStoreProblem() {
+    static std::atomic<bool> warned{false};
+    const std::optional<versions::StoreProblem> problem = versions::takeStoreProblem();
+    if (!problem || warned.exchange(true)) return;
+    std::fprintf(stderr, "tessery-cli: warning: %s: earlier versions of files cannot be kept there (%s)\n",
+                 problem->folder.c_str(), problem->reason.c_str());
 }
 
 void reportInput(std::string_view name, std::string_view problem) { report(name, "standard input", problem); }

@@ -18,6 +18,11 @@ formats::Outcome<std::vector<std::uint8_t>> readInput(const std::string& name);
 // Writes the bytes with the atomic save, or to standard output for "-".
 formats::Outcome<void> writeOutput(const std::string& name, std::span<const std::uint8_t> bytes);
 
+// One line on standard error, the first time in the run that the atomic
+// save could not keep the file it replaced; the outputs are written all the
+// same.
+void warnOfStoreProblem();
+
 // "tessery-cli: NAME: PROBLEM" on standard error, with "standard input" or
 // "standard output" for "-".
 void reportInput(std::string_view name, std::string_view problem);

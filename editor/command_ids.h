@@ -47,5 +47,6 @@ inline constexpr tk::CommandId paste{36};
 inline constexpr tk::CommandId importGlyphs{37};
 inline constexpr tk::CommandId exportGlyphs{38};
 inline constexpr tk::CommandId recoverWork{39};
+inline constexpr tk::CommandId fileHistory{40};
 
 }  // namespace command

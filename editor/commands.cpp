@@ -7,6 +7,7 @@
 #include "editor/edit_commands.h"
 #include "editor/event_loop.h"
 #include "editor/file_commands.h"
+#include "editor/history_commands.h"
 #include "editor/interchange_commands.h"
 #include "editor/recover_command.h"
 #include "editor/undo_commands.h"
@@ -122,6 +123,7 @@ constexpr MenuEntry table[] = {
     item(c::paste, "Paste", onModel<pasteCommand>, 'V'),
     separator(),
     item(c::recoverWork, "Recover Work...", recoverWorkCommand),
+    item(c::fileHistory, "File History...", onModel<fileHistoryCommand>),
     end(),
     begin("Formats"),
     item(c::importGlyphs, "Import...", onModel<importCommand>),

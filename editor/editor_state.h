@@ -76,6 +76,8 @@ struct EditorState {
     std::string baseTitle = "tessery v2 0.9a";
     std::string lastDirectory;
     bool mapWindowAvailable = false;
+    // The state folder's first problem has been shown; the run shows no other.
+    bool stateFolderProblemShown = false;
     model::History history;
     ShownPictures shown;
     model::WriteWatch watch;  // the model before the running handler, kept in debug builds only

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "editor/command_line.h"
+#include "editor/history_commands.h"
 #include "editor/messages.h"
 #include "editor/run_journal.h"
 #include "formats/font_file.h"
@@ -87,6 +88,7 @@ model::Changed saveCommand(EditorState& state, std::int32_t length) {
     } else if (state.currentCode == 0 && length == model::setBytes) {
         journalSaved(state, journal::SavedPart::Glyphs, name);
     }
+    tellStateFolderProblem(state);
     return model::nothing();
 }
 

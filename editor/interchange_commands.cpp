@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/history_commands.h"
 #include "editor/messages.h"
 #include "editor/run_journal.h"
 #include "editor/widget_values.h"
@@ -114,5 +115,6 @@ model::Changed exportCommand(EditorState& state) {
     if (askFormatOptions(*choice.format, input) && writeExport(choice, input) && wholeSet) {
         journalSaved(state, journal::SavedPart::Glyphs, choice.fileName);
     }
+    tellStateFolderProblem(state);
     return model::nothing();
 }

@@ -98,3 +98,13 @@ void reportExportProblem(const formats::Problem& problem) { showProblem("Export"
 void reportOptionProblem(std::string_view title, std::string_view typed, std::string_view problem) {
     tk::messageBox(title, "\"" + std::string(typed) + "\" " + std::string(problem) + ".");
 }
+
+void reportStateFolderProblem(std::string_view folder, std::string_view reason) {
+    tk::messageBox("Journal", "The earlier versions of the files that saves replace cannot be kept in " +
+                                  std::string(folder) + ": " + std::string(reason) +
+                                  ".\nFiles are saved as before, without them.");
+}
+
+void reportHistoryProblem(std::string_view problem, std::string_view name) {
+    showProblem("File History", problem, name);
+}

@@ -52,3 +52,9 @@ void reportExportProblem(const formats::Problem& problem);
 // A format option's typed text and what is wrong with it, under the
 // option's title: "\"$10000\" is no address: ...".
 void reportOptionProblem(std::string_view title, std::string_view typed, std::string_view problem);
+// The state folder cannot keep what it should (the earlier versions of the
+// files that saves replace), titled "Journal", with the folder and the
+// system's reason; the run goes on as before.
+void reportStateFolderProblem(std::string_view folder, std::string_view reason);
+// What File History finds wrong, titled "File History", then the file.
+void reportHistoryProblem(std::string_view problem, std::string_view name);

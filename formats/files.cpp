@@ -8,6 +8,7 @@
 #include <climits>
 #include <vector>
 
+#include "formats/save_keeping.h"
 #include "formats/save_parts.h"
 #include "formats/write_in_place.h"
 
@@ -183,6 +184,7 @@ SaveStep parts::saveStep(const std::string& name, std::span<const std::uint8_t> 
     if (!S_ISREG(place.info.st_mode)) return writeDirectly(place, bytes);
     Descriptor oldFile(parts::openOldFile(place.folder.fd, place.base));
     if (oldFile.fd < 0 || ::fstat(oldFile.fd, &place.info) != 0) return stepOf(Step::CannotCreate, errno, true);
+    versions::keepBeforeReplacing(place.folder.fd, place.base, oldFile.fd, place.info, bytes);
     // Replacing a file with other names would split it from them.
     if (place.info.st_nlink > 1) return parts::writeInPlace(oldFile.fd, place.folder.fd, place.info, bytes);
     return writeReplacing(place, oldFile.fd, bytes, leftovers);

@@ -8,12 +8,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "formats/files.h"
+#include "formats/save_keeping.h"
 #include "formats/save_parts.h"
 #include "formats/work_threads.h"
 
@@ -36,6 +38,8 @@ struct Batch {
     // they follow from the process and the folder alone.
     std::optional<struct stat> made;
     std::size_t threads;
+    // The old bytes gathered to be kept so far: no more than the store holds.
+    std::atomic<std::uint64_t>* keptBytes;
 };
 
 // A few threads: the calls on files in one folder wait for each other in the
@@ -63,6 +67,23 @@ Target targetOf(const Batch& batch, const std::string& base, Descriptor& oldFile
     return writable.fd >= 0 ? Target::Plain : Target::Other;
 }
 
+// The old file is opened again for reading, as the batch looked at it
+// through a descriptor that cannot read.
+std::optional<versions::OldVersion> oldVersionFor(const Batch& batch, const FolderOutput& output,
+                                                  const struct stat& old) {
+    const Descriptor readable(
+        ::openat(batch.folder, output.base.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat now {};
+    if (readable.fd < 0 || ::fstat(readable.fd, &now) != 0 || now.st_ino != old.st_ino || now.st_dev != old.st_dev) {
+        return std::nullopt;
+    }
+    std::optional<versions::OldVersion> version =
+        versions::oldVersionOf(batch.folder, output.base, readable.fd, now, output.bytes);
+    const std::uint64_t size = version ? version->bytes.size() : 0;
+    if (batch.keptBytes->fetch_add(size) + size > versions::Limits{}.totalBytes) return std::nullopt;
+    return version;
+}
+
 // A batch's output on its way: its new content written but not yet flushed
 // in its unnamed file, or no file where it takes the single save. The old
 // file stays open until the new one has replaced it, so that its removal,
@@ -72,6 +93,7 @@ struct Waiting {
     std::unique_ptr<Temporary> temporary;
     Descriptor oldFile;
     bool isNew = false;
+    std::optional<versions::OldVersion> old;
 };
 
 // The output's new content in an unnamed file, or no file where the output
@@ -87,6 +109,7 @@ Waiting startReplacing(const Batch& batch, const FolderOutput& output, SaveStep&
         return {};
     }
     waiting.isNew = target == Target::New;
+    if (!waiting.isNew) waiting.old = oldVersionFor(batch, output, old);
     const bool written = parts::writeAll(fd, output.bytes);
     result = parts::stepOf(written ? Step::Done : Step::WriteFailed, written ? 0 : errno, !waiting.isNew);
     return waiting;
@@ -131,6 +154,18 @@ SaveStep putInPlace(const Batch& batch, Temporary& temporary, bool isNew, const 
     return parts::saveStep(nameIn(batch.folderName, output.base), output.bytes, Leftovers::Keep);
 }
 
+// The files that the waiting ones replace, kept together before any is
+// replaced.
+void keepOldFiles(std::span<Waiting> waiting, std::span<const SaveStep> results) {
+    std::vector<versions::OldVersion> old;
+    for (std::size_t i = 0; i < waiting.size(); ++i) {
+        if (waiting[i].temporary && waiting[i].old && results[i].result == Step::Done) {
+            old.push_back(std::move(*waiting[i].old));
+        }
+    }
+    versions::keepOldVersions(old);
+}
+
 // One flush of the file system for all the waiting files; where it reports
 // an error, each file's own flush tells which failed.
 void flushWaiting(std::span<Waiting> waiting, std::span<SaveStep> results) {
@@ -163,6 +198,7 @@ void saveGroup(const Batch& batch, std::span<const FolderOutput> outputs, std::s
         }
     }
     if (batch.folder < 0) return;
+    keepOldFiles(waiting, results);
     flushWaiting(waiting, results);
     std::vector<std::uint8_t> placed(outputs.size(), 0);
     files::forEachIndex(outputs.size(), batch.threads, [&](std::size_t i) {
@@ -189,12 +225,14 @@ std::vector<SaveStep> saveStepsIntoFolder(const std::string& folder, std::span<c
     const bool unnamedPossible = parts::unnamedCanBeNamed();
     // Each waiting output holds two files open: its new one and its old one.
     const std::size_t atOnce = waitingAtOnce() / 2;
+    std::atomic<std::uint64_t> keptBytes{0};
     const Batch batch{folder,
                       opened.fd,
                       unnamedPossible,
                       ::geteuid(),
                       opened.fd >= 0 ? madeInFolder(opened.fd, unnamedPossible) : std::nullopt,
-                      threadsFor(std::min(atOnce, outputs.size()), maxThreads)};
+                      threadsFor(std::min(atOnce, outputs.size()), maxThreads),
+                      &keptBytes};
     for (std::size_t begin = 0; begin < outputs.size(); begin += atOnce) {
         const std::size_t count = std::min(atOnce, outputs.size() - begin);
         saveGroup(batch, outputs.subspan(begin, count), std::span(results).subspan(begin, count));

@@ -1,5 +1,7 @@
 #include "formats/map_file.h"
 
+#include <algorithm>
+
 namespace formats {
 
 std::vector<std::uint8_t> mapFileBytes(const model::ScreenMap& map) {
@@ -15,7 +17,11 @@ Outcome<model::Changed> readMapFile(const std::string& name, model::ScreenMap& m
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(map.columns * map.rows));
     const Outcome<std::size_t> read = files::readFileStart(name, bytes);
     if (!read.ok()) return read.problem();
-    const std::size_t count = read.value();
+    return readMapBytes(std::span(bytes).first(read.value()), map);
+}
+
+model::Changed readMapBytes(std::span<const std::uint8_t> bytes, model::ScreenMap& map) {
+    const std::size_t count = std::min(bytes.size(), static_cast<std::size_t>(map.columns * map.rows));
     for (std::size_t i = 0; i < count; ++i) {
         const int x = static_cast<int>(i) % map.columns;
         const int y = static_cast<int>(i) / map.columns;

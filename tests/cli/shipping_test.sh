@@ -27,7 +27,7 @@ env -u DISPLAY -u WAYLAND_DISPLAY "$program" builtin --list >/dev/null || fail "
 
 page=$(gzip -dc "$man_page")
 grep -q '^\.TH TESSERY-CLI "1"' <<<"$page" || fail "the man page has no .TH line for tessery-cli(1)"
-for command in convert builtin apply info render diff export-screen; do
+for command in convert builtin apply info render diff export-screen history; do
     grep -q "^\.SS $command\$" <<<"$page" || fail "the man page has no section for $command"
 done
 grep -q 'Exit status: 0 done' <<<"$page" || fail "the man page does not give the exit statuses"
@@ -52,6 +52,8 @@ grep -q -- '--cell' <<<"$page" || fail "the man page does not name the read opti
 [ "$(complete_words tessery-cli export-screen a.tessery --to ch)" = charcolours ] ||
     fail "export-screen --to ch completes to '$(complete_words tessery-cli export-screen a.tessery --to ch)'"
 [ "$(complete_words tessery-cli render a.fnt --colour-)" = --colour-map ] || fail "render --colour- completes wrongly"
+[ "$(complete_words tessery-cli hist)" = history ] || fail "'tessery-cli hist' completes to '$(complete_words tessery-cli hist)'"
+[ "$(complete_words tessery-cli history a.fnt --re)" = --restore ] || fail "history --re completes wrongly"
 bash -c 'source "$1"; complete -p tessery-cli' completion "$completion" >/dev/null || fail "no completion registered"
 [ "$(complete_words tessery-cli render a.fnt --gr)" = --grid ] || fail "render --gr completes wrongly in bash"
 

@@ -53,13 +53,14 @@ stroke() {
     xdotool mouseup 1
 }
 
-# recover: "Edit" (the third title) > its last item, "Recover Work...", by
-# the keyboard; Return in the dialog takes the newest run.
+# recover: "Edit" (the third title) > "Recover Work...", the item before
+# the last ("File History..."), by the keyboard; Return in the dialog takes
+# the newest run.
 recover() {
     xdotool key alt
     sleep 0.2
     local key
-    for key in Right Right Down Up; do
+    for key in Right Right Down Up Up; do
         xdotool key "$key"
         sleep 0.05
     done

@@ -105,11 +105,11 @@ TEST_F(ProgramTest, MenusHoldEveryCommandOnceWithTheSwapMarkAndShortcuts) {
     std::vector<int> all(33);
     std::iota(all.begin(), all.end(), 0);
     for (tk::CommandId command : {command::undo, command::redo, command::copy, command::paste, command::importGlyphs,
-                                  command::exportGlyphs, command::recoverWork}) {
+                                  command::exportGlyphs, command::recoverWork, command::fileHistory}) {
         all.push_back(tk::numberOf(command));
     }
     EXPECT_EQ(seen, all);
-    EXPECT_EQ(seen.size(), 40u);
+    EXPECT_EQ(seen.size(), 41u);
 
     EXPECT_EQ(headless::menuItemCaption(command::open), "Open...\tCtrl+O");
     EXPECT_EQ(headless::menuItemCaption(command::invert), "Invert\tCtrl+I");

@@ -190,6 +190,7 @@ private slots:
             "  Paste\tCtrl+V",
             "  -",
             "  Recover Work...",
+            "  File History...",
             "Formats",
             "  Import...",
             "  Export...",
@@ -216,6 +217,7 @@ private slots:
             {command::importGlyphs, "Import..."},
             {command::exportGlyphs, "Export..."},
             {command::recoverWork, "Recover Work..."},
+            {command::fileHistory, "File History..."},
         };
         for (const auto& [command, caption] : items) {
             QTest::addRow("%d", tk::numberOf(command)) << tk::numberOf(command) << QString(caption);
@@ -243,7 +245,7 @@ private slots:
             QVERIFY2(tk::qt::menuAction(mainMenu, command) != nullptr,
                      qPrintable(QString::number(tk::numberOf(command))));
         }
-        QCOMPARE(tk::qt::menuAction(mainMenu, tk::CommandId{40}), nullptr);
+        QCOMPARE(tk::qt::menuAction(mainMenu, tk::CommandId{41}), nullptr);
     }
 
     void popupHoldsTheRangeCommands() {
