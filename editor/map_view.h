@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/editor_state.h"
+#include "editor/state_change.h"
 #include "model/changed.h"
 #include "toolkit/toolkit.h"
 
@@ -16,6 +17,13 @@ void drawMapGlyphs(EditorState& state, const model::GlyphSet& glyphs);
 // shows the window.
 void showResizedMap(EditorState& state);
 void hideMapWindow();
+// Draws the map, first fitting the window to it when the mode's border and
+// palette row came or went since it was sized.
+void drawMapFitted(EditorState& state);
+// Draws the palette row again, for a new colour to paint with.
+void redrawPaletteRow(EditorState& state);
 // Handles one event of the map canvas: a left-button stroke paints cells
-// with the current code.
-model::Changed handleMapEvent(EditorState& state, const tk::Event& event);
+// with the current code, or in a colour mode what the Screen menu chose; a
+// press on the palette row chooses a colour; the middle button picks a
+// cell's code and colour.
+StateChange handleMapEvent(EditorState& state, const tk::Event& event);

@@ -28,8 +28,9 @@ std::string firstDifference(const EditorState& state) {
             }
         }
     }
-    for (int y = 0; y < 8 * state.map.rows; ++y) {
-        for (int x = 0; x < 8 * state.map.columns; ++x) {
+    const tk::Point map = expectedMapSize(state);
+    for (int y = 0; y < map.y; ++y) {
+        for (int x = 0; x < map.x; ++x) {
             if (headless::canvasPixel(mapCanvas, x, y) != expectedMapPixel(state, x, y)) return "map";
         }
     }

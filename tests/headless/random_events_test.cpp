@@ -48,20 +48,37 @@ bool knownMessage(const Message& message) {
     // What is wrong with a file to import or the glyphs to export, then the name.
     if (message.title == "Import" || message.title == "Export") return message.text.find('\n') != std::string::npos;
     if (message.title == "Load address") return message.text.rfind('"', 0) == 0;
+    // A colour dialog's typed text that is no colour number.
+    static const std::set<std::string> colourTitles = {"Background colour", "Background 1",   "Background 2",
+                                                       "Background 3",      "Multicolour 1",  "Multicolour 2",
+                                                       "Border colour",     "Colour to paint"};
+    if (colourTitles.count(message.title) != 0) return message.text.rfind('"', 0) == 0;
     return false;
 }
 
-// What undo and redo put back: glyphs, colours and map cells.
+// What undo and redo put back: glyphs, colours, map cells, their colour
+// bytes, the screen's mode and colours.
 struct Content {
     model::CharacterSet set;
     model::MapCells cells{};
+    model::MapColours colours{};
+    model::ScreenMode mode = model::ScreenMode::Plain;
+    model::ScreenColours screen;
 };
 
-Content contentOf(const EditorState& state) { return {state.set, state.map.cells}; }
+Content contentOf(const EditorState& state) {
+    return {state.set, state.map.cells, state.map.colours, state.map.mode, state.map.screen};
+}
 
 // Empty when equal, else where the two differ first.
 std::string difference(const Content& expected, const Content& seen) {
     if (expected.set.ink != seen.set.ink || expected.set.paper != seen.set.paper) return "the colours differ";
+    if (expected.mode != seen.mode) return "the screen mode differs";
+    if (expected.screen != seen.screen) return "the screen colours differ";
+    if (expected.colours != seen.colours) return "the cells' colour bytes differ";
+    if (expected.set.glyphColours != seen.set.glyphColours || expected.set.glyphColoured != seen.set.glyphColoured) {
+        return "the glyphs' colours differ";
+    }
     for (std::size_t i = 0; i < expected.set.glyphs.size(); ++i) {
         if (expected.set.glyphs[i] != seen.set.glyphs[i]) return "glyph " + std::to_string(i / 8) + " differs";
     }
@@ -77,14 +94,14 @@ public:
 
     // Queues one random input; returns a short description for the report.
     std::string queueOne() {
-        switch (pick(12)) {
+        switch (pick(14)) {
             case 0: return canvasButton();
             case 1: return canvasMove();
             case 2: return canvasClick();
             case 3: {
-                const int keys[] = {tk::keyLeft,   tk::keyUp,     tk::keyRight, tk::keyDown,
-                                    tk::keyInsert, tk::keyDelete, 'A'};
-                const int key = keys[pick(7)];
+                const int keys[] = {tk::keyLeft,   tk::keyUp, tk::keyRight, tk::keyDown, tk::keyInsert,
+                                    tk::keyDelete, 'A',       '1',          '3',         '4'};
+                const int key = keys[pick(10)];
                 const bool repeat = pick(3) == 0;
                 headless::releaseKey(key, repeat);
                 return "key " + std::to_string(key) + (repeat ? " repeat" : "");
@@ -115,6 +132,19 @@ public:
                 headless::enterCanvas(canvas());
                 headless::queueNothing();
                 return "enter";
+            }
+            case 11: {
+                const tk::WidgetId widget = canvas();
+                const int x = coordinate(canvasSize(widget));
+                const int y = coordinate(canvasSize(widget));
+                headless::pressMiddleButton(widget, x, y);
+                return "middle " + std::to_string(tk::numberOf(widget)) + " " + std::to_string(x) + "," +
+                       std::to_string(y);
+            }
+            case 12: {
+                headless::tickTimer();
+                headless::queueNothing();
+                return "timer";
             }
             default: {
                 // Closing the main window ends the program; it is rarer than closing the map.
@@ -208,6 +238,10 @@ private:
             const std::optional<std::string> addresses[] = {std::nullopt, "$3000", "0x10000", "$FF00"};
             headless::answerInputDialog(addresses[pick(4)]);
         }
+        // The colour dialogs: a cancel, a colour number, a flashing bright
+        // attribute or a number too large.
+        const std::optional<std::string> colours[] = {std::nullopt, std::to_string(pick(16)), "199", "300", "x"};
+        headless::answerInputDialog(colours[pick(5)]);
         headless::chooseMenu(command);
         return "menu " + std::to_string(tk::numberOf(command));
     }
@@ -246,9 +280,12 @@ protected:
             }
         }
         const Raster* map = headless::canvasRaster(mapCanvas);
-        if (map != nullptr && map->width == 8 * state.map.columns && map->height == 8 * state.map.rows) {
-            for (int y = 0; y < map->height; ++y) {
-                for (int x = 0; x < map->width; ++x) {
+        const tk::Point size = expectedMapSize(state);
+        // A colour mode's palette row lies under the picture of the map.
+        const int palette = state.map.mode == model::ScreenMode::Plain ? 0 : 16;
+        if (map != nullptr && map->width == size.x && map->height == size.y + palette) {
+            for (int y = 0; y < size.y; ++y) {
+                for (int x = 0; x < size.x; ++x) {
                     if (colourOf(map->at(x, y)) != expectedMapPixel(state, x, y)) {
                         return "map differs at " + std::to_string(x) + "," + std::to_string(y);
                     }
@@ -288,7 +325,9 @@ protected:
     // step and so drops what could be redone.
     std::string brokenRoundTrip(const Content& start, bool startInReach) {
         const Content before = contentOf(state);
-        const Content lastStep{state.history.recordedSet, state.history.recordedCells};
+        const model::History& history = state.history;
+        const Content lastStep{history.recordedSet, history.recordedCells, history.recordedColours,
+                               history.recordedMode, history.recordedScreen};
         const bool painted = !difference(lastStep, before).empty();
         const std::size_t redoable = headless::itemEnabled(command::redo) && !painted ? state.history.undone : 0;
         if (painted) {
