@@ -91,6 +91,11 @@ struct ShownPictures {
     GlyphLook editorLook;     // the look editorCanvas was drawn in
     bool mapCurrent = false;  // mapCanvas shows the visible map with the current set
     bool mapFramed = false;   // the map window is sized for a colour mode's border and palette
+    // In a colour mode, the codes and colour bytes that mapCanvas shows,
+    // where mapCellsKnown, so that painting redraws only the cells that differ.
+    bool mapCellsKnown = false;
+    model::MapCells mapCodes{};
+    model::MapColours mapColours{};
 };
 
 // The one record of a run: the model and what belongs to the screen.

@@ -153,6 +153,31 @@ void renderMapCellsShowing(tk::Drawing& drawing, const EditorState& state, const
     });
 }
 
+void noteShownCells(EditorState& state) {
+    state.shown.mapCellsKnown = true;
+    state.shown.mapCodes = state.map.cells;
+    state.shown.mapColours = state.map.colours;
+}
+
+// The cells whose code or colour byte differs from what the canvas shows.
+void renderChangedCells(tk::Drawing& drawing, const EditorState& state) {
+    const Raster& canvas = drawing.raster(Box{});
+    const ShownCells shown = shownCells(canvas, state);
+    const int frame = mapFrame(state);
+    std::optional<model::ScreenPatterns> patterns;
+    for (int x = 0; x < shown.columns; ++x) {
+        for (int y = 0; y < shown.rows; ++y) {
+            const std::size_t at = static_cast<std::size_t>(x) * model::mapMaxRows + static_cast<std::size_t>(y);
+            if (state.map.cells[at] == state.shown.mapCodes[at] && state.map.colours[at] == state.shown.mapColours[at])
+                continue;
+            if (!patterns) patterns.emplace(screenPatterns(state));
+            Raster& written =
+                drawing.raster(Box{frame + mapCellSize * x, frame + mapCellSize * y, mapCellSize, mapCellSize});
+            model::drawScreenCell(state.set.glyphs, *patterns, state.map, x, y, cellTarget(written, frame, x, y));
+        }
+    }
+}
+
 // The middle button takes the code and the colour of the cell under it.
 StateChange pickCell(EditorState& state, tk::Point at) {
     if (!colourMode(state)) return {};
@@ -205,6 +230,7 @@ void openMapWindow(EditorState& state) {
 void drawMap(EditorState& state) {
     if (!state.mapWindowAvailable) return;
     state.shown.mapCurrent = false;
+    state.shown.mapCellsKnown = false;
     {
         tk::Drawing drawing(mapCanvas);
         if (!drawing.open()) {
@@ -214,6 +240,23 @@ void drawMap(EditorState& state) {
         renderMap(drawing.raster(), state);
     }
     state.shown.mapCurrent = true;
+    if (colourMode(state)) noteShownCells(state);
+}
+
+void drawMapCellChanges(EditorState& state) {
+    if (!state.mapWindowAvailable) return;
+    if (!colourMode(state) || !state.shown.mapCurrent || !state.shown.mapCellsKnown) {
+        drawMap(state);
+        return;
+    }
+    tk::Drawing drawing(mapCanvas);
+    if (!drawing.open()) {
+        report(Failure::DrawCharMap);
+        state.shown.mapCurrent = false;
+        return;
+    }
+    renderChangedCells(drawing, state);
+    noteShownCells(state);
 }
 
 void drawMapGlyphs(EditorState& state, const model::GlyphSet& glyphs) {

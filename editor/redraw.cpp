@@ -56,7 +56,7 @@ void redrawChanged(EditorState& state, const model::Changed& changed) {
     } else if (changed.mapSize) {
         showResizedMap(state);
     } else if (changed.mapCells || changed.cellColours) {
-        drawMap(state);
+        drawMapCellChanges(state);
     }
     if (changed.glyphColours) showColourChoice(state);
 }
