@@ -41,7 +41,7 @@ model::PixelTarget cellTarget(Raster& canvas, int frame, int x, int y) {
 void renderColourScreen(Raster& canvas, const EditorState& state) {
     const int frame = mapFrame(state);
     if (canvas.width < 2 * frame || canvas.height < 2 * frame + paletteRowHeight) return;
-    const model::ScreenPatterns patterns = screenPatterns(state);
+    const model::ScreenPatterns& patterns = screenPatterns(state);
     const ShownCells shown = shownCells(canvas, state);
     const model::PixelTarget whole{canvas.pixels.data(), static_cast<std::size_t>(canvas.width)};
     model::drawBorderFrame(patterns, mapCellSize * shown.columns, mapCellSize * shown.rows, frame, whole);
@@ -74,21 +74,23 @@ void renderMapCell(Raster& canvas, const EditorState& state, int x, int y, int c
 }
 
 // The glyphs a redraw looks for, as a table by code; a painting move has one.
+// By code: in extended background mode four codes show each glyph.
 struct SoughtGlyphs {
     std::array<bool, model::glyphCount> sought{};
-    int count = 0;
-    std::int32_t last = 0;
+    std::size_t count = 0;     // of glyphs
+    std::int32_t last = 0;     // the last glyph
+    std::int32_t mask = 0xFF;  // the bits of a cell that name its glyph
 };
 
-// The codes whose cells show one of the glyphs: in extended background
-// mode four codes show each glyph.
 SoughtGlyphs soughtGlyphs(const model::GlyphSet& glyphs, model::ScreenMode mode) {
     SoughtGlyphs found;
+    found.count = glyphs.count();
+    found.mask = mode == model::ScreenMode::C64ExtendedBackground ? 63 : 0xFF;
     for (int code = 0; code < model::glyphCount; ++code) {
-        if (!glyphs.test(static_cast<std::size_t>(model::shownGlyph(mode, code)))) continue;
+        const int glyph = model::shownGlyph(mode, code);
+        if (!glyphs.test(static_cast<std::size_t>(glyph))) continue;
         found.sought[static_cast<std::size_t>(code)] = true;
-        ++found.count;
-        found.last = code;
+        found.last = glyph;
     }
     return found;
 }
@@ -107,11 +109,11 @@ bool columnShows(const model::ScreenMap& map, int x, int rows, const SoughtGlyph
     int y = 0;
     for (; y + lanes <= rows; y += lanes) {
         for (int lane = 0; lane < lanes; ++lane) {
-            found[static_cast<std::size_t>(lane)] |= static_cast<int>((cells[y + lane] & 0xFF) == glyphs.last);
+            found[static_cast<std::size_t>(lane)] |= static_cast<int>((cells[y + lane] & glyphs.mask) == glyphs.last);
         }
     }
     int any = found[0] | found[1] | found[2] | found[3];
-    for (; y < rows; ++y) any |= static_cast<int>((cells[y] & 0xFF) == glyphs.last);
+    for (; y < rows; ++y) any |= static_cast<int>((cells[y] & glyphs.mask) == glyphs.last);
     return any != 0;
 }
 
@@ -146,7 +148,7 @@ void renderMapCellsShowing(tk::Drawing& drawing, const EditorState& state, const
         });
         return;
     }
-    const model::ScreenPatterns patterns = screenPatterns(state);
+    const model::ScreenPatterns& patterns = screenPatterns(state);
     const int frame = mapFrame(state);
     renderCellsShowing(drawing, state, glyphs, [&](Raster& canvas, int x, int y, int) {
         model::drawScreenCell(state.set.glyphs, patterns, state.map, x, y, cellTarget(canvas, frame, x, y));
@@ -164,16 +166,15 @@ void renderChangedCells(tk::Drawing& drawing, const EditorState& state) {
     const Raster& canvas = drawing.raster(Box{});
     const ShownCells shown = shownCells(canvas, state);
     const int frame = mapFrame(state);
-    std::optional<model::ScreenPatterns> patterns;
+    const model::ScreenPatterns& patterns = screenPatterns(state);
     for (int x = 0; x < shown.columns; ++x) {
         for (int y = 0; y < shown.rows; ++y) {
             const std::size_t at = static_cast<std::size_t>(x) * model::mapMaxRows + static_cast<std::size_t>(y);
             if (state.map.cells[at] == state.shown.mapCodes[at] && state.map.colours[at] == state.shown.mapColours[at])
                 continue;
-            if (!patterns) patterns.emplace(screenPatterns(state));
             Raster& written =
                 drawing.raster(Box{frame + mapCellSize * x, frame + mapCellSize * y, mapCellSize, mapCellSize});
-            model::drawScreenCell(state.set.glyphs, *patterns, state.map, x, y, cellTarget(written, frame, x, y));
+            model::drawScreenCell(state.set.glyphs, patterns, state.map, x, y, cellTarget(written, frame, x, y));
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "editor/screen_look.h"
 
+#include <optional>
+
 bool colourMode(const EditorState& state) { return model::showsColours(state.map.mode); }
 
 std::uint8_t paintingColour(const EditorState& state) {
@@ -44,8 +46,30 @@ Colour paletteColour(model::ScreenMode mode, int index) {
 
 Pixel pixelOfRrggbb(std::uint32_t rrggbb) { return 0xFF000000u | (rrggbb & 0xFFFFFFu); }
 
-model::ScreenPatterns screenPatterns(const EditorState& state) {
-    const model::PaletteWords words = model::paletteWords(state.map.mode, pixelOfRrggbb);
-    return model::ScreenPatterns(state.map.mode, state.map.screen, words, pixelOf(state.set.ink),
-                                 pixelOf(state.set.paper), state.screen.flashSwapped);
+namespace {
+
+// What the words depend on.
+struct PatternsKey {
+    model::ScreenMode mode = model::ScreenMode::Plain;
+    model::ScreenColours screen;
+    Colour ink = 0;
+    Colour paper = 0;
+    bool flashSwapped = false;
+    bool operator==(const PatternsKey&) const = default;
+};
+
+}  // namespace
+
+// Kept from one call to the next: a painting move draws a few cells, for
+// which working the words out again would cost more than the cells.
+const model::ScreenPatterns& screenPatterns(const EditorState& state) {
+    static std::optional<PatternsKey> madeFor;
+    static std::optional<model::ScreenPatterns> made;
+    const PatternsKey key{state.map.mode, state.map.screen, state.set.ink, state.set.paper, state.screen.flashSwapped};
+    if (madeFor != key) {
+        const model::PaletteWords words = model::paletteWords(key.mode, pixelOfRrggbb);
+        made.emplace(key.mode, key.screen, words, pixelOf(key.ink), pixelOf(key.paper), key.flashSwapped);
+        madeFor = key;
+    }
+    return *made;
 }

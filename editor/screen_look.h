@@ -32,4 +32,4 @@ Colour paletteColour(model::ScreenMode mode, int index);
 // The pixel word of a 0xRRGGBB colour.
 Pixel pixelOfRrggbb(std::uint32_t rrggbb);
 // The words the screen is drawn with, in the flash's present phase.
-model::ScreenPatterns screenPatterns(const EditorState& state);
+const model::ScreenPatterns& screenPatterns(const EditorState& state);
