@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 
+#include "formats/c64_program.h"
 #include "model/screen_map.h"
 
 namespace {
@@ -74,6 +75,16 @@ std::optional<MapSize> parseMapSize(std::string_view text) {
     return MapSize{*columns, *rows};
 }
 
+std::optional<model::ScreenMode> parseScreenMode(std::string_view text) { return model::screenModeNamed(text); }
+
+std::optional<std::uint8_t> parseScreenColour(std::string_view text) {
+    const std::optional<int> number = parseNumber(text, model::c64ColourCount - 1);
+    if (!number) return std::nullopt;
+    return static_cast<std::uint8_t>(*number);
+}
+
+std::optional<std::uint16_t> parseAddress(std::string_view text) { return parseLoadAddress(text); }
+
 std::optional<std::vector<model::GlyphTransform>> parseTransforms(std::string_view text) {
     std::vector<model::GlyphTransform> found;
     for (;;) {
@@ -112,4 +123,17 @@ std::string transformsProblem(const std::string& text) {
 
 std::string formatOptionProblem(const FormatOption& option, const std::string& text) {
     return problemUnless(option.valid(text), text, option.wanted);
+}
+
+std::string screenModeProblem(const std::string& text) {
+    return problemUnless(parseScreenMode(text).has_value(), text,
+                         "a mode: plain, c64-hires, c64-multicolour, c64-ecm or zx");
+}
+
+std::string screenColourProblem(const std::string& text) {
+    return problemUnless(parseScreenColour(text).has_value(), text, "a colour number from 0 to 15");
+}
+
+std::string addressProblem(const std::string& text) {
+    return problemUnless(parseAddress(text).has_value(), text, "an address from 0 to 65535 ($FFFF)");
 }

@@ -3,6 +3,7 @@
 #include "cli/arguments.h"
 #include "cli/streams.h"
 #include "formats/file_names.h"
+#include "formats/project_text.h"
 
 namespace {
 
@@ -56,6 +57,11 @@ std::optional<LoadedSet> loadInput(const std::string& name, const std::string& f
     }
     if (loaded.value().cutOutsideCell) reportInput(name, "set pixels outside the 8 x 8 cell were cut");
     for (const std::string& note : loaded.value().notes) reportInput(name, note);
+    // The registry's row gives a project's glyphs; the commands that draw
+    // or export its screen take the rest.
+    if (loaded.value().format == projectRowName) {
+        loaded.value().project = std::move(parseProject(input.value()).value());
+    }
     return std::move(loaded.value());
 }
 

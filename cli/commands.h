@@ -3,6 +3,7 @@
 // The tool's commands, each on the options the command line gave it; the
 // values were checked while parsing.
 
+#include <array>
 #include <functional>
 #include <map>
 #include <string>
@@ -57,18 +58,44 @@ struct InfoOptions {
 };
 ExitStatus runInfo(const InfoOptions& options);
 
+// The screen a command draws or exports, over what a project gives: the
+// map's codes and size, its colour bytes, the mode and the screen colours
+// (in the order of model::ScreenColour, empty where not given).
+struct ScreenOptions {
+    std::string map;
+    std::string mapSize;
+    std::string colourMap;
+    std::string mode;
+    std::array<std::string, 7> colours;
+};
+
 struct RenderOptions {
     std::string input;
     std::string from;
     std::string text;
-    std::string map;
-    std::string mapSize;
     std::string output;
+    ScreenOptions screen;
     std::string ink;
     std::string paper;
     int scale = 1;
 };
 ExitStatus runRender(const RenderOptions& options);
+
+struct ExportScreenOptions {
+    std::string input;
+    std::string from;
+    std::string output;
+    std::string to;  // empty for the output name's choice
+    ScreenOptions screen;
+    std::string charsetAddress = "$3000";
+    std::string screenAddress = "$0400";
+    std::string colourAddress = "$D800";
+    int scale = 1;
+};
+ExitStatus runExportScreen(const ExportScreenOptions& options);
+// The names export-screen's --to takes: as a list, and for the help text.
+std::vector<std::string> screenExportList();
+std::string screenExportNames();
 
 struct DiffOptions {
     std::string first;

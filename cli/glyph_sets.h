@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "formats/format_registry.h"
+#include "formats/project_data.h"
 #include "model/character_set.h"
 #include "model/range.h"
 
@@ -20,6 +21,7 @@ struct LoadedSet {
     std::string format;                // what it was read as: "raw", "psf2", "bdf"...
     bool cutOutsideCell = false;       // set pixels of a BDF glyph fell outside the cell
     std::vector<std::string> notes{};  // the reader's sentences for the user, as a short last glyph
+    std::optional<Project> project{};  // the whole project, where the input is a project file
 };
 
 // Reads the content, in the format asked for or else the detected one, into

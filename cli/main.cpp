@@ -9,6 +9,7 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "formats/format_registry.h"
+#include "model/colour_screen.h"
 
 namespace {
 
@@ -24,6 +25,34 @@ const CLI::Validator formatName = checkedBy(formatProblem, "FMT");
 const CLI::Validator rangeText = checkedBy(rangeProblem, "A-B");
 const CLI::Validator colourText = checkedBy(colourProblem, "RRGGBB");
 const CLI::Validator mapSizeText = checkedBy(mapSizeProblem, "CxR");
+const CLI::Validator screenModeText = checkedBy(screenModeProblem, "MODE");
+const CLI::Validator screenColourText = checkedBy(screenColourProblem, "N");
+const CLI::Validator addressText = checkedBy(addressProblem, "ADDR");
+
+// The screen's options of render and export-screen, over what a project gives.
+void addScreenOptions(CLI::App& command, ScreenOptions& screen, CLI::Option* excluded) {
+    CLI::Option* size =
+        command.add_option("--map-size", screen.mapSize, "The map's columns and rows, CxR")->check(mapSizeText);
+    CLI::Option* map =
+        command.add_option("--map", screen.map, "A screen map file, drawn as the editor's map window draws it")
+            ->needs(size);
+    if (excluded != nullptr) map->excludes(excluded);
+    command.add_option("--colour-map", screen.colourMap,
+                       "A colour byte per visible cell, top row first (for zx the attributes)");
+    command.add_option("--mode", screen.mode, "plain, c64-hires, c64-multicolour, c64-ecm or zx; else plain")
+        ->check(screenModeText);
+    const char* helps[] = {"The background colour (0-15)",
+                           "Background 1 of c64-ecm",
+                           "Background 2 of c64-ecm",
+                           "Background 3 of c64-ecm",
+                           "Multicolour 1",
+                           "Multicolour 2",
+                           "The border colour, drawn as a frame of 32 pixels (scaled) around the screen"};
+    for (int c = 0; c < model::screenColourCount; ++c) {
+        const std::string name = model::screenColourName(static_cast<model::ScreenColour>(c));
+        command.add_option("--" + name, screen.colours[static_cast<std::size_t>(c)], helps[c])->check(screenColourText);
+    }
+}
 
 void addFormatOptions(CLI::App& command, OutputOptions& out) {
     command.add_option("--to", out.to, "The output's format (" + formatNames() + "); else from its name")
@@ -99,15 +128,31 @@ void addRender(CLI::App& app, RenderOptions& options) {
     command->add_option("input", options.input, "The set, - for standard input")->required();
     command->add_option("--from", options.from, "The input's format")->check(formatName);
     CLI::Option* text = command->add_option("--text", options.text, "A line of text, its bytes the codes");
-    CLI::Option* size =
-        command->add_option("--map-size", options.mapSize, "The map's columns and rows, CxR")->check(mapSizeText);
-    command->add_option("--map", options.map, "A screen map file, drawn as the editor's map window draws it")
-        ->needs(size)
-        ->excludes(text);
+    addScreenOptions(*command, options.screen, text);
     command->add_option("-o,--output", options.output, "The PNG picture, - for standard output")->required();
     command->add_option("--scale", options.scale, "Picture pixels per glyph pixel")->check(CLI::Range(1, 64));
     command->add_option("--ink", options.ink, "The ink colour; else the set's")->check(colourText);
     command->add_option("--paper", options.paper, "The paper colour; else the set's")->check(colourText);
+}
+
+void addExportScreen(CLI::App& app, ExportScreenOptions& options) {
+    CLI::App* command = app.add_subcommand(
+        "export-screen", "Write a screen's colour data, source text, C64 program or picture beside its set");
+    command->add_option("input", options.input, "The set or a project, - for standard input")->required();
+    command->add_option("--from", options.from, "The input's format")->check(formatName);
+    addScreenOptions(*command, options.screen, nullptr);
+    command->add_option("-o,--output", options.output, "The output file, - for standard output")->required();
+    command->add_option("--to", options.to, "What to write (" + screenExportNames() + "); else from the output's name")
+        ->check(CLI::IsMember(screenExportList()));
+    command->add_option("--charset-address", options.charsetAddress, "Where a prg puts the charset; else $3000")
+        ->check(addressText);
+    command->add_option("--screen-address", options.screenAddress, "Where a prg puts the screen codes; else $0400")
+        ->check(addressText);
+    command
+        ->add_option("--colour-address", options.colourAddress,
+                     "Where a prg puts the colour bytes; colour RAM ($D800, the default) takes them after the others")
+        ->check(addressText);
+    command->add_option("--scale", options.scale, "Picture pixels per glyph pixel of a png")->check(CLI::Range(1, 64));
 }
 
 void addDiff(CLI::App& app, DiffOptions& options) {
@@ -191,18 +236,21 @@ int main(int argc, char** argv) {
     InfoOptions info;
     RenderOptions render;
     DiffOptions diff;
+    ExportScreenOptions exportScreen;
     addConvert(app, convert);
     addBuiltin(app, builtin);
     addApply(app, apply);
     addInfo(app, info);
     addRender(app, render);
     addDiff(app, diff);
+    addExportScreen(app, exportScreen);
     // After the commands, which would take it over for their own help.
     app.footer(footer());
     // CLI11 would only say that a command is missing.
     if (argc > 1 && argv[1][0] != '-' && !isCommand(app, argv[1])) {
         std::fprintf(stderr,
-                     "tessery-cli: '%s' is no command; the commands: convert, builtin, apply, info, render, diff\n",
+                     "tessery-cli: '%s' is no command; the commands: convert, builtin, apply, info, render, diff, "
+                     "export-screen\n",
                      argv[1]);
         return static_cast<int>(ExitStatus::Usage);
     }
@@ -218,5 +266,6 @@ int main(int argc, char** argv) {
     if (app.got_subcommand("info")) status = runInfo(info);
     if (app.got_subcommand("render")) status = runRender(render);
     if (app.got_subcommand("diff")) status = runDiff(diff);
+    if (app.got_subcommand("export-screen")) status = runExportScreen(exportScreen);
     return static_cast<int>(status);
 }

@@ -4,11 +4,14 @@
 #include <vector>
 
 #include "cli/arguments.h"
+#include "cli/colour_screens.h"
 #include "cli/command_steps.h"
 #include "cli/commands.h"
-#include "cli/screen_maps.h"
 #include "cli/streams.h"
+#include "formats/format_registry.h"
 #include "formats/png_sheet.h"
+#include "formats/project_data.h"
+#include "formats/screen_files.h"
 #include "model/map_picture.h"
 
 namespace {
@@ -45,44 +48,24 @@ Picture scaled(Picture picture, int scale) {
 
 }  // namespace
 
-ExitStatus runRender(const RenderOptions& options) {
-    if (options.text.empty() == options.map.empty() || options.output.empty()) {
-        reportInput(options.input,
-                    options.output.empty() ? "render needs -o OUT.png" : "render draws either --text or --map");
-        return ExitStatus::Usage;
-    }
-    const std::optional<LoadedSet> loaded = loadInput(options.input, options.from);
-    if (!loaded) return ExitStatus::BadInput;
-    const std::uint32_t ink = options.ink.empty() ? model::rrggbbOf(loaded->set.ink) : *parseColour(options.ink);
-    const std::uint32_t paper =
-        options.paper.empty() ? model::rrggbbOf(loaded->set.paper) : *parseColour(options.paper);
+namespace {
+
+// The text's bytes are the codes, in one line of cells, in the set's or the
+// options' ink and paper.
+ExitStatus renderText(const RenderOptions& options, const LoadedSet& loaded, std::uint32_t ink, std::uint32_t paper) {
     const model::RowPixels patterns(ink, paper);
-    std::optional<model::ScreenMap> map;
-    if (options.text.empty()) {
-        map = loadMap(options.map, options.mapSize);
-        if (!map) return ExitStatus::BadInput;
-    }
-    // Asked before any pixel is made, so that a size too large is refused
-    // rather than run out of memory.
-    const int columns = map ? map->columns : static_cast<int>(options.text.size());
-    const int rows = map ? map->rows : 1;
-    const auto side = [&options](int cells) {
-        return std::uint64_t(cells) * model::cellPixels * static_cast<std::uint64_t>(options.scale);
-    };
-    if (!pngPictureFits(side(columns), side(rows))) {
-        reportOutput(options.output, "The picture cannot be made: " + std::to_string(side(columns)) + " x " +
-                                         std::to_string(side(rows)) + " pixels are too many.");
+    const int columns = static_cast<int>(options.text.size());
+    const std::uint64_t width = std::uint64_t(columns) * model::cellPixels * static_cast<std::uint64_t>(options.scale);
+    const std::uint64_t height = std::uint64_t(model::cellPixels) * static_cast<std::uint64_t>(options.scale);
+    if (!pngPictureFits(width, height)) {
+        reportOutput(options.output, "The picture cannot be made: " + std::to_string(width) + " x " +
+                                         std::to_string(height) + " pixels are too many.");
         return ExitStatus::BadOutput;
     }
-    Picture picture = pictureOfCells(columns, rows);
-    if (map) {
-        model::drawMapCells(loaded->set.glyphs, patterns, *map, columns, rows, targetOf(picture));
-    } else {
-        // The text's bytes are the codes, in one line of cells.
-        std::vector<std::int32_t> bytes;
-        for (char c : options.text) bytes.push_back(static_cast<unsigned char>(c));
-        model::drawCellLine(loaded->set.glyphs, patterns, bytes.data(), 1, columns, targetOf(picture));
-    }
+    Picture picture = pictureOfCells(columns, 1);
+    std::vector<std::int32_t> bytes;
+    for (char c : options.text) bytes.push_back(static_cast<unsigned char>(c));
+    model::drawCellLine(loaded.set.glyphs, patterns, bytes.data(), 1, columns, targetOf(picture));
     const Picture shown = scaled(std::move(picture), options.scale);
     const formats::Outcome<std::vector<std::uint8_t>> png = writePngPicture(
         shown.pixels, static_cast<std::uint32_t>(shown.width), static_cast<std::uint32_t>(shown.height));
@@ -95,4 +78,65 @@ ExitStatus runRender(const RenderOptions& options) {
         return ExitStatus::BadOutput;
     }
     return ExitStatus::Done;
+}
+
+// The screen in its mode; Plain in the ink and paper, the border's frame
+// only where --border is given.
+ExitStatus renderScreen(const RenderOptions& options, const LoadedSet& loaded) {
+    const std::optional<LoadedScreen> screen = loadScreen(loaded, options.screen);
+    if (!screen) return ExitStatus::BadInput;
+    const std::uint32_t ink = options.ink.empty() ? model::rrggbbOf(screen->set.ink) : *parseColour(options.ink);
+    const std::uint32_t paper =
+        options.paper.empty() ? model::rrggbbOf(screen->set.paper) : *parseColour(options.paper);
+    const formats::PictureLook look{
+        ink, paper, !options.screen.colours[static_cast<std::size_t>(model::ScreenColour::Border)].empty(),
+        options.scale};
+    // Asked before any pixel is made, so that a size too large is refused
+    // rather than run out of memory.
+    const std::uint64_t width = formats::screenPictureSide(screen->map, screen->map.columns, look);
+    const std::uint64_t height = formats::screenPictureSide(screen->map, screen->map.rows, look);
+    if (!pngPictureFits(width, height)) {
+        reportOutput(options.output, "The picture cannot be made: " + std::to_string(width) + " x " +
+                                         std::to_string(height) + " pixels are too many.");
+        return ExitStatus::BadOutput;
+    }
+    const formats::Outcome<std::vector<std::uint8_t>> png = formats::screenPng(screen->set, screen->map, look);
+    if (!png.ok()) {
+        reportOutput(options.output, png.problem().text);
+        return ExitStatus::BadOutput;
+    }
+    if (const formats::Outcome<void> written = writeOutput(options.output, png.value()); !written.ok()) {
+        reportOutput(written.problem());
+        return ExitStatus::BadOutput;
+    }
+    return ExitStatus::Done;
+}
+
+// Without --text or --map only a project can give the screen.
+bool mayBeProject(const RenderOptions& options) {
+    const FileFormat* named = options.from.empty() ? exportFormatOfName(options.input) : formatNamed(options.from);
+    return options.input == "-" || (named != nullptr && named->name == projectRowName);
+}
+
+}  // namespace
+
+ExitStatus runRender(const RenderOptions& options) {
+    const bool noSource = options.text.empty() && options.screen.map.empty();
+    const bool bothSources = !options.text.empty() && !options.screen.map.empty();
+    if (bothSources || (noSource && !mayBeProject(options)) || options.output.empty()) {
+        reportInput(options.input,
+                    options.output.empty() ? "render needs -o OUT.png" : "render draws either --text or --map");
+        return ExitStatus::Usage;
+    }
+    const std::optional<LoadedSet> loaded = loadInput(options.input, options.from);
+    if (!loaded) return ExitStatus::BadInput;
+    if (noSource && !givesScreen(*loaded, options.screen)) {
+        reportInput(options.input, "render draws either --text or --map");
+        return ExitStatus::Usage;
+    }
+    if (options.text.empty()) return renderScreen(options, *loaded);
+    const std::uint32_t ink = options.ink.empty() ? model::rrggbbOf(loaded->set.ink) : *parseColour(options.ink);
+    const std::uint32_t paper =
+        options.paper.empty() ? model::rrggbbOf(loaded->set.paper) : *parseColour(options.paper);
+    return renderText(options, *loaded, ink, paper);
 }

@@ -1,9 +1,11 @@
 # The import and export formats as a library of its own: the standard library,
-# zlib and libspng only, so that the editor, a command-line tool, the tests and
+# zlib, libspng and nlohmann-json only, so that the editor, a command-line tool, the tests and
 # the fuzz targets all use it alike.
 find_package(PkgConfig REQUIRED)
 find_package(ZLIB REQUIRED)
 pkg_check_modules(SPNG REQUIRED IMPORTED_TARGET spng)
+# The project file's JSON.
+find_package(nlohmann_json 3 REQUIRED)
 
 # The raw tables of the built-in sets, which the tool checks export.
 set(TESSERY_CHARSET_DATA_DIR ${CMAKE_CURRENT_LIST_DIR}/../model/data CACHE PATH
@@ -17,7 +19,10 @@ set(TESSERY_INTERCHANGE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/gzip.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bdf_writer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_names.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/format_registry.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/format_registry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/project_text.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/project_reader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/screen_data.cpp)
 set(tessery_format_rows "")
 
 # A format: its file, which defines the rows named (extern const FileFormat),
@@ -36,6 +41,7 @@ tessery_format(psf.cpp psf1Format psf2Format)
 tessery_format(bdf_reader.cpp bdfFormat)
 tessery_format(png_sheet.cpp pngSheetFormat)
 tessery_format(source_code.cpp cSourceFormat mos6502SourceFormat acmeSourceFormat z80SourceFormat nasmSourceFormat)
+tessery_format(project_format.cpp projectFormat)
 
 set(TESSERY_FORMAT_DECLARATIONS "")
 set(TESSERY_FORMAT_ROWS "")
@@ -53,3 +59,4 @@ cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH tessery_interchange_root)
 target_include_directories(tessery_interchange PUBLIC ${tessery_interchange_root})
 target_compile_features(tessery_interchange PUBLIC cxx_std_20)
 target_link_libraries(tessery_interchange PUBLIC ZLIB::ZLIB PkgConfig::SPNG)
+target_link_libraries(tessery_interchange PRIVATE nlohmann_json::nlohmann_json)

@@ -14,7 +14,7 @@ mode=${1:-all}
 # and report "Could NOT find XKB" at every configure without it. The fonts
 # are there so that the editor's texts show on a system without a desktop.
 editor_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libx11-dev libxcb1-dev libxkbcommon-dev
-                 libxcb-xinput-dev zlib1g-dev libspng-dev python3 fonts-dejavu-core)
+                 libxcb-xinput-dev zlib1g-dev libspng-dev nlohmann-json3-dev python3 fonts-dejavu-core)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick x11-utils openbox xclip
                clang-format clang-tidy dpkg-dev file desktop-file-utils shared-mime-info libglib2.0-bin)
 # The format library's fuzz targets (clang, libFuzzer) and the programs its exports are checked with.

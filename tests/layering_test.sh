@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The folders' rules: model/ uses the C++ standard library only; formats/
 # uses model/ and the standard library (and the system's file calls), and of
-# its two libraries tessery_interchange (formats/interchange.cmake) uses
-# neither model/ nor tessery_formats, only zlib and libspng besides;
+# its libraries tessery_interchange (formats/interchange.cmake) uses
+# neither model/ nor tessery_formats, only zlib, libspng and nlohmann-json
+# besides, and tessery_screen_files, where the two meet, may use both;
 # toolkit/ knows nothing of model/, formats/ or editor/; Qt only in
 # toolkit/qt/, tests/qt/ and bench/qt/; no include cycle between folders.
 set -euo pipefail
@@ -38,11 +39,18 @@ found=$(project_includes formats | grep -vE ':(model|formats)/' || true)
 formats_library=$(sed -n '/add_library(tessery_formats/,/)/p' CMakeLists.txt | grep -oE 'formats/[a-z0-9_]+\.cpp' |
                   sed -E 's#^formats/##; s#\.cpp$##' | sort -u)
 in_formats_library() { grep -qx "$(basename "${1%%.*}")" <<<"$formats_library"; }
+# tessery_screen_files: the project file and the screen's exports, on the
+# model and both libraries.
+screen_files_library=$(sed -n '/add_library(tessery_screen_files/,/)/p' CMakeLists.txt |
+                       grep -oE 'formats/[a-z0-9_]+\.cpp' | sed -E 's#^formats/##; s#\.cpp$##' | sort -u)
+in_screen_files_library() { grep -qx "$(basename "${1%%.*}")" <<<"$screen_files_library"; }
 # The quoted includes of a file that its library may not include.
 forbidden_includes() {
     local included
     for included in $(project_includes "$1" | cut -d: -f2); do
-        if in_formats_library "$1"; then
+        if in_screen_files_library "$included" && ! in_screen_files_library "$1"; then
+            echo "$included"
+        elif in_formats_library "$1"; then
             [[ $included == model/* || $included == formats/outcome.h ]] || in_formats_library "$included" ||
                 echo "$included"
         elif [[ $included == model/* ]] || in_formats_library "$included"; then
@@ -51,6 +59,7 @@ forbidden_includes() {
     done
 }
 for file in formats/*.h formats/*.cpp formats/*.cpp.in; do
+    if in_screen_files_library "$file"; then continue; fi
     found=$(forbidden_includes "$file")
     if in_formats_library "$file"; then
         [ -z "$found" ] || fail "$file (tessery_formats) includes files of tessery_interchange: $found"
@@ -58,8 +67,8 @@ for file in formats/*.h formats/*.cpp formats/*.cpp.in; do
     fi
     [ -z "$found" ] || fail "$file (tessery_interchange) includes the model or tessery_formats: $found"
     found=$(grep -hoE '#include\s*<[^>]+>' "$file" | sed -E 's/#include\s*<//; s/>$//' |
-            grep -vxE '[a-z_]+|zlib\.h|spng\.h' || true)
-    [ -z "$found" ] || fail "$file (tessery_interchange) includes more than the standard library, zlib and libspng: $found"
+            grep -vxE '[a-z_]+|zlib\.h|spng\.h|nlohmann/json\.hpp' || true)
+    [ -z "$found" ] || fail "$file (tessery_interchange) includes more than the standard library, zlib, libspng and nlohmann-json: $found"
 done
 
 # cli/: the model and the formats only, so that it runs without a display.

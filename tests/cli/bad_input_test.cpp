@@ -15,13 +15,15 @@ std::string formatOfReader(const BadCase& bad) {
     if (bad.read == readPsf) return "psf2";
     if (bad.read == readBdf) return "bdf";
     if (bad.read == readPngSheet) return "png";
+    if (bad.read == readProjectGlyphs) return "tessery";
     return "c";
 }
 
 std::vector<BadCase> everyBadInput() {
     std::vector<BadCase> cases;
-    for (const auto& table : {bad_inputs::badProgramInputs(), bad_inputs::badPsfInputs(), bad_inputs::badBdfInputs(),
-                              bad_inputs::badPngInputs(), bad_inputs::badSourceInputs()}) {
+    for (const auto& table :
+         {bad_inputs::badProgramInputs(), bad_inputs::badPsfInputs(), bad_inputs::badBdfInputs(),
+          bad_inputs::badPngInputs(), bad_inputs::badSourceInputs(), bad_inputs::badProjectInputs()}) {
         for (const BadCase& bad : table) {
             cases.push_back(bad);
             cases.back().name = formatOfReader(bad) + "_" + bad.name;

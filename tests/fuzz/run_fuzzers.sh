@@ -12,7 +12,7 @@ work_dir=$2
 shift 2
 library_sources=("$@")
 seconds=${TESSERY_FUZZ_SECONDS:-15}
-readers=(c64_program psf bdf png_sheet source)
+readers=(c64_program psf bdf png_sheet source project)
 instrumentation=(-g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all)
 # std::abs of a long or long long is a builtin, which clang before 18 does not
 # check for the lowest number and whose optimizer takes that case for

@@ -177,7 +177,7 @@ TEST_P(ImportTest, GlyphsGoInFromTheCurrentGlyphAndNothingElseChanges) {
 INSTANTIATE_TEST_SUITE_P(EveryFormat, ImportTest, testing::ValuesIn(importCases()),
                          [](const testing::TestParamInfo<ImportCase>& info) { return info.param.name; });
 
-TEST_F(FormatsMenuTest, ImportDialogIsTitledImportWithTheSixFiltersInOrder) {
+TEST_F(FormatsMenuTest, ImportDialogIsTitledImportWithTheSevenFiltersInOrder) {
     importFile("");
     ASSERT_EQ(headless::dialogCalls().size(), 1u);
     const headless::DialogCall& call = headless::dialogCalls()[0];
@@ -188,7 +188,8 @@ TEST_F(FormatsMenuTest, ImportDialogIsTitledImportWithTheSixFiltersInOrder) {
               "C64 program (*.prg *.64c)|*.prg *.64c|"
               "PSF console font (*.psf *.psfu *.psf.gz *.psfu.gz)|*.psf *.psfu *.psf.gz *.psfu.gz|"
               "BDF font (*.bdf)|*.bdf|PNG picture (*.png)|*.png|"
-              "Source code (*.c *.h *.s *.a *.asm *.inc)|*.c *.h *.s *.a *.asm *.inc|All files (*)|*");
+              "Source code (*.c *.h *.s *.a *.asm *.inc)|*.c *.h *.s *.a *.asm *.inc|"
+              "tessery project (*.tessery)|*.tessery|All files (*)|*");
     EXPECT_TRUE(untouchedOutside(0, -1));
     EXPECT_EQ(headless::messages(), std::vector<Message>{});
 }
@@ -367,7 +368,7 @@ protected:
     }
 };
 
-TEST_F(ExportTest, ExportDialogIsTitledExportWithTheTenFilters) {
+TEST_F(ExportTest, ExportDialogIsTitledExportWithTheElevenFilters) {
     exportFile("", 0);
     ASSERT_EQ(headless::dialogCalls().size(), 1u);
     const headless::DialogCall& call = headless::dialogCalls()[0];
@@ -378,15 +379,16 @@ TEST_F(ExportTest, ExportDialogIsTitledExportWithTheTenFilters) {
               "C64 program (*.prg)|*.prg|PSF1 console font (*.psf)|*.psf|PSF2 console font (*.psf)|*.psf|"
               "BDF font (*.bdf)|*.bdf|PNG picture (*.png)|*.png|C source (*.c)|*.c|"
               "6502 assembler, ca65/64tass/dasm (*.s)|*.s|ACME assembler (*.a)|*.a|"
-              "Z80 assembler (*.asm)|*.asm|x86 assembler, NASM (*.asm)|*.asm");
+              "Z80 assembler (*.asm)|*.asm|x86 assembler, NASM (*.asm)|*.asm|"
+              "tessery project (*.tessery)|*.tessery");
     EXPECT_TRUE(headless::inputDialogCalls().empty());
 }
 
 // Each filter with a name without extension: the filter's format and
 // extension, the whole set, the set's colours; read back, the set's glyphs.
 TEST_F(ExportTest, EveryFilterWritesItsFormat) {
-    const char* extensions[] = {".prg", ".psf", ".psf", ".bdf", ".png", ".c", ".s", ".a", ".asm", ".asm"};
-    for (int filter = 0; filter < 10; ++filter) {
+    const char* extensions[] = {".prg", ".psf", ".psf", ".bdf", ".png", ".c", ".s", ".a", ".asm", ".asm", ".tessery"};
+    for (int filter = 0; filter < 11; ++filter) {
         SCOPED_TRACE(filter);
         const std::string_view format = exportFormats()[static_cast<std::size_t>(filter)]->name;
         const std::string base = folder.file("set" + std::to_string(filter));

@@ -33,6 +33,9 @@ INSTANTIATE_TEST_SUITE_P(Png, BadInput, testing::ValuesIn(bad_inputs::badPngInpu
 INSTANTIATE_TEST_SUITE_P(Source, BadInput, testing::ValuesIn(bad_inputs::badSourceInputs()),
                          [](const testing::TestParamInfo<BadCase>& info) { return info.param.name; });
 
+INSTANTIATE_TEST_SUITE_P(Project, BadInput, testing::ValuesIn(bad_inputs::badProjectInputs()),
+                         [](const testing::TestParamInfo<BadCase>& info) { return info.param.name; });
+
 TEST(BadInput, AnEmptyFileOfAnyNameIsNamedEmpty) {
     for (std::string_view name : {"x.prg", "x.psf", "x.bdf", "x.png", "x.c", "x"}) {
         EXPECT_EQ(importGlyphs({}, name).problem().text, "The file is empty.");

@@ -11,6 +11,7 @@
 #include "formats/c64_program.h"
 #include "formats/glyph_data.h"
 #include "formats/png_sheet.h"
+#include "formats/project_text.h"
 #include "formats/psf.h"
 #include "formats/source_code.h"
 #include "interchange_fixtures.h"
@@ -213,6 +214,30 @@ inline std::vector<BadCase> badSourceInputs() {
                     "The number 0x1FF is over 255."},
             BadCase{"DirectivesOnly", readSource, fixtures::bytesOf("\t.org $3000\n\tprocessor 6502\n"),
                     "There are no numbers in the text."}};
+}
+
+inline std::vector<BadCase> badProjectInputs() {
+    const std::string start = R"({"format": "tessery project", "version": 1, "glyphs": ["00 00 00 00 00 00 00 00"])";
+    return {BadCase{"Empty",
+                    readProjectGlyphs,
+                    {},
+                    "The project file is cut short: it ends at line 1, column 1 before its JSON does."},
+            BadCase{"Cut", readProjectGlyphs, fixtures::bytesOf("{\n  \"format\": \"tessery pro"),
+                    "The project file is cut short: it ends at line 2, column 25 before its JSON does."},
+            BadCase{"Broken", readProjectGlyphs, fixtures::bytesOf("{\"format\": \"tessery project\",,}"),
+                    "The project file is no valid JSON at line 1, column 30."},
+            BadCase{"Newer", readProjectGlyphs, fixtures::bytesOf(R"({"format": "tessery project", "version": 2})"),
+                    "The project is of version 2, newer than this tessery reads (1)."},
+            BadCase{"BorderOutOfRange", readProjectGlyphs, fixtures::bytesOf(start + R"(, "screen": {"border": 16}})"),
+                    "screen.border is 16, not a colour from 0 to 15."},
+            BadCase{"ColourByteOutOfRange", readProjectGlyphs,
+                    fixtures::bytesOf(start + R"(, "screen": {"colours": [[256]]}})"),
+                    "screen.colours row 0, column 0 is 256, not a colour byte from 0 to 255."},
+            BadCase{"GlyphColourOutOfRange", readProjectGlyphs, fixtures::bytesOf(start + R"(, "glyphColours": [-1]})"),
+                    "glyphColours entry 0 is -1, not a colour byte from 0 to 255."},
+            BadCase{"DeepNesting", readProjectGlyphs,
+                    fixtures::bytesOf(std::string(100000, '[') + std::string(100000, ']')),
+                    "The file is no tessery project: it is no JSON object."}};
 }
 
 }  // namespace bad_inputs

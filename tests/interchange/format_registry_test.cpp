@@ -21,15 +21,16 @@ std::string testName(std::string text) {
 TEST(FormatRegistry, ListsTheExportFiltersInOrder) {
     std::vector<std::string> filters;
     for (const FileFormat* format : exportFormats()) filters.push_back(exportFilterOf(*format));
-    EXPECT_EQ(filters,
-              (std::vector<std::string>{"C64 program (*.prg)", "PSF1 console font (*.psf)", "PSF2 console font (*.psf)",
-                                        "BDF font (*.bdf)", "PNG picture (*.png)", "C source (*.c)",
-                                        "6502 assembler, ca65/64tass/dasm (*.s)", "ACME assembler (*.a)",
-                                        "Z80 assembler (*.asm)", "x86 assembler, NASM (*.asm)"}));
+    EXPECT_EQ(filters, (std::vector<std::string>{"C64 program (*.prg)", "PSF1 console font (*.psf)",
+                                                 "PSF2 console font (*.psf)", "BDF font (*.bdf)", "PNG picture (*.png)",
+                                                 "C source (*.c)", "6502 assembler, ca65/64tass/dasm (*.s)",
+                                                 "ACME assembler (*.a)", "Z80 assembler (*.asm)",
+                                                 "x86 assembler, NASM (*.asm)", "tessery project (*.tessery)"}));
     EXPECT_EQ(importFilters(),
-              (std::vector<std::string>{
-                  "C64 program (*.prg *.64c)", "PSF console font (*.psf *.psfu *.psf.gz *.psfu.gz)", "BDF font (*.bdf)",
-                  "PNG picture (*.png)", "Source code (*.c *.h *.s *.a *.asm *.inc)", "All files (*)"}));
+              (std::vector<std::string>{"C64 program (*.prg *.64c)",
+                                        "PSF console font (*.psf *.psfu *.psf.gz *.psfu.gz)", "BDF font (*.bdf)",
+                                        "PNG picture (*.png)", "Source code (*.c *.h *.s *.a *.asm *.inc)",
+                                        "tessery project (*.tessery)", "All files (*)"}));
 }
 
 TEST(FormatRegistry, NamesEachFormatOnceAndFindsItByNameOrAliasInAnyCase) {
@@ -40,7 +41,7 @@ TEST(FormatRegistry, NamesEachFormatOnceAndFindsItByNameOrAliasInAnyCase) {
         EXPECT_EQ(formatNamed(format->name), format);
         EXPECT_FALSE(format->patterns.empty()) << format->name;
     }
-    EXPECT_EQ(formatNames(), "raw, prg, psf1, psf2, bdf, png, c, ca65, acme, z80, nasm");
+    EXPECT_EQ(formatNames(), "raw, prg, psf1, psf2, bdf, png, c, ca65, acme, z80, nasm, tessery");
     EXPECT_EQ(formatNamed("6502"), formatNamed("ca65"));
     EXPECT_EQ(formatNamed("PSF2"), formatNamed("psf2"));
     EXPECT_EQ(formatNamed("zip"), nullptr);
@@ -169,7 +170,11 @@ INSTANTIATE_TEST_SUITE_P(
         DetectCase{"asm", someText, "x.asm", "z80"}, DetectCase{"inc_in_c_folder", someText, "dir.c/x.inc", "z80"},
         DetectCase{"fnt", someText, "x.fnt", "raw"}, DetectCase{"txt", someText, "x.txt", "raw"},
         DetectCase{"no_extension_in_c_folder", someText, "dir.c/x", "raw"},
-        DetectCase{"hidden_c", someText, ".c", "raw"}, DetectCase{"one_byte", {0x36}, "x", "raw"}),
+        DetectCase{"hidden_c", someText, ".c", "raw"}, DetectCase{"one_byte", {0x36}, "x", "raw"},
+        DetectCase{"project_named_c", fixtures::bytesOf("{\n  \"format\" : \"tessery project\", \"version\": 1}"),
+                   "x.c", "tessery"},
+        DetectCase{"tessery", someText, "x.tessery", "tessery"},
+        DetectCase{"other_json", fixtures::bytesOf("{\"format\": \"other\"}"), "x.s", "ca65"}),
     [](const testing::TestParamInfo<DetectCase>& info) { return info.param.what; });
 
 TEST(ImportGlyphs, ReadsWithTheDetectedFormatAndNamesFilesOfNone) {
@@ -226,7 +231,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ExportCase{"/home/u.v/font", 4, "png", "/home/u.v/font.png"},
                     ExportCase{"font.", 3, "bdf", "font.bdf"}, ExportCase{".font", 3, "bdf", ".font.bdf"},
                     ExportCase{"font.txt", 5, "c", "font.txt"}, ExportCase{"font.psf.gz", 1, "psf1", "font.psf.gz"},
-                    ExportCase{"font", 10, "prg", "font.prg"}, ExportCase{"font", -1, "prg", "font.prg"}),
+                    ExportCase{"font", 11, "prg", "font.prg"}, ExportCase{"font", -1, "prg", "font.prg"},
+                    ExportCase{"font", 10, "tessery", "font.tessery"},
+                    ExportCase{"a.tessery", 0, "tessery", "a.tessery"}),
     [](const testing::TestParamInfo<ExportCase>& info) {
         return testName(info.param.fileName + "_" + std::to_string(info.param.filter + 1));
     });
