@@ -72,5 +72,7 @@ inline constexpr tk::CommandId penBackground{63};
 inline constexpr tk::CommandId penMulticolour1{64};
 inline constexpr tk::CommandId penMulticolour2{65};
 inline constexpr tk::CommandId penCellColour{66};
+inline constexpr tk::CommandId openProject{67};
+inline constexpr tk::CommandId saveProject{68};
 
 }  // namespace command

@@ -8,6 +8,7 @@
 #include "editor/event_loop.h"
 #include "editor/file_commands.h"
 #include "editor/interchange_commands.h"
+#include "editor/project_commands.h"
 #include "editor/screen_commands.h"
 #include "editor/undo_commands.h"
 
@@ -206,6 +207,9 @@ constexpr MenuEntry table[] = {
                 penIs<PixelPair::Multicolour2>),
     checkedWhen(item(c::penCellColour, "Pen: cell colour (4)", pen<PixelPair::CellColour>),
                 penIs<PixelPair::CellColour>),
+    separator(),
+    item(c::openProject, "Open Project...", onModel<openProjectCommand>),
+    item(c::saveProject, "Save Project...", onModel<saveProjectCommand>),
     end(),
 };
 

@@ -47,6 +47,13 @@ void showColourChoice(EditorState& state) {
 }
 
 void redrawChanged(EditorState& state, const model::Changed& changed) {
+    if (model::kindOf(changed) == model::ChangeKind::Everything && changed.mapSize) {
+        // A whole project: the map window takes the size it brought.
+        redrawGrid(state);
+        redrawEditor(state);
+        showResizedMap(state);
+        return;
+    }
     if (model::kindOf(changed) == model::ChangeKind::Everything) {
         refreshAll(state);
         return;

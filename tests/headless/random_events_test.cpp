@@ -46,7 +46,10 @@ bool knownMessage(const Message& message) {
     if (message.title == "Save file") return message.text.rfind("File Error:", 0) == 0;
     if (message.title == "Open File") return message.text.rfind("unable to open:", 0) == 0;
     // What is wrong with a file to import or the glyphs to export, then the name.
-    if (message.title == "Import" || message.title == "Export") return message.text.find('\n') != std::string::npos;
+    if (message.title == "Import" || message.title == "Export" || message.title == "Open Project" ||
+        message.title == "Save Project") {
+        return message.text.find('\n') != std::string::npos;
+    }
     if (message.title == "Load address") return message.text.rfind('"', 0) == 0;
     // A colour dialog's typed text that is no colour number.
     static const std::set<std::string> colourTitles = {"Background colour", "Background 1",   "Background 2",

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "editor/handles.h"
 #include "expected_pictures.h"
 #include "program_harness.h"
+#include "temp_folder.h"
 
 using headless::Message;
 
@@ -437,6 +439,63 @@ TEST_F(ScreenTest, TheScreenSizesSetTheMap) {
     EXPECT_EQ(state.map.rows, 25);
     EXPECT_EQ(headless::windowInnerBox(mapWindow).height, 200 + 64 + 16);
     EXPECT_EQ(mapDifference(), "");
+}
+
+TEST_F(ScreenTest, ASavedProjectOpensAsItWasSaved) {
+    const TempFolder folder;
+    colourTheScreen();
+    choose(command::screenZxAttributes);
+    selectCode(66);
+    choose(command::setGlyphColour);
+    const model::ScreenMap saved = state.map;
+    const model::CharacterSet savedSet = state.set;
+    headless::answerFileDialog(folder.file("art"), 0);
+    choose(command::saveProject);
+    ASSERT_TRUE(std::filesystem::exists(folder.file("art.tessery")));
+    EXPECT_TRUE(headless::messages().empty());
+    choose(command::screenPlain);
+    choose(command::eraseCharset);
+    choose(command::clearGlyphColour);
+    choose(command::mapPc80x50);
+    headless::answerFileDialog(folder.file("art.tessery"), 0);
+    choose(command::openProject);
+    EXPECT_EQ(state.map, saved);
+    EXPECT_EQ(state.set.glyphs, savedSet.glyphs);
+    EXPECT_EQ(state.set.glyphColoured, savedSet.glyphColoured);
+    EXPECT_EQ(state.set.glyphColours, savedSet.glyphColours);
+    EXPECT_TRUE(headless::itemChecked(command::screenZxAttributes));
+    EXPECT_EQ(headless::windowInnerBox(mapWindow).width, 320 + 64);
+    EXPECT_EQ(mapDifference(), "");
+    EXPECT_EQ(editorDifference(), "");
+    EXPECT_EQ(headless::dialogCalls().back().title, "Open Project");
+    EXPECT_EQ(headless::dialogCalls().back().filters, "Tessery project (*.tessery)|*.tessery");
+    // Undo takes the whole project back.
+    choose(command::undo);
+    EXPECT_EQ(state.map.mode, model::ScreenMode::Plain);
+}
+
+TEST_F(ScreenTest, AProjectThatCannotBeOpenedChangesNothingAndSaysWhy) {
+    const TempFolder folder;
+    const std::string cut = folder.write("cut.tessery", {'{', '"'});
+    const std::string missing = folder.file("missing.tessery");
+    choose(command::screenC64Hires);
+    const model::ScreenMap before = state.map;
+    const model::GlyphBytes glyphs = state.set.glyphs;
+    for (const std::string& name : {cut, missing}) {
+        headless::clearMessages();
+        headless::answerFileDialog(name, 0);
+        choose(command::openProject);
+        EXPECT_EQ(state.map, before) << name;
+        EXPECT_EQ(state.set.glyphs, glyphs) << name;
+        ASSERT_EQ(headless::messages().size(), 1u) << name;
+        EXPECT_EQ(headless::messages()[0].title, "Open Project");
+        EXPECT_TRUE(headless::messages()[0].text.ends_with("\n" + name)) << headless::messages()[0].text;
+    }
+    EXPECT_EQ(headless::messages()[0].text, "The file does not exist.\n" + missing);
+    headless::answerFileDialog(folder.file("no/such/folder/art.tessery"), 0);
+    choose(command::saveProject);
+    ASSERT_EQ(headless::messages().size(), 2u);
+    EXPECT_EQ(headless::messages()[1].title, "Save Project");
 }
 
 }  // namespace

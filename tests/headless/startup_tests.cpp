@@ -100,7 +100,7 @@ TEST_F(ProgramTest, MenusHoldEveryCommandOnceWithTheSwapMarkAndShortcuts) {
     }
     EXPECT_EQ(depth, 0);
     // Every number once: the menu bar holds every command, 0 to 32, those of
-    // "Edit" and those of "Formats", and those of "Screen", 41 to 66.
+    // "Edit" and those of "Formats", and those of "Screen", 41 to 68.
     std::sort(seen.begin(), seen.end());
     std::vector<int> all(33);
     std::iota(all.begin(), all.end(), 0);
@@ -108,9 +108,9 @@ TEST_F(ProgramTest, MenusHoldEveryCommandOnceWithTheSwapMarkAndShortcuts) {
          {command::undo, command::redo, command::copy, command::paste, command::importGlyphs, command::exportGlyphs}) {
         all.push_back(tk::numberOf(command));
     }
-    for (int screen = 41; screen <= 66; ++screen) all.push_back(screen);
+    for (int screen = 41; screen <= 68; ++screen) all.push_back(screen);
     EXPECT_EQ(seen, all);
-    EXPECT_EQ(seen.size(), 65u);
+    EXPECT_EQ(seen.size(), 67u);
 
     EXPECT_EQ(headless::menuItemCaption(command::open), "Open...\tCtrl+O");
     EXPECT_EQ(headless::menuItemCaption(command::invert), "Invert\tCtrl+I");

@@ -224,6 +224,9 @@ private slots:
             "  Pen: multicolour 1 (2)",
             "  Pen: multicolour 2 (3)",
             "  Pen: cell colour (4) [x]",
+            "  -",
+            "  Open Project...",
+            "  Save Project...",
         };
         QCOMPARE(menuBarLines(), expected);
     }
