@@ -73,8 +73,8 @@ void renderMapCell(Raster& canvas, const EditorState& state, int x, int y, int c
     }
 }
 
-// The glyphs a redraw looks for, as a table by code; a painting move has one.
-// By code: in extended background mode four codes show each glyph.
+// The glyphs a redraw looks for, as a table by code (in extended background
+// mode four codes show each glyph); a painting move has one.
 struct SoughtGlyphs {
     std::array<bool, model::glyphCount> sought{};
     std::size_t count = 0;     // of glyphs
