@@ -28,7 +28,7 @@ menu_rows() {
     echo "$rows"
 }
 
-# screen_item INDEX [SUBCOUNT SUBINDEX]: opens the Screen menu (20 items)
+# screen_item INDEX [SUBCOUNT SUBINDEX]: opens the Screen menu (22 items)
 # and clicks item INDEX, or hovers it and clicks item SUBINDEX of its sub-menu.
 screen_item() {
     local before menu rows row x y w h sub=
@@ -36,7 +36,7 @@ screen_item() {
     before=$(editor_windows)
     xdotool mousemove --sync "$screen_x" $((wy + menu_bar / 2)) click 1
     menu=$(new_window "$before") || fail "the Screen menu did not open"
-    rows=$(wait_until 30 menu_rows "$menu" 20) || fail "the Screen menu does not show 20 items"
+    rows=$(wait_until 30 menu_rows "$menu" 22) || fail "the Screen menu does not show 22 items"
     row=$(echo "$rows" | sed -n "$(($1 + 1))p")
     read -r x y w h < <(client_geometry "$menu")
     if [ $# -eq 1 ]; then
