@@ -8,13 +8,31 @@
 #include "cli/file_formats.h"
 #include "cli/streams.h"
 #include "formats/files.h"
+#include "formats/project_text.h"
 #include "formats/work_threads.h"
 
 namespace {
 
+// A project written as a project keeps its screen and glyph colours, unless
+// the glyphs are moved or cut.
+bool wholeProjectTo(const std::string& output, const ConvertOptions& options, const LoadedSet& loaded) {
+    if (!loaded.project || options.at != 0 || !options.out.range.empty()) return false;
+    const FileFormat* format = options.out.to.empty() ? nullptr : formatNamed(options.out.to);
+    if (format == nullptr && output != "-") format = exportFormatOfName(output);
+    return format == nullptr ? output == "-" : format->name == projectRowName;
+}
+
 ExitStatus convertOne(const std::string& input, const std::string& output, const ConvertOptions& options) {
     const std::optional<LoadedSet> loaded = loadInput(input, options.out.from, options.at);
     if (!loaded) return ExitStatus::BadInput;
+    if (wholeProjectTo(output, options, *loaded)) {
+        const std::string text = projectText(*loaded->project);
+        const formats::Outcome<void> written =
+            writeOutput(output, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        if (written.ok()) return ExitStatus::Done;
+        reportOutput(written.problem());
+        return ExitStatus::BadOutput;
+    }
     return writeGlyphs(loaded->set, rangeOr(options.out.range, loaded->filled), output, options.out, loaded->format,
                        input);
 }

@@ -77,6 +77,7 @@ formats::Outcome<std::vector<std::uint8_t>> exported(ScreenExport kind, const Lo
 
 std::vector<std::string> screenExportList() {
     std::vector<std::string> names;
+    names.reserve(screenExports.size());
     for (const NamedExport& named : screenExports) names.emplace_back(named.name);
     return names;
 }

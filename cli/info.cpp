@@ -6,6 +6,8 @@
 #include "cli/command_steps.h"
 #include "cli/commands.h"
 #include "cli/screen_maps.h"
+#include "formats/project_file.h"
+#include "model/colour_screen.h"
 
 namespace {
 
@@ -103,7 +105,41 @@ struct Facts {
     const LoadedSet* loaded;
     Summary summary;
     std::optional<model::ScreenMap> map;
+    // A project's: its screen's mode and colours, and the glyphs that carry a colour.
+    std::optional<model::ScreenMap> screen;
+    std::vector<int> coloured;
 };
+
+std::string screenColoursText(const model::ScreenColours& colours) {
+    std::string text;
+    for (int c = 0; c < model::screenColourCount; ++c) {
+        const auto which = static_cast<model::ScreenColour>(c);
+        text += (c == 0 ? "" : ", ") + std::string(model::screenColourName(which)) + " " +
+                std::to_string(model::screenColour(colours, which));
+    }
+    return text;
+}
+
+void printProjectText(const Facts& facts) {
+    std::printf("glyph colours: %s\n", runsOf(facts.coloured).c_str());
+    if (!facts.screen) return;
+    std::printf("screen: %s, %dx%d\n", model::screenModeName(facts.screen->mode), facts.screen->columns,
+                facts.screen->rows);
+    std::printf("screen colours: %s\n", screenColoursText(facts.screen->screen).c_str());
+}
+
+std::string projectJson(const Facts& facts) {
+    std::string text = ",\"glyphColours\":" + jsonList(facts.coloured);
+    if (!facts.screen) return text;
+    text += ",\"screen\":{\"mode\":" + jsonString(model::screenModeName(facts.screen->mode)) +
+            ",\"columns\":" + std::to_string(facts.screen->columns) + ",\"rows\":" + std::to_string(facts.screen->rows);
+    for (int c = 0; c < model::screenColourCount; ++c) {
+        const auto which = static_cast<model::ScreenColour>(c);
+        text += ",\"" + std::string(model::screenColourName(which)) +
+                "\":" + std::to_string(model::screenColour(facts.screen->screen, which));
+    }
+    return text + "}";
+}
 
 void printText(const Facts& facts) {
     const model::GlyphRange range = facts.loaded->filled;
@@ -121,6 +157,7 @@ void printText(const Facts& facts) {
         std::printf(" %2d", facts.summary.ink[static_cast<std::size_t>(code - range.first)]);
     }
     std::printf("\n");
+    if (facts.loaded->project) printProjectText(facts);
     if (!facts.map) return;
     const std::vector<bool> used = codesUsed(*facts.map);
     std::printf("map: %dx%d\n", facts.map->columns, facts.map->rows);
@@ -139,6 +176,7 @@ void printJson(const Facts& facts) {
                 ",\"of\":" + std::to_string(facts.summary.repeats[i].of) + "}";
     }
     text += "],\"ink\":" + jsonList(facts.summary.ink);
+    if (facts.loaded->project) text += projectJson(facts);
     if (facts.map) {
         const std::vector<bool> used = codesUsed(*facts.map);
         text += ",\"map\":{\"columns\":" + std::to_string(facts.map->columns) +
@@ -154,8 +192,21 @@ void printJson(const Facts& facts) {
 ExitStatus runInfo(const InfoOptions& options) {
     const std::optional<LoadedSet> loaded = loadInput(options.input, options.from);
     if (!loaded) return ExitStatus::BadInput;
-    Facts facts{options.input == "-" ? "standard input" : options.input, &*loaded,
-                summarise(loaded->set.glyphs, loaded->filled), std::nullopt};
+    Facts facts{options.input == "-" ? "standard input" : options.input,
+                &*loaded,
+                summarise(loaded->set.glyphs, loaded->filled),
+                std::nullopt,
+                std::nullopt,
+                {}};
+    if (loaded->project) {
+        model::CharacterSet set;
+        model::ScreenMap map;
+        formats::applyProject(*loaded->project, set, map);
+        for (int code = 0; code < model::glyphCount; ++code) {
+            if (set.glyphColoured.test(static_cast<std::size_t>(code))) facts.coloured.push_back(code);
+        }
+        if (loaded->project->screen) facts.screen = facts.map = map;
+    }
     if (!options.map.empty()) {
         facts.map = loadMap(options.map, options.mapSize);
         if (!facts.map) return ExitStatus::BadInput;

@@ -12,7 +12,7 @@ trap 'rm -rf "$work"' EXIT
 
 {
     echo "[COMMANDS]"
-    for command in convert builtin apply info render diff; do
+    for command in convert builtin apply info render diff export-screen; do
         echo ".SS $command"
         echo ".nf"
         # roff reads a backslash as an escape and a leading dot as a request.

@@ -22,23 +22,6 @@ const Masks& setPixelMasks() {
     return masks;
 }
 
-// For every row byte read as four double-wide multicolour pixels, the
-// masks of each pixel's pair bit: bit 0 (01 and 11) or bit 1 (10 and 11).
-const Masks& pairBitMasks(int bit) {
-    static const std::array<Masks, 2> masks = [] {
-        std::array<Masks, 2> made{};
-        for (std::size_t value = 0; value < 256; ++value) {
-            for (std::size_t l = 0; l < cellPixels; ++l) {
-                const std::size_t pair = (value >> (6 - 2 * (l / 2))) & 3u;
-                made[0][value * cellPixels + l] = (pair & 1u) ? ~0u : 0u;
-                made[1][value * cellPixels + l] = (pair & 2u) ? ~0u : 0u;
-            }
-        }
-        return made;
-    }();
-    return masks[static_cast<std::size_t>(bit)];
-}
-
 const std::uint32_t* masksOf(const Masks& masks, std::uint8_t value) {
     return &masks[static_cast<std::size_t>(value) * cellPixels];
 }
@@ -63,27 +46,21 @@ void blendRow(std::uint32_t* out, const std::uint32_t* masks, std::uint32_t ink,
     storeQuad(out + 4, base ^ (quadAt(masks + 4) & flip));
 }
 
-// The four colours of a multicolour cell, as the blend of its pairs takes them.
-struct PairColours {
-    Quad clear;      // pair 00
-    Quad clearFlip;  // 00 XOR 01
-    Quad set;        // pair 10
-    Quad setFlip;    // 10 XOR 11
-};
-
-PairColours pairColours(const std::array<std::uint32_t, 4>& four) {
-    return {Quad{} + four[0], Quad{} + (four[0] ^ four[1]), Quad{} + four[2], Quad{} + (four[2] ^ four[3])};
+// The eight pixels of a row from the halves of its byte.
+void copyHalves(std::uint32_t* out, std::uint8_t value, std::uint8_t colour, const ScreenPatterns& patterns) {
+    std::memcpy(out, patterns.half(colour, value >> 4), 4 * sizeof(std::uint32_t));
+    std::memcpy(out + 4, patterns.half(colour, value & 15), 4 * sizeof(std::uint32_t));
 }
 
-void blendPairs(std::uint32_t* out, std::uint8_t value, const PairColours& colours) {
-    const std::uint32_t* low = masksOf(pairBitMasks(0), value);
-    const std::uint32_t* high = masksOf(pairBitMasks(1), value);
-    for (int half = 0; half < 2; ++half) {
-        const Quad lowBit = quadAt(low + 4 * half);
-        const Quad clear = colours.clear ^ (lowBit & colours.clearFlip);
-        const Quad set = colours.set ^ (lowBit & colours.setFlip);
-        storeQuad(out + 4 * half, clear ^ (quadAt(high + 4 * half) & (clear ^ set)));
+// The four pixels of a half row: in a multicolour cell two double-wide
+// pairs, else four pixels in ink and paper.
+void fillHalf(std::uint32_t* pixels, std::size_t value, bool pairs, const std::array<std::uint32_t, 4>& four) {
+    if (pairs) {
+        pixels[0] = pixels[1] = four[value >> 2];
+        pixels[2] = pixels[3] = four[value & 3];
+        return;
     }
+    for (std::size_t l = 0; l < 4; ++l) pixels[l] = (value & (8u >> l)) ? four[3] : four[0];
 }
 
 void zxWords(std::array<std::uint32_t, 256>& ink, std::array<std::uint32_t, 256>& paper, const PaletteWords& words,
@@ -106,7 +83,6 @@ template <ScreenMode Mode>
 void drawColourLine(const GlyphBytes& glyphs, const ScreenPatterns& patterns, const std::int32_t* codes,
                     const std::uint8_t* colours, std::size_t stride, int count, PixelTarget target) {
     const Masks& masks = setPixelMasks();
-    std::array<std::uint32_t, 4> four{patterns.background(0), patterns.multicolour1(), patterns.multicolour2(), 0};
     for (int x = 0; x < count; ++x) {
         const std::int32_t code = codes[static_cast<std::size_t>(x) * stride];
         const std::uint8_t colour = colours[static_cast<std::size_t>(x) * stride];
@@ -115,13 +91,15 @@ void drawColourLine(const GlyphBytes& glyphs, const ScreenPatterns& patterns, co
         const std::uint32_t ink = patterns.ink(colour);
         std::uint32_t paper = patterns.paper(colour);
         if constexpr (Mode == ScreenMode::C64ExtendedBackground) paper = patterns.background((code >> 6) & 3);
-        if (Mode == ScreenMode::C64Multicolour && multicolourCell(colour)) {
-            four[3] = ink;
-            const PairColours pairs = pairColours(four);
-            for (int r = 0; r < glyphRows; ++r, out += target.pitch) blendPairs(out, rows[r], pairs);
-            continue;
+        // Multicolour's cells of both kinds alike, so that no test of the
+        // colour's bit 3 stands in the loop.
+        if constexpr (Mode == ScreenMode::C64Multicolour) {
+            for (int r = 0; r < glyphRows; ++r, out += target.pitch) copyHalves(out, rows[r], colour, patterns);
+        } else {
+            for (int r = 0; r < glyphRows; ++r, out += target.pitch) {
+                blendRow(out, masksOf(masks, rows[r]), ink, paper);
+            }
         }
-        for (int r = 0; r < glyphRows; ++r, out += target.pitch) blendRow(out, masksOf(masks, rows[r]), ink, paper);
     }
 }
 
@@ -159,6 +137,12 @@ ScreenPatterns::ScreenPatterns(ScreenMode mode, const ScreenColours& colours, co
         ink_[c] = words[c & cellMask];
         paper_[c] = backgrounds_[0];
     }
+    if (mode != ScreenMode::C64Multicolour) return;
+    for (std::size_t c = 0; c < 16; ++c) {
+        const bool pairs = mode == ScreenMode::C64Multicolour && multicolourCell(static_cast<std::uint8_t>(c));
+        const std::array<std::uint32_t, 4> four{backgrounds_[0], multicolour1_, multicolour2_, ink_[c]};
+        for (std::size_t value = 0; value < 16; ++value) fillHalf(&halves_[(c * 16 + value) * 4], value, pairs, four);
+    }
 }
 
 int shownGlyph(ScreenMode mode, std::int32_t code) {
@@ -174,6 +158,9 @@ void drawScreenLine(const GlyphBytes& glyphs, const ScreenPatterns& patterns, co
             return;
         case ScreenMode::C64ExtendedBackground:
             drawColourLine<ScreenMode::C64ExtendedBackground>(glyphs, patterns, codes, colours, stride, count, target);
+            return;
+        case ScreenMode::ZxAttributes:
+            drawColourLine<ScreenMode::ZxAttributes>(glyphs, patterns, codes, colours, stride, count, target);
             return;
         default: drawColourLine<ScreenMode::C64Hires>(glyphs, patterns, codes, colours, stride, count, target);
     }

@@ -28,7 +28,8 @@ PaletteWords paletteWords(ScreenMode mode, std::uint32_t (*wordOf)(std::uint32_t
 // The words every cell of a screen is drawn with, worked out once per
 // picture from the mode and the screen colours: per colour byte the ink and
 // paper words, so that drawing a glyph row is one blend of eight words
-// through a precomputed row of masks.
+// through a precomputed row of masks, and in multicolour the pixels of
+// every half row for each cell colour, so that a row is two copies.
 class ScreenPatterns {
 public:
     // plainInk and plainPaper draw the Plain mode. With flashSwapped, ZX
@@ -45,6 +46,11 @@ public:
     std::uint32_t multicolour1() const { return multicolour1_; }
     std::uint32_t multicolour2() const { return multicolour2_; }
     std::uint32_t border() const { return border_; }
+    // In multicolour, for a cell's colour and a half row byte, its four
+    // pixels: in a multicolour cell each pair's colour twice.
+    const std::uint32_t* half(std::uint8_t colour, int value) const {
+        return &halves_[(static_cast<std::size_t>(colour & 15) * 16 + static_cast<std::size_t>(value)) * 4];
+    }
 
 private:
     ScreenMode mode_;
@@ -55,6 +61,7 @@ private:
     std::uint32_t multicolour1_ = 0;
     std::uint32_t multicolour2_ = 0;
     std::uint32_t border_ = 0;
+    std::array<std::uint32_t, 16 * 16 * 4> halves_{};
 };
 
 // The glyph a cell of the code shows: the code's low byte, or in extended

@@ -265,7 +265,7 @@ TEST(Diff, NamesTheCodesThatDifferLikeCmp) {
 
 TEST(Help, EveryCommandHasItsUsage) {
     TempFolder folder;
-    for (const char* command : {"convert", "builtin", "apply", "info", "render", "diff"}) {
+    for (const char* command : {"convert", "builtin", "apply", "info", "render", "diff", "export-screen"}) {
         const CliRun run = runCli(folder, {command, "--help"});
         EXPECT_EQ(run.status, 0);
         EXPECT_NE(run.out.find(std::string("Usage: tessery-cli ") + command), std::string::npos) << run.out;

@@ -24,7 +24,7 @@ env -u DISPLAY -u WAYLAND_DISPLAY "$program" builtin --list >/dev/null || fail "
 
 page=$(gzip -dc "$man_page")
 grep -q '^\.TH TESSERY-CLI "1"' <<<"$page" || fail "the man page has no .TH line for tessery-cli(1)"
-for command in convert builtin apply info render diff; do
+for command in convert builtin apply info render diff export-screen; do
     grep -q "^\.SS $command\$" <<<"$page" || fail "the man page has no section for $command"
 done
 grep -q 'Exit status: 0 done' <<<"$page" || fail "the man page does not give the exit statuses"
@@ -41,6 +41,10 @@ complete_words() {
 [ "$(complete_words tessery-cli apply invert,shift-u)" = "invert,shift-up" ] ||
     fail "apply invert,shift-u completes to '$(complete_words tessery-cli apply invert,shift-u)'"
 [ "$(complete_words tessery-cli info --js)" = --json ] || fail "info --js completes wrongly"
+[ "$(complete_words tessery-cli render a.fnt --mode c64-m)" = c64-multicolour ] || fail "--mode c64-m completes wrongly"
+[ "$(complete_words tessery-cli export-screen a.tessery --to ch)" = charcolours ] ||
+    fail "export-screen --to ch completes to '$(complete_words tessery-cli export-screen a.tessery --to ch)'"
+[ "$(complete_words tessery-cli render a.fnt --colour-)" = --colour-map ] || fail "render --colour- completes wrongly"
 bash -c 'source "$1"; complete -p tessery-cli' completion "$completion" >/dev/null || fail "no completion registered"
 
 echo "shipping test passed: $(tr '\n' ' ' <<<"$needed")"

@@ -64,9 +64,8 @@ TEST(ColourScreen, ModesAndScreenColoursGoByTheirNames) {
     EXPECT_STREQ(model::screenColourName(ScreenColour::Multicolour2), "multicolour2");
 }
 
-// Words that name the colour they stand for, so that a picture reads as
-// palette entries: C64 colours as themselves, the Spectrum's bright row
-// 8 higher.
+// Words that are the colours' 0xRRGGBB, so that a picture reads as the
+// palettes' entries.
 std::uint32_t sameWord(std::uint32_t rrggbb) { return rrggbb; }
 
 constexpr std::uint32_t plainInk = 0xABCDEF;
@@ -79,8 +78,8 @@ struct CellCase {
     std::int32_t code;
     std::uint8_t colour;
     bool flashSwapped;
-    // Colours as (number, bright) into the mode's palette, or the Plain
-    // words, of the eight pixels of the glyph row 0b00011011.
+    // The eight pixels of the glyph row 0b00011011: palette entries, or
+    // the Plain words.
     std::vector<std::uint32_t> expected;
 };
 
