@@ -77,19 +77,20 @@ void renderMapCell(Raster& canvas, const EditorState& state, int x, int y, int c
 // mode four codes show each glyph); a painting move has one.
 struct SoughtGlyphs {
     std::array<bool, model::glyphCount> sought{};
-    std::size_t count = 0;     // of glyphs
-    std::int32_t last = 0;     // the last glyph
-    std::int32_t mask = 0xFF;  // the bits of a cell that name its glyph
+    int count = 0;          // of codes
+    std::int32_t last = 0;  // the last glyph
+    int codesPerGlyph = 1;
 };
 
-SoughtGlyphs soughtGlyphs(const model::GlyphSet& glyphs, model::ScreenMode mode) {
+template <std::int32_t Mask>
+SoughtGlyphs soughtCodes(const model::GlyphSet& glyphs) {
     SoughtGlyphs found;
-    found.count = glyphs.count();
-    found.mask = mode == model::ScreenMode::C64ExtendedBackground ? 63 : 0xFF;
+    found.codesPerGlyph = model::glyphCount / (Mask + 1);
     for (int code = 0; code < model::glyphCount; ++code) {
-        const int glyph = model::shownGlyph(mode, code);
+        const int glyph = code & Mask;
         if (!glyphs.test(static_cast<std::size_t>(glyph))) continue;
         found.sought[static_cast<std::size_t>(code)] = true;
+        ++found.count;
         found.last = glyph;
     }
     return found;
@@ -97,10 +98,14 @@ SoughtGlyphs soughtGlyphs(const model::GlyphSet& glyphs, model::ScreenMode mode)
 
 // Whether a cell of the column's first rows shows one of the glyphs. Asked
 // of every column on every painting move; one glyph is compared with four
-// cells at a time, four lanes that the compiler turns into one vector.
-bool columnShows(const model::ScreenMap& map, int x, int rows, const SoughtGlyphs& glyphs) {
+// cells at a time, four lanes that the compiler turns into one vector. The
+// mask is a constant, so that the loop is the same as without a mask in Plain;
+// as a call for every column it cost a painting move 3 % more instructions.
+template <std::int32_t Mask>
+[[gnu::always_inline]] inline bool columnShows(const model::ScreenMap& map, int x, int rows,
+                                               const SoughtGlyphs& glyphs) {
     const std::int32_t* cells = &map.cells[static_cast<std::size_t>(x) * model::mapMaxRows];
-    if (glyphs.count != 1) {
+    if (glyphs.count != glyphs.codesPerGlyph) {
         return std::any_of(cells, cells + rows,
                            [&](std::int32_t cell) { return glyphs.sought[static_cast<std::size_t>(cell & 0xFF)]; });
     }
@@ -109,20 +114,21 @@ bool columnShows(const model::ScreenMap& map, int x, int rows, const SoughtGlyph
     int y = 0;
     for (; y + lanes <= rows; y += lanes) {
         for (int lane = 0; lane < lanes; ++lane) {
-            found[static_cast<std::size_t>(lane)] |= static_cast<int>((cells[y + lane] & glyphs.mask) == glyphs.last);
+            found[static_cast<std::size_t>(lane)] |= static_cast<int>((cells[y + lane] & Mask) == glyphs.last);
         }
     }
     int any = found[0] | found[1] | found[2] | found[3];
-    for (; y < rows; ++y) any |= static_cast<int>((cells[y] & glyphs.mask) == glyphs.last);
+    for (; y < rows; ++y) any |= static_cast<int>((cells[y] & Mask) == glyphs.last);
     return any != 0;
 }
 
 // Renders the visible cells that show one of the given glyphs, looking
-// through the cells column by column, as the map holds them.
-template <typename RenderCell>
+// through the cells column by column, as the map holds them; Mask takes the
+// glyph of a code.
+template <std::int32_t Mask, typename RenderCell>
 void renderCellsShowing(tk::Drawing& drawing, const EditorState& state, const model::GlyphSet& glyphs,
                         RenderCell renderCell) {
-    const SoughtGlyphs sought = soughtGlyphs(glyphs, state.map.mode);
+    const SoughtGlyphs sought = soughtCodes<Mask>(glyphs);
     // An empty box: only the canvas's size is read here.
     const Raster& canvas = drawing.raster(Box{});
     const int frame = mapFrame(state);
@@ -130,7 +136,7 @@ void renderCellsShowing(tk::Drawing& drawing, const EditorState& state, const mo
     const int columns = shown.columns;
     const int rows = shown.rows;
     for (int x = 0; x < columns; ++x) {
-        if (!columnShows(state.map, x, rows, sought)) continue;
+        if (!columnShows<Mask>(state.map, x, rows, sought)) continue;
         for (int y = 0; y < rows; ++y) {
             const int code = model::mapCell(state.map, x, y) & 0xFF;
             if (!sought.sought[static_cast<std::size_t>(code)]) continue;
@@ -143,16 +149,22 @@ void renderCellsShowing(tk::Drawing& drawing, const EditorState& state, const mo
 
 void renderMapCellsShowing(tk::Drawing& drawing, const EditorState& state, const model::GlyphSet& glyphs) {
     if (!colourMode(state)) {
-        renderCellsShowing(drawing, state, glyphs, [&state](Raster& canvas, int x, int y, int code) {
+        renderCellsShowing<0xFF>(drawing, state, glyphs, [&state](Raster& canvas, int x, int y, int code) {
             renderMapCell(canvas, state, x, y, code);
         });
         return;
     }
     const model::ScreenPatterns& patterns = screenPatterns(state);
     const int frame = mapFrame(state);
-    renderCellsShowing(drawing, state, glyphs, [&](Raster& canvas, int x, int y, int) {
+    const auto render = [&](Raster& canvas, int x, int y, int) {
         model::drawScreenCell(state.set.glyphs, patterns, state.map, x, y, cellTarget(canvas, frame, x, y));
-    });
+    };
+    // In extended background mode four codes show each glyph.
+    if (state.map.mode == model::ScreenMode::C64ExtendedBackground) {
+        renderCellsShowing<63>(drawing, state, glyphs, render);
+    } else {
+        renderCellsShowing<0xFF>(drawing, state, glyphs, render);
+    }
 }
 
 void noteShownCells(EditorState& state) {
