@@ -48,5 +48,35 @@ inline constexpr tk::CommandId importGlyphs{37};
 inline constexpr tk::CommandId exportGlyphs{38};
 inline constexpr tk::CommandId recoverWork{39};
 inline constexpr tk::CommandId fileHistory{40};
+inline constexpr tk::CommandId screenPlain{41};
+inline constexpr tk::CommandId screenC64Hires{42};
+inline constexpr tk::CommandId screenC64Multicolour{43};
+inline constexpr tk::CommandId screenC64ExtendedBackground{44};
+inline constexpr tk::CommandId screenZxAttributes{45};
+inline constexpr tk::CommandId screenC64Size{46};
+inline constexpr tk::CommandId screenZxSize{47};
+inline constexpr tk::CommandId backgroundColour{48};
+inline constexpr tk::CommandId background1Colour{49};
+inline constexpr tk::CommandId background2Colour{50};
+inline constexpr tk::CommandId background3Colour{51};
+inline constexpr tk::CommandId multicolour1Colour{52};
+inline constexpr tk::CommandId multicolour2Colour{53};
+inline constexpr tk::CommandId borderColour{54};
+inline constexpr tk::CommandId showFlash{55};
+inline constexpr tk::CommandId paintCode{56};
+inline constexpr tk::CommandId paintColour{57};
+inline constexpr tk::CommandId paintBoth{58};
+inline constexpr tk::CommandId colourToPaint{59};
+// 60 to 79 are kept for the "Formats" menu's pictures and binaries and for
+// the "View" menu; the rest of "Screen" goes on from 80.
+inline constexpr tk::CommandId fillScreenColour{80};
+inline constexpr tk::CommandId setGlyphColour{81};
+inline constexpr tk::CommandId clearGlyphColour{82};
+inline constexpr tk::CommandId penBackground{83};
+inline constexpr tk::CommandId penMulticolour1{84};
+inline constexpr tk::CommandId penMulticolour2{85};
+inline constexpr tk::CommandId penCellColour{86};
+inline constexpr tk::CommandId openProject{87};
+inline constexpr tk::CommandId saveProject{88};
 
 }  // namespace command

@@ -9,7 +9,9 @@
 #include "editor/file_commands.h"
 #include "editor/history_commands.h"
 #include "editor/interchange_commands.h"
+#include "editor/project_commands.h"
 #include "editor/recover_command.h"
+#include "editor/screen_commands.h"
 #include "editor/undo_commands.h"
 
 namespace {
@@ -17,6 +19,8 @@ namespace {
 using model::BuiltIn;
 using model::Changed;
 using model::GlyphTransform;
+using model::ScreenColour;
+using model::ScreenMode;
 
 // A handler that changes the model only.
 template <Changed (*Handler)(EditorState&)>
@@ -43,6 +47,43 @@ template <BuiltIn Which>
 StateChange builtInSet(EditorState& state) {
     return StateChange{builtInSetCommand(state, Which)};
 }
+
+template <model::ScreenMode Mode>
+StateChange screenMode(EditorState& state) {
+    return screenModeCommand(state, Mode);
+}
+
+template <model::ScreenMode Mode>
+bool modeIs(const EditorState& state) {
+    return state.map.mode == Mode;
+}
+
+template <model::ScreenColour Which>
+StateChange screenColour(EditorState& state) {
+    return StateChange{screenColourCommand(state, Which)};
+}
+
+template <PaintTarget Target>
+StateChange paintTarget(EditorState& state) {
+    return paintTargetCommand(state, Target);
+}
+
+template <PaintTarget Target>
+bool painting(const EditorState& state) {
+    return state.screen.target == Target;
+}
+
+template <PixelPair Pen>
+StateChange pen(EditorState& state) {
+    return penCommand(state, Pen);
+}
+
+template <PixelPair Pen>
+bool penIs(const EditorState& state) {
+    return state.screen.pen == Pen;
+}
+
+bool flashShown(const EditorState& state) { return state.screen.showFlash; }
 
 StateChange quit(EditorState& state) { quitRun(state, journal::RunEnd::Quit); }
 
@@ -128,6 +169,52 @@ constexpr MenuEntry table[] = {
     begin("Formats"),
     item(c::importGlyphs, "Import...", onModel<importCommand>),
     item(c::exportGlyphs, "Export...", onModel<exportCommand>),
+    end(),
+    begin("Screen"),
+    checkedWhen(item(c::screenPlain, "Plain", screenMode<ScreenMode::Plain>), modeIs<ScreenMode::Plain>),
+    checkedWhen(item(c::screenC64Hires, "C64 hires", screenMode<ScreenMode::C64Hires>), modeIs<ScreenMode::C64Hires>),
+    checkedWhen(item(c::screenC64Multicolour, "C64 multicolour", screenMode<ScreenMode::C64Multicolour>),
+                modeIs<ScreenMode::C64Multicolour>),
+    checkedWhen(
+        item(c::screenC64ExtendedBackground, "C64 extended background", screenMode<ScreenMode::C64ExtendedBackground>),
+        modeIs<ScreenMode::C64ExtendedBackground>),
+    checkedWhen(item(c::screenZxAttributes, "ZX Spectrum attributes", screenMode<ScreenMode::ZxAttributes>),
+                modeIs<ScreenMode::ZxAttributes>),
+    separator(),
+    item(c::screenC64Size, "40x25 (C64)", mapSize<40, 25>),
+    item(c::screenZxSize, "32x24 (ZX Spectrum)", mapSize<32, 24>),
+    separator(),
+    begin("Screen colours"),
+    item(c::backgroundColour, "Background colour...", screenColour<ScreenColour::Background>),
+    item(c::background1Colour, "Background 1...", screenColour<ScreenColour::Background1>),
+    item(c::background2Colour, "Background 2...", screenColour<ScreenColour::Background2>),
+    item(c::background3Colour, "Background 3...", screenColour<ScreenColour::Background3>),
+    item(c::multicolour1Colour, "Multicolour 1...", screenColour<ScreenColour::Multicolour1>),
+    item(c::multicolour2Colour, "Multicolour 2...", screenColour<ScreenColour::Multicolour2>),
+    item(c::borderColour, "Border colour...", screenColour<ScreenColour::Border>),
+    end(),
+    checkedWhen(item(c::showFlash, "Show flash", showFlashCommand), flashShown),
+    separator(),
+    checkedWhen(item(c::paintCode, "Paint code", paintTarget<PaintTarget::Code>), painting<PaintTarget::Code>),
+    checkedWhen(item(c::paintColour, "Paint colour", paintTarget<PaintTarget::Colour>), painting<PaintTarget::Colour>),
+    checkedWhen(item(c::paintBoth, "Paint both", paintTarget<PaintTarget::Both>), painting<PaintTarget::Both>),
+    item(c::colourToPaint, "Colour to paint...", paintColourNumberCommand),
+    item(c::fillScreenColour, "Fill Screen with Colour", onModel<fillScreenColourCommand>),
+    separator(),
+    item(c::setGlyphColour, "Set Glyph Colour", onModel<setGlyphColourCommand>),
+    item(c::clearGlyphColour, "Clear Glyph Colour", onModel<clearGlyphColourCommand>),
+    separator(),
+    checkedWhen(item(c::penBackground, "Pen: background (1)", pen<PixelPair::Background>),
+                penIs<PixelPair::Background>),
+    checkedWhen(item(c::penMulticolour1, "Pen: multicolour 1 (2)", pen<PixelPair::Multicolour1>),
+                penIs<PixelPair::Multicolour1>),
+    checkedWhen(item(c::penMulticolour2, "Pen: multicolour 2 (3)", pen<PixelPair::Multicolour2>),
+                penIs<PixelPair::Multicolour2>),
+    checkedWhen(item(c::penCellColour, "Pen: cell colour (4)", pen<PixelPair::CellColour>),
+                penIs<PixelPair::CellColour>),
+    separator(),
+    item(c::openProject, "Open Project...", onModel<openProjectCommand>),
+    item(c::saveProject, "Save Project...", onModel<saveProjectCommand>),
     end(),
 };
 

@@ -47,6 +47,37 @@ struct Stroke {
     int lastY = 0;
 };
 
+// What a stroke on the map paints into a cell.
+enum class PaintTarget { Code, Colour, Both };
+
+// The bit pair that the left button paints into a multicolour glyph, with
+// its number: 00 background, 01 multicolour 1, 10 multicolour 2, 11 the
+// cell's colour.
+enum class PixelPair : std::uint8_t { Background = 0, Multicolour1 = 1, Multicolour2 = 2, CellColour = 3 };
+
+// The tools of a colour screen: what the map paints, the colour it paints
+// with, the multicolour pen, and the flash.
+struct ScreenEditing {
+    PaintTarget target = PaintTarget::Code;
+    // A colour number of the C64 modes, or the Spectrum's attribute byte.
+    std::uint8_t colour = 1;
+    // Whether the colour was chosen since the current glyph became current;
+    // until then "Paint both" paints the colour the glyph carries, if any.
+    bool colourChosen = false;
+    PixelPair pen = PixelPair::CellColour;
+    bool showFlash = false;
+    bool flashSwapped = false;  // the flash's second half second: ink and paper swapped
+    bool flashTimer = false;    // the toolkit's timer runs for the flash
+};
+
+// What the look of a glyph on the grid and in the editor is drawn from: the
+// set's ink and paper, or the four colours of a multicolour glyph.
+struct GlyphLook {
+    bool multicolour = false;
+    std::array<model::Colour, 4> colours{};  // by bit pair; [0] paper and [3] ink when not multicolour
+    bool operator==(const GlyphLook&) const = default;
+};
+
 // What the pictures on screen were last drawn from, so that a change of a
 // few glyphs redraws only what differs and still ends with the pixels of a
 // full redraw. A picture whose drawing failed, or that shows something drawn
@@ -58,7 +89,14 @@ struct ShownPictures {
     std::array<std::uint8_t, model::glyphRows> editorRows{};
     model::Colour editorInk = 0;
     model::Colour editorPaper = 0;
+    GlyphLook editorLook;     // the look editorCanvas was drawn in
     bool mapCurrent = false;  // mapCanvas shows the visible map with the current set
+    bool mapFramed = false;   // the map window is sized for a colour mode's border and palette
+    // In a colour mode, the codes and colour bytes that mapCanvas shows,
+    // where mapCellsKnown, so that painting redraws only the cells that differ.
+    bool mapCellsKnown = false;
+    model::MapCells mapCodes{};
+    model::MapColours mapColours{};
 };
 
 // The one record of a run: the model and what belongs to the screen.
@@ -78,6 +116,7 @@ struct EditorState {
     bool mapWindowAvailable = false;
     // The state folder's first problem has been shown; the run shows no other.
     bool stateFolderProblemShown = false;
+    ScreenEditing screen;
     model::History history;
     ShownPictures shown;
     model::WriteWatch watch;  // the model before the running handler, kept in debug builds only

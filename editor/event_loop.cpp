@@ -7,6 +7,7 @@
 #include "editor/command_line.h"
 #include "editor/commands.h"
 #include "editor/file_commands.h"
+#include "editor/flash.h"
 #include "editor/glyph_editor_view.h"
 #include "editor/grid_events.h"
 #include "editor/grid_view.h"
@@ -33,7 +34,7 @@ StateChange handleWidgetEvent(EditorState& state, const tk::Event& event) {
     const tk::WidgetId widget = event.widget;
     if (widget == gridCanvas) return handleGridEvent(state, event);
     if (widget == editorCanvas) return {handleEditorEvent(state, event)};
-    if (widget == mapCanvas) return {handleMapEvent(state, event)};
+    if (widget == mapCanvas) return handleMapEvent(state, event);
     if (widget == rangeBeginSlider) {
         state.range.begin = event.position;
         return rangeChange();
@@ -64,12 +65,20 @@ void showRange(const EditorState& state) {
 }
 
 // What belongs to the screen, after the views: the cursor and its caption,
-// the pointer feedback, the range's widgets, the menus, then the pop-up.
+// the colour to paint with, the map's own picture, the pointer feedback,
+// the range's widgets, the flash's timer, the menus, then the pop-up.
 void showScreenState(EditorState& state, const StateChange& change) {
     if (change.cursor) redrawCursor(state);
+    if (change.colourChoice) {
+        showColourChoice(state);
+    } else if (change.cursor) {
+        redrawPaletteRow(state);
+    }
+    if (change.mapPicture) drawMap(state);
     if (change.feedback) drawPointerFeedback(state);
     if (change.range) showRange(state);
-    showCommandStates(state, change.dragMode);
+    keepFlashTimer(state);
+    showCommandStates(state, change.dragMode || change.checks || change.model.screen);
     if (change.rangePopup && tk::menuExists(rangePopup)) tk::showPopupMenu(rangePopup);
 }
 
@@ -124,6 +133,10 @@ void dispatchEvent(EditorState& state, const tk::Event& event) {
             if (event.window == mapWindow) hideMapWindow();
             break;
         case tk::EventKind::Widget: dispatchWidgetEvent(state, event); break;
+        case tk::EventKind::Timer:
+            model::watchWrites(state.watch, state.set, state.map);
+            afterHandler(state, flashTick(state), StrokePhase::None, "flashTick");
+            break;
         case tk::EventKind::None: break;
     }
 }

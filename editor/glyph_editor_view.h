@@ -12,4 +12,6 @@ void redrawEditor(EditorState& state);
 void redrawEditorChanges(EditorState& state);
 // Handles one event of the editor canvas: a stroke with the left button
 // sets pixels of the current glyph, with the right button alone clears them.
+// A multicolour glyph's pixels are bit pairs: the left button paints the
+// pen's, the right button 00.
 model::Changed handleEditorEvent(EditorState& state, const tk::Event& event);

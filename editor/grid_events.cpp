@@ -28,15 +28,6 @@ model::Changed dropGlyph(EditorState& state, tk::Point at) {
     return model::copyGlyph(state.set.glyphs, state.drag.source, target);
 }
 
-// The cursor, and with it the current code, on the cell of that column and
-// row; the views show it again even where it stays.
-StateChange placeCursor(EditorState& state, int column, int row) {
-    state.cursorColumn = column;
-    state.cursorRow = row;
-    state.currentCode = static_cast<std::uint8_t>(column + 16 * row);
-    return screenChange(&StateChange::cursor);
-}
-
 StateChange selectUnderPointer(EditorState& state, tk::Point at) {
     const int column = cellUnder(at.x, gridCellSize);
     const int row = cellUnder(at.y, gridCellSize);
@@ -56,7 +47,17 @@ StateChange arrowKey(EditorState& state, int key) {
     return {};
 }
 
+// Keys 1 to 4 choose the multicolour pen: bit pairs 00 to 11.
+StateChange penKey(EditorState& state, int key) {
+    state.screen.pen = static_cast<PixelPair>(key - '1');
+    StateChange change;
+    change.checks = true;
+    change.colourChoice = true;
+    return change;
+}
+
 StateChange gridKey(EditorState& state, int key) {
+    if (key >= '1' && key <= '4') return penKey(state, key);
     if (key == tk::keyInsert) return {model::insertGlyph(state.set.glyphs, state.currentCode)};
     if (key == tk::keyDelete) return {model::deleteGlyph(state.set.glyphs, state.currentCode)};
     return arrowKey(state, key);
@@ -68,6 +69,14 @@ StateChange pointerFeedback(EditorState& state, tk::Point at) {
 }
 
 }  // namespace
+
+StateChange placeCursor(EditorState& state, int column, int row) {
+    state.cursorColumn = column;
+    state.cursorRow = row;
+    state.currentCode = static_cast<std::uint8_t>(column + 16 * row);
+    state.screen.colourChosen = false;
+    return screenChange(&StateChange::cursor);
+}
 
 StateChange handleGridEvent(EditorState& state, const tk::Event& event) {
     using E = tk::CanvasEvent;

@@ -6,6 +6,7 @@
 #include "editor/handles.h"
 #include "editor/messages.h"
 #include "editor/row_patterns.h"
+#include "editor/screen_look.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -37,7 +38,27 @@ Box cellBox(int code) {
     return Box{gridCellSize * (code % 16), gridCellSize * (code / 16), gridCellSize, gridCellSize};
 }
 
+bool multicolourGrid(const EditorState& state) { return state.map.mode == model::ScreenMode::C64Multicolour; }
+
+// In multicolour each glyph has a look of its own, from the colour it is
+// shown in.
+void renderLookCell(Raster& image, const EditorState& state, int code) {
+    const GlyphLook look = glyphLook(state, code);
+    const Box cell = cellBox(code);
+    for (int k = 0; k < 8; ++k) {
+        std::array<Pixel, 8> pixels{};
+        lookRowPixels(look, model::glyphRow(state.set.glyphs, code, k), pixels.data());
+        Pixel* upper = image.row(cell.top + 2 * k) + cell.left;
+        for (int l = 0; l < 8; ++l) upper[2 * l] = upper[2 * l + 1] = pixels[static_cast<std::size_t>(l)];
+        std::copy(upper, upper + gridCellSize, image.row(cell.top + 2 * k + 1) + cell.left);
+    }
+}
+
 void renderGlyphCell(Raster& image, const EditorState& state, int code) {
+    if (multicolourGrid(state)) {
+        renderLookCell(image, state, code);
+        return;
+    }
     const Pixel ink = pixelOf(state.set.ink);
     const Pixel paper = pixelOf(state.set.paper);
     const Box cell = cellBox(code);
@@ -50,7 +71,9 @@ void renderGlyphCell(Raster& image, const EditorState& state, int code) {
 
 void rebuildGridImage(tk::Drawing& drawing, const EditorState& state) {
     Raster& image = drawing.raster();
-    if (image.width >= gridSize && image.height >= gridSize) {
+    if (image.width >= gridSize && image.height >= gridSize && multicolourGrid(state)) {
+        for (int code = 0; code < model::glyphCount; ++code) renderLookCell(image, state, code);
+    } else if (image.width >= gridSize && image.height >= gridSize) {
         renderGlyphs(image, state);
     } else {
         fillBox(image, Box{0, 0, gridSize, gridSize}, pixelOf(state.set.paper));

@@ -2,19 +2,61 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "editor/cell_geometry.h"
+#include "editor/grid_events.h"
 #include "editor/handles.h"
+#include "editor/map_geometry.h"
 #include "editor/messages.h"
+#include "editor/palette_row.h"
 #include "editor/row_patterns.h"
+#include "editor/screen_look.h"
 #include "editor/stroke.h"
+#include "model/colour_edits.h"
+#include "model/colour_picture.h"
 #include "model/map_picture.h"
 
 namespace {
 
+// The visible cells that fit on the canvas.
+struct ShownCells {
+    int columns = 0;
+    int rows = 0;
+};
+
+ShownCells shownCells(const Raster& canvas, const EditorState& state) {
+    const int frame = mapFrame(state);
+    const int palette = frame == 0 ? 0 : paletteRowHeight;
+    return {std::clamp((canvas.width - 2 * frame) / mapCellSize, 0, state.map.columns),
+            std::clamp((canvas.height - 2 * frame - palette) / mapCellSize, 0, state.map.rows)};
+}
+
+model::PixelTarget cellTarget(Raster& canvas, int frame, int x, int y) {
+    return model::PixelTarget{canvas.row(frame + mapCellSize * y) + frame + mapCellSize * x,
+                              static_cast<std::size_t>(canvas.width)};
+}
+
+// The border's frame, the cells inside it and the palette row under it.
+void renderColourScreen(Raster& canvas, const EditorState& state) {
+    const int frame = mapFrame(state);
+    if (canvas.width < 2 * frame || canvas.height < 2 * frame + paletteRowHeight) return;
+    const model::ScreenPatterns& patterns = screenPatterns(state);
+    const ShownCells shown = shownCells(canvas, state);
+    const model::PixelTarget whole{canvas.pixels.data(), static_cast<std::size_t>(canvas.width)};
+    model::drawBorderFrame(patterns, mapCellSize * shown.columns, mapCellSize * shown.rows, frame, whole);
+    model::drawScreenCells(state.set.glyphs, patterns, state.map, shown.columns, shown.rows,
+                           cellTarget(canvas, frame, 0, 0));
+    drawPaletteRow(canvas, state);
+}
+
 // Writes each glyph row of each cell as one span of eight pixels, clipped
 // to the canvas.
 void renderMap(Raster& canvas, const EditorState& state) {
+    if (colourMode(state)) {
+        renderColourScreen(canvas, state);
+        return;
+    }
     const model::RowPixels patterns(pixelOf(state.set.ink), pixelOf(state.set.paper));
     const int columns = std::min(state.map.columns, canvas.width / mapCellSize);
     const int rows = std::min(state.map.rows, canvas.height / mapCellSize);
@@ -31,30 +73,39 @@ void renderMapCell(Raster& canvas, const EditorState& state, int x, int y, int c
     }
 }
 
-// The glyphs a redraw looks for, as a table by code; a painting move has one.
+// The glyphs a redraw looks for, as a table by code (in extended background
+// mode four codes show each glyph); a painting move has one.
 struct SoughtGlyphs {
     std::array<bool, model::glyphCount> sought{};
-    int count = 0;
-    std::int32_t last = 0;
+    int count = 0;          // of codes
+    std::int32_t last = 0;  // the last glyph
+    int codesPerGlyph = 1;
 };
 
-SoughtGlyphs soughtGlyphs(const model::GlyphSet& glyphs) {
+template <std::int32_t Mask>
+SoughtGlyphs soughtCodes(const model::GlyphSet& glyphs) {
     SoughtGlyphs found;
+    found.codesPerGlyph = model::glyphCount / (Mask + 1);
     for (int code = 0; code < model::glyphCount; ++code) {
-        if (!glyphs.test(static_cast<std::size_t>(code))) continue;
+        const int glyph = code & Mask;
+        if (!glyphs.test(static_cast<std::size_t>(glyph))) continue;
         found.sought[static_cast<std::size_t>(code)] = true;
         ++found.count;
-        found.last = code;
+        found.last = glyph;
     }
     return found;
 }
 
 // Whether a cell of the column's first rows shows one of the glyphs. Asked
 // of every column on every painting move; one glyph is compared with four
-// cells at a time, four lanes that the compiler turns into one vector.
-bool columnShows(const model::ScreenMap& map, int x, int rows, const SoughtGlyphs& glyphs) {
+// cells at a time, four lanes that the compiler turns into one vector. The
+// mask is a constant, so that the loop is the same as without a mask in Plain;
+// as a call for every column it cost a painting move 3 % more instructions.
+template <std::int32_t Mask>
+[[gnu::always_inline]] inline bool columnShows(const model::ScreenMap& map, int x, int rows,
+                                               const SoughtGlyphs& glyphs) {
     const std::int32_t* cells = &map.cells[static_cast<std::size_t>(x) * model::mapMaxRows];
-    if (glyphs.count != 1) {
+    if (glyphs.count != glyphs.codesPerGlyph) {
         return std::any_of(cells, cells + rows,
                            [&](std::int32_t cell) { return glyphs.sought[static_cast<std::size_t>(cell & 0xFF)]; });
     }
@@ -63,31 +114,116 @@ bool columnShows(const model::ScreenMap& map, int x, int rows, const SoughtGlyph
     int y = 0;
     for (; y + lanes <= rows; y += lanes) {
         for (int lane = 0; lane < lanes; ++lane) {
-            found[static_cast<std::size_t>(lane)] |= static_cast<int>((cells[y + lane] & 0xFF) == glyphs.last);
+            found[static_cast<std::size_t>(lane)] |= static_cast<int>((cells[y + lane] & Mask) == glyphs.last);
         }
     }
     int any = found[0] | found[1] | found[2] | found[3];
-    for (; y < rows; ++y) any |= static_cast<int>((cells[y] & 0xFF) == glyphs.last);
+    for (; y < rows; ++y) any |= static_cast<int>((cells[y] & Mask) == glyphs.last);
     return any != 0;
 }
 
 // Renders the visible cells that show one of the given glyphs, looking
-// through the cells column by column, as the map holds them.
-void renderMapCellsShowing(tk::Drawing& drawing, const EditorState& state, const model::GlyphSet& glyphs) {
-    const SoughtGlyphs sought = soughtGlyphs(glyphs);
+// through the cells column by column, as the map holds them; Mask takes the
+// glyph of a code.
+template <std::int32_t Mask, typename RenderCell>
+void renderCellsShowing(tk::Drawing& drawing, const EditorState& state, const model::GlyphSet& glyphs,
+                        RenderCell renderCell) {
+    const SoughtGlyphs sought = soughtCodes<Mask>(glyphs);
     // An empty box: only the canvas's size is read here.
     const Raster& canvas = drawing.raster(Box{});
-    const int columns = std::min(state.map.columns, canvas.width / mapCellSize);
-    const int rows = std::min(state.map.rows, canvas.height / mapCellSize);
+    const int frame = mapFrame(state);
+    const ShownCells shown = shownCells(canvas, state);
+    const int columns = shown.columns;
+    const int rows = shown.rows;
     for (int x = 0; x < columns; ++x) {
-        if (!columnShows(state.map, x, rows, sought)) continue;
+        if (!columnShows<Mask>(state.map, x, rows, sought)) continue;
         for (int y = 0; y < rows; ++y) {
             const int code = model::mapCell(state.map, x, y) & 0xFF;
             if (!sought.sought[static_cast<std::size_t>(code)]) continue;
-            Raster& written = drawing.raster(Box{mapCellSize * x, mapCellSize * y, mapCellSize, mapCellSize});
-            renderMapCell(written, state, x, y, code);
+            Raster& written =
+                drawing.raster(Box{frame + mapCellSize * x, frame + mapCellSize * y, mapCellSize, mapCellSize});
+            renderCell(written, x, y, code);
         }
     }
+}
+
+void renderMapCellsShowing(tk::Drawing& drawing, const EditorState& state, const model::GlyphSet& glyphs) {
+    if (!colourMode(state)) {
+        renderCellsShowing<0xFF>(drawing, state, glyphs, [&state](Raster& canvas, int x, int y, int code) {
+            renderMapCell(canvas, state, x, y, code);
+        });
+        return;
+    }
+    const model::ScreenPatterns& patterns = screenPatterns(state);
+    const int frame = mapFrame(state);
+    const auto render = [&](Raster& canvas, int x, int y, int) {
+        model::drawScreenCell(state.set.glyphs, patterns, state.map, x, y, cellTarget(canvas, frame, x, y));
+    };
+    // In extended background mode four codes show each glyph.
+    if (state.map.mode == model::ScreenMode::C64ExtendedBackground) {
+        renderCellsShowing<63>(drawing, state, glyphs, render);
+    } else {
+        renderCellsShowing<0xFF>(drawing, state, glyphs, render);
+    }
+}
+
+void noteShownCells(EditorState& state) {
+    state.shown.mapCellsKnown = true;
+    state.shown.mapCodes = state.map.cells;
+    state.shown.mapColours = state.map.colours;
+}
+
+// The cells whose code or colour byte differs from what the canvas shows.
+void renderChangedCells(tk::Drawing& drawing, const EditorState& state) {
+    const Raster& canvas = drawing.raster(Box{});
+    const ShownCells shown = shownCells(canvas, state);
+    const int frame = mapFrame(state);
+    const model::ScreenPatterns& patterns = screenPatterns(state);
+    for (int x = 0; x < shown.columns; ++x) {
+        for (int y = 0; y < shown.rows; ++y) {
+            const std::size_t at = static_cast<std::size_t>(x) * model::mapMaxRows + static_cast<std::size_t>(y);
+            if (state.map.cells[at] == state.shown.mapCodes[at] && state.map.colours[at] == state.shown.mapColours[at])
+                continue;
+            Raster& written =
+                drawing.raster(Box{frame + mapCellSize * x, frame + mapCellSize * y, mapCellSize, mapCellSize});
+            model::drawScreenCell(state.set.glyphs, patterns, state.map, x, y, cellTarget(written, frame, x, y));
+        }
+    }
+}
+
+// The middle button takes the code and the colour of the cell under it.
+StateChange pickCell(EditorState& state, tk::Point at) {
+    if (!colourMode(state)) return {};
+    const int frame = mapFrame(state);
+    const int x = mapCellUnder(at.x, frame);
+    const int y = mapCellUnder(at.y, frame);
+    if (x < 0 || x >= state.map.columns || y < 0 || y >= state.map.rows) return {};
+    const int code = model::mapCell(state.map, x, y) & 0xFF;
+    StateChange change = placeCursor(state, code % 16, code / 16);
+    state.screen.colour = model::mapColour(state.map, x, y);
+    state.screen.colourChosen = true;
+    change.colourChoice = true;
+    return change;
+}
+
+model::Changed paintCell(EditorState& state, int x, int y, PaintTarget target, std::uint8_t colour) {
+    const std::uint8_t code = state.currentCode;
+    switch (target) {
+        case PaintTarget::Code: return model::paintMapCell(state.map, x, y, code);
+        case PaintTarget::Colour: return model::paintMapColour(state.map, x, y, colour);
+        case PaintTarget::Both: return model::paintMapCellAndColour(state.map, x, y, code, colour);
+    }
+    return model::nothing();
+}
+
+// A press on the palette row chooses a colour there and opens no stroke.
+std::optional<StateChange> paletteChoice(EditorState& state, const tk::Event& event) {
+    const bool left = event.type == tk::CanvasEvent::LeftButtonDown;
+    const bool right = event.type == tk::CanvasEvent::RightButtonDown;
+    if (!left && !right) return std::nullopt;
+    const std::optional<int> swatch = swatchUnder(state, event.pointer);
+    if (!swatch) return std::nullopt;
+    return chooseSwatch(state, *swatch, right);
 }
 
 }  // namespace
@@ -107,6 +243,7 @@ void openMapWindow(EditorState& state) {
 void drawMap(EditorState& state) {
     if (!state.mapWindowAvailable) return;
     state.shown.mapCurrent = false;
+    state.shown.mapCellsKnown = false;
     {
         tk::Drawing drawing(mapCanvas);
         if (!drawing.open()) {
@@ -116,6 +253,23 @@ void drawMap(EditorState& state) {
         renderMap(drawing.raster(), state);
     }
     state.shown.mapCurrent = true;
+    if (colourMode(state)) noteShownCells(state);
+}
+
+void drawMapCellChanges(EditorState& state) {
+    if (!state.mapWindowAvailable) return;
+    if (!colourMode(state) || !state.shown.mapCurrent || !state.shown.mapCellsKnown) {
+        drawMap(state);
+        return;
+    }
+    tk::Drawing drawing(mapCanvas);
+    if (!drawing.open()) {
+        report(Failure::DrawCharMap);
+        state.shown.mapCurrent = false;
+        return;
+    }
+    renderChangedCells(drawing, state);
+    noteShownCells(state);
 }
 
 void drawMapGlyphs(EditorState& state, const model::GlyphSet& glyphs) {
@@ -134,10 +288,36 @@ void drawMapGlyphs(EditorState& state, const model::GlyphSet& glyphs) {
     renderMapCellsShowing(drawing, state, glyphs);
 }
 
+void drawMapFitted(EditorState& state) {
+    if (state.shown.mapFramed != (mapFrame(state) != 0)) {
+        showResizedMap(state);
+    } else {
+        drawMap(state);
+    }
+}
+
+void redrawPaletteRow(EditorState& state) {
+    if (!state.mapWindowAvailable || !colourMode(state)) return;
+    if (!state.shown.mapCurrent) {
+        drawMap(state);
+        return;
+    }
+    tk::Drawing drawing(mapCanvas);
+    if (!drawing.open()) {
+        report(Failure::DrawCharMap);
+        state.shown.mapCurrent = false;
+        return;
+    }
+    const CanvasSize size = mapCanvasSize(state);
+    drawPaletteRow(drawing.raster(Box{0, size.height - paletteRowHeight, size.width, paletteRowHeight}), state);
+}
+
 void showResizedMap(EditorState& state) {
     if (!state.mapWindowAvailable) return;
-    const int width = mapCellSize * state.map.columns;
-    const int height = mapCellSize * state.map.rows;
+    const CanvasSize size = mapCanvasSize(state);
+    const int width = size.width;
+    const int height = size.height;
+    state.shown.mapFramed = mapFrame(state) != 0;
     const tk::Point corner = tk::windowOuterPosition(mapWindow);
     tk::resizeWindow(mapWindow, corner.x, corner.y, width, height);
     tk::resizeWidget(mapCanvas, Box{0, 0, width, height});
@@ -147,15 +327,22 @@ void showResizedMap(EditorState& state) {
 
 void hideMapWindow() { tk::hideWindow(mapWindow); }
 
-model::Changed handleMapEvent(EditorState& state, const tk::Event& event) {
+StateChange handleMapEvent(EditorState& state, const tk::Event& event) {
+    if (event.type == tk::CanvasEvent::MiddleButtonDown) return pickCell(state, event.pointer);
+    if (colourMode(state) && !strokeOpen(state)) {
+        if (std::optional<StateChange> chosen = paletteChoice(state, event)) return *chosen;
+    }
     const bool press = event.type == tk::CanvasEvent::LeftButtonDown;
     const bool move = event.type == tk::CanvasEvent::PointerMove && (event.buttons & tk::leftButton) != 0;
     if (!press && !move) {
         endStrokeOnRelease(state, event);
-        return model::nothing();
+        return {};
     }
-    const std::uint8_t code = state.currentCode;
-    return strokeTo(state, event, press, [&state, code](int x, int y) {
-        return model::paintMapCell(state.map, cellUnder(x, mapCellSize), cellUnder(y, mapCellSize), code);
-    });
+    // Plain paints codes alone: colours do not show there.
+    const PaintTarget target = colourMode(state) ? state.screen.target : PaintTarget::Code;
+    const std::uint8_t colour = paintingColour(state);
+    const int frame = mapFrame(state);
+    return {strokeTo(state, event, press, [&state, target, colour, frame](int x, int y) {
+        return paintCell(state, mapCellUnder(x, frame), mapCellUnder(y, frame), target, colour);
+    })};
 }

@@ -95,6 +95,14 @@ void reportPasteNote(std::string_view note) { tk::messageBox("Paste", note); }
 
 void reportExportProblem(const formats::Problem& problem) { showProblem("Export", problem.text, problem.file); }
 
+void reportProjectOpenProblem(const formats::Problem& problem) {
+    showProblem("Open Project", importProblem(problem), problem.file);
+}
+
+void reportProjectSaveProblem(const formats::Problem& problem) {
+    showProblem("Save Project", problem.text, problem.file);
+}
+
 void reportOptionProblem(std::string_view title, std::string_view typed, std::string_view problem) {
     tk::messageBox(title, "\"" + std::string(typed) + "\" " + std::string(problem) + ".");
 }

@@ -49,6 +49,11 @@ void reportPasteNote(std::string_view note);
 // What the format library found wrong with the glyphs to export, titled
 // "Export", with the file.
 void reportExportProblem(const formats::Problem& problem);
+// A project file that cannot be opened, titled "Open Project": what is
+// wrong, as for an import, then the file; or one that cannot be saved,
+// titled "Save Project": the save's own sentence, then the file.
+void reportProjectOpenProblem(const formats::Problem& problem);
+void reportProjectSaveProblem(const formats::Problem& problem);
 // A format option's typed text and what is wrong with it, under the
 // option's title: "\"$10000\" is no address: ...".
 void reportOptionProblem(std::string_view title, std::string_view typed, std::string_view problem);

@@ -19,12 +19,14 @@ void redrawGlyphs(EditorState& state, const model::Changed& changed) {
     }
 }
 
+bool multicolourShown(const EditorState& state) { return state.map.mode == model::ScreenMode::C64Multicolour; }
+
 }  // namespace
 
 void refreshAll(EditorState& state) {
     redrawGrid(state);
     redrawEditor(state);
-    drawMap(state);
+    drawMapFitted(state);
 }
 
 void redrawCursor(EditorState& state) {
@@ -33,16 +35,37 @@ void redrawCursor(EditorState& state) {
     updateCaption(state);
 }
 
+// The glyphs' colours show only on the multicolour grid and editor, and in
+// the colour to paint with that the palette row marks; so does the colour
+// chosen.
+void showColourChoice(EditorState& state) {
+    if (multicolourShown(state)) {
+        redrawGrid(state);
+        redrawEditorChanges(state);
+    }
+    redrawPaletteRow(state);
+}
+
 void redrawChanged(EditorState& state, const model::Changed& changed) {
+    if (model::kindOf(changed) == model::ChangeKind::Everything && changed.mapSize) {
+        // A whole project: the map window takes the size it brought.
+        redrawGrid(state);
+        redrawEditor(state);
+        showResizedMap(state);
+        return;
+    }
     if (model::kindOf(changed) == model::ChangeKind::Everything) {
         // Everything and the map's size at once: a recovered run.
         if (changed.mapSize) showResizedMap(state);
         refreshAll(state);
-    } else if (model::glyphsOrColours(changed)) {
+        return;
+    }
+    if (model::glyphsOrColours(changed)) {
         redrawGlyphs(state, changed);
     } else if (changed.mapSize) {
         showResizedMap(state);
     } else if (changed.mapCells || changed.cellColours) {
-        drawMap(state);
+        drawMapCellChanges(state);
     }
+    if (changed.glyphColours) showColourChoice(state);
 }

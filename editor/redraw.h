@@ -12,6 +12,11 @@ void refreshAll(EditorState& state);
 // current glyph, and the caption.
 void redrawCursor(EditorState& state);
 
+// After a new colour to paint with or a change of the glyphs' colours: the
+// palette row's mark and, in multicolour, the grid and the editor, whose
+// glyphs show them.
+void showColourChoice(EditorState& state);
+
 // Redraws what a change leaves out of date: every view after a change of
 // the whole set or the colours; after a change of some glyphs the cells of
 // the grid and the map that show them and the editor's changed squares,

@@ -7,11 +7,14 @@
 // from it, in its fixed order.
 struct StateChange {
     model::Changed model;
-    bool cursor = false;      // the current code and the cursor
-    bool range = false;       // the range's sliders or its check box
-    bool dragMode = false;    // the drag mode
-    bool feedback = false;    // the pointer feedback over the grid
-    bool rangePopup = false;  // show the range pop-up once the screen is up to date
+    bool cursor = false;        // the current code and the cursor
+    bool range = false;         // the range's sliders or its check box
+    bool dragMode = false;      // the drag mode
+    bool feedback = false;      // the pointer feedback over the grid
+    bool rangePopup = false;    // show the range pop-up once the screen is up to date
+    bool checks = false;        // the check marks of the Screen menu
+    bool colourChoice = false;  // the colour to paint with, or the pen
+    bool mapPicture = false;    // what the map window shows beyond the model (the flash's phase)
 };
 
 // A change of one part of the screen's state and nothing else.

@@ -18,7 +18,27 @@ model::Changed changedBy(const model::Step& step) {
     for (const model::GlyphFlip& flip : step.glyphs) changed.glyphs.set(flip.code);
     changed.mapCells = !step.cells.empty();
     changed.colours = step.ink != 0 || step.paper != 0;
+    changed.cellColours = !step.cellColours.empty();
+    changed.glyphColours = !step.glyphColours.empty();
+    changed.screen = step.mode != 0 || !(step.screen == model::ScreenColours{});
     return changed;
+}
+
+void flipScreen(model::ScreenColours& screen, const model::ScreenColours& flips) {
+    for (std::size_t i = 0; i < screen.backgrounds.size(); ++i) screen.backgrounds[i] ^= flips.backgrounds[i];
+    screen.multicolour1 ^= flips.multicolour1;
+    screen.multicolour2 ^= flips.multicolour2;
+    screen.border ^= flips.border;
+}
+
+void flipColours(ReplayedRun& run, const model::Step& step) {
+    for (const model::CellColourFlip& flip : step.cellColours) run.map.colours[flip.index] ^= flip.colour;
+    for (const model::GlyphColourFlip& flip : step.glyphColours) {
+        run.set.glyphColours[flip.code] ^= flip.colour;
+        if (flip.coloured) run.set.glyphColoured.flip(flip.code);
+    }
+    run.map.mode = static_cast<model::ScreenMode>(static_cast<std::uint8_t>(run.map.mode) ^ step.mode);
+    flipScreen(run.map.screen, step.screen);
 }
 
 // The step is made again as the editor made it: its bits flipped in the
@@ -32,6 +52,7 @@ void makeStep(ReplayedRun& run, const model::Step& step) {
     for (const model::CellFlip& flip : step.cells) run.map.cells[flip.index] ^= flip.code;
     run.set.ink ^= step.ink;
     run.set.paper ^= step.paper;
+    flipColours(run, step);
     model::noteChange(run.history, changedBy(step));
     model::recordStep(run.history, run.set, run.map);
 }

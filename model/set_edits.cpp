@@ -65,6 +65,14 @@ Changed paintPixel(GlyphBytes& glyphs, int code, int column, int row, bool ink) 
     return oneGlyph(code);
 }
 
+Changed paintPixelPair(GlyphBytes& glyphs, int code, int column, int row, int pair) {
+    if (column < 0 || column > 3 || row < 0 || row > 7) return nothing();
+    const int shift = 6 - 2 * column;
+    std::uint8_t& byte = glyphRow(glyphs, code, row);
+    byte = static_cast<std::uint8_t>((byte & ~(3u << shift)) | (static_cast<unsigned>(pair & 3) << shift));
+    return oneGlyph(code);
+}
+
 Changed writeGlyphs(GlyphBytes& glyphs, int code, std::span<const std::uint8_t> rows) {
     const int count = std::min(static_cast<int>(rows.size()) / glyphRows, glyphCount - code);
     std::copy_n(rows.begin(), static_cast<std::ptrdiff_t>(count) * glyphRows,

@@ -34,6 +34,10 @@ CanvasEvents translateRelease(CanvasInputState& state, int button, int x, int y,
     return result;
 }
 
+CanvasEvents translateMiddlePress(int x, int y, int buttons) {
+    return one({CanvasEvent::MiddleButtonDown, x, y, buttons, 0});
+}
+
 CanvasEvents translateMove(CanvasInputState& state, int x, int y, int buttons) {
     const CanvasEvent type = state.entered ? CanvasEvent::PointerEnter : CanvasEvent::PointerMove;
     state.entered = false;

@@ -34,6 +34,8 @@ struct CanvasInputState {
 // held once this press or release has taken effect.
 CanvasEvents translatePress(CanvasInputState& state, int button, int x, int y, int buttonsAfter);
 CanvasEvents translateRelease(CanvasInputState& state, int button, int x, int y, int buttonsAfter);
+// The middle button's press, which leaves the other buttons' state alone.
+CanvasEvents translateMiddlePress(int x, int y, int buttons);
 CanvasEvents translateMove(CanvasInputState& state, int x, int y, int buttons);
 void noteEnter(CanvasInputState& state);
 CanvasEvents translateKeyRelease(int key, bool autoRepeat, int x, int y, int buttons);

@@ -124,6 +124,7 @@ enum class EventKind : std::int32_t {
     Menu = 2,
     CloseWindow = 3,
     FilesDropped = 4,
+    Timer = 5,
 };
 
 enum class CanvasEvent : std::int32_t {
@@ -137,10 +138,14 @@ enum class CanvasEvent : std::int32_t {
     PointerMove = 7,
     PointerEnter = 8,
     KeyUp = 9,
+    MiddleButtonDown = 10,
 };
 
 constexpr std::int32_t leftButton = 1;
 constexpr std::int32_t rightButton = 2;
+// Only reported as MiddleButtonDown; it is never among an event's buttons and
+// holds no pointer, so a stroke of the other buttons goes on undisturbed.
+constexpr std::int32_t middleButton = 4;
 
 constexpr std::int32_t keyLeft = 37;
 constexpr std::int32_t keyUp = 38;
@@ -150,7 +155,8 @@ constexpr std::int32_t keyInsert = 45;
 constexpr std::int32_t keyDelete = 46;
 
 // Only the handle of the event's kind is set: the widget (Widget,
-// FilesDropped), the command (Menu) or the window (CloseWindow). The values
+// FilesDropped), the command (Menu) or the window (CloseWindow); a Timer
+// event has none. The values
 // after it are as they were when the event arose.
 struct Event {
     EventKind kind = EventKind::None;
@@ -195,6 +201,15 @@ inline Event dropEvent(WidgetId widget, std::string droppedNames) {
 
 // Blocks until there is an event; may come back with EventKind::None.
 Event waitEvent();
+
+// ---- timer ------------------------------------------------------------
+
+// The one repeating timer: a Timer event every interval milliseconds until
+// stopped. Starting it again restarts it with the new interval. A Timer
+// event is queued only when none is waiting, so a busy program never falls
+// behind by more than one tick.
+void startTimer(int intervalMilliseconds);
+void stopTimer();
 
 // ---- menus ------------------------------------------------------------
 

@@ -70,9 +70,9 @@ layout=$(wait_for_menu_bar_and_grid "$window" "$work/screen.rgb") \
 read -r wx wy ww wh gx gy <<<"$layout"
 menu_bar=$((gy - 2 - wy))
 mapfile -t titles < <(pixels text-columns "$work/screen.rgb" "$wx" "$wy" "$ww" $((menu_bar - 2)))
-[ "${#titles[@]}" -ge 4 ] || fail "menu bar titles at x ${titles[*]}, expected four"
-edit_x=${titles[-2]}
-formats_x=${titles[-1]}
+[ "${#titles[@]}" -ge 4 ] || fail "menu bar titles at x ${titles[*]}, expected at least four"
+edit_x=${titles[2]}
+formats_x=${titles[3]}
 
 # 1. "Formats" > "Export..." over the program, with the load address $3000.
 menu_item "$formats_x" Down Down Return

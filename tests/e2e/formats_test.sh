@@ -57,7 +57,7 @@ check_grid() {
 # falls back to the root window when a dialog closes.
 focus_main_window() { xdotool windowfocus --sync "$window"; }
 
-# formats_item INDEX: opens the last menu of the menu bar ("Formats") with a
+# formats_item INDEX: opens the fourth menu of the menu bar ("Formats") with a
 # click on its title and chooses its item INDEX (0 "Import...", 1
 # "Export...") with the arrow keys.
 formats_item() {
@@ -82,8 +82,8 @@ layout=$(wait_for_menu_bar_and_grid "$window" "$work/screen.rgb") \
 read -r wx wy ww wh gx gy <<<"$layout"
 menu_bar=$((gy - 2 - wy))
 mapfile -t titles < <(pixels text-columns "$work/screen.rgb" "$wx" "$wy" "$ww" $((menu_bar - 2)))
-[ "${#titles[@]}" -ge 3 ] || fail "menu bar titles at x ${titles[*]}, expected at least three"
-formats_x=${titles[-1]}
+[ "${#titles[@]}" -ge 4 ] || fail "menu bar titles at x ${titles[*]}, expected at least four"
+formats_x=${titles[3]}
 
 # 1. Glyph 32 current (a click on its cell), then "Formats" > "Import..."
 # with the console font: the grid shows its glyphs from code 32 on.

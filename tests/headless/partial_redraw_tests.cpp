@@ -28,8 +28,9 @@ std::string firstDifference(const EditorState& state) {
             }
         }
     }
-    for (int y = 0; y < 8 * state.map.rows; ++y) {
-        for (int x = 0; x < 8 * state.map.columns; ++x) {
+    const tk::Point map = expectedMapSize(state);
+    for (int y = 0; y < map.y; ++y) {
+        for (int x = 0; x < map.x; ++x) {
             if (headless::canvasPixel(mapCanvas, x, y) != expectedMapPixel(state, x, y)) return "map";
         }
     }
@@ -103,6 +104,83 @@ TEST_F(PartialRedrawTest, APictureWhoseDrawingFailedIsWholeAgainAtTheNextChange)
         c.fail(false);
         invertGlyphFive();
         EXPECT_EQ(firstDifference(state), "") << c.drawing;
+    }
+}
+
+const tk::CommandId colourModes[] = {command::screenC64Hires, command::screenC64Multicolour,
+                                     command::screenC64ExtendedBackground, command::screenZxAttributes};
+
+// A colour byte for every cell, multicolour ones (bit 3) among them, and
+// codes that use the extended backgrounds.
+void colourEveryCell(EditorState& state) {
+    for (int x = 0; x < model::mapMaxColumns; ++x) {
+        for (int y = 0; y < model::mapMaxRows; ++y) {
+            model::setMapColour(state.map, x, y, static_cast<std::uint8_t>(x * 11 + y * 5));
+            model::setMapCell(state.map, x, y, (x + 64 * y) & 0xFF);
+        }
+    }
+    state.map.screen = model::ScreenColours{{6, 2, 5, 7}, 3, 4, 14};
+}
+
+TEST_F(PartialRedrawTest, InAColourModeAPaintingMoveRedrawsWhatShowsTheGlyphAndNothingElse) {
+    for (const tk::CommandId mode : colourModes) {
+        headless::reset();
+        state = EditorState{};
+        SetUp();
+        colourEveryCell(state);
+        state.screen.colour = 9;
+        choose(mode);
+        ASSERT_EQ(firstDifference(state), "") << tk::numberOf(mode);
+        // Cell (1, 0) shows glyph 1, which the painting leaves alone.
+        fillBox(writable(mapCanvas), Box{32 + 8 + 3, 32 + 3, 1, 1}, pixelOf(sentinel));
+        paintFirstPixel();
+        EXPECT_EQ(headless::canvasPixel(mapCanvas, 32 + 8 + 3, 32 + 3), sentinel) << tk::numberOf(mode);
+        fillBox(writable(mapCanvas), Box{32 + 8 + 3, 32 + 3, 1, 1},
+                pixelOf(expectedMapPixel(state, 32 + 8 + 3, 32 + 3)));
+        // The cells that show glyph 0 are drawn again: (0, 0) and, in extended
+        // background mode, those of codes 64, 128 and 192 below it.
+        fillBox(writable(mapCanvas), Box{32, 32, 8, 8}, pixelOf(sentinel));
+        if (mode == command::screenC64ExtendedBackground)
+            fillBox(writable(mapCanvas), Box{32, 32 + 8, 8, 8}, pixelOf(sentinel));
+        paintFirstPixel();
+        EXPECT_EQ(firstDifference(state), "") << tk::numberOf(mode);
+    }
+}
+
+TEST_F(PartialRedrawTest, InAColourModeAStrokeOnTheMapRedrawsThePaintedCellsAlone) {
+    for (const tk::CommandId mode : colourModes) {
+        headless::reset();
+        state = EditorState{};
+        SetUp();
+        colourEveryCell(state);
+        choose(mode);
+        choose(command::paintBoth);
+        // A sentinel on a cell the stroke does not reach, and one on the border.
+        fillBox(writable(mapCanvas), Box{32 + 8 * 10 + 3, 32 + 8 * 10 + 3, 1, 1}, pixelOf(sentinel));
+        fillBox(writable(mapCanvas), Box{5, 5, 1, 1}, pixelOf(sentinel));
+        headless::pressButton(mapCanvas, tk::leftButton, 32 + 3, 32 + 3);
+        headless::movePointer(mapCanvas, 32 + 8 * 5 + 3, 32 + 3);
+        headless::releaseButton(mapCanvas, tk::leftButton, 32 + 8 * 5 + 3, 32 + 3);
+        run();
+        EXPECT_EQ(headless::canvasPixel(mapCanvas, 32 + 8 * 10 + 3, 32 + 8 * 10 + 3), sentinel);
+        EXPECT_EQ(headless::canvasPixel(mapCanvas, 5, 5), sentinel);
+        for (int x = 0; x <= 5; ++x) {
+            for (int px = 0; px < 8; ++px) {
+                for (int py = 0; py < 8; ++py) {
+                    ASSERT_EQ(headless::canvasPixel(mapCanvas, 32 + 8 * x + px, 32 + py),
+                              expectedMapPixel(state, 32 + 8 * x + px, 32 + py))
+                        << tk::numberOf(mode) << " cell " << x;
+                }
+            }
+        }
+        // A failed drawing leaves the map to be drawn whole at the next change.
+        headless::failDrawing(mapCanvas);
+        headless::click(mapCanvas, tk::leftButton, 32 + 8 * 7 + 3, 32 + 3);
+        run();
+        headless::failDrawing(mapCanvas, false);
+        headless::click(mapCanvas, tk::leftButton, 32 + 8 * 8 + 3, 32 + 3);
+        run();
+        EXPECT_EQ(firstDifference(state), "") << tk::numberOf(mode);
     }
 }
 

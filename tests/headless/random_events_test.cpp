@@ -49,24 +49,42 @@ bool knownMessage(const Message& message) {
     if (message.title == "Save file") return message.text.rfind("File Error:", 0) == 0;
     if (message.title == "Open File") return message.text.rfind("unable to open:", 0) == 0;
     // What is wrong with a file to import or the glyphs to export, then the name.
-    if (message.title == "Import" || message.title == "Export" || message.title == "File History") {
+    if (message.title == "Import" || message.title == "Export" || message.title == "File History" ||
+        message.title == "Open Project" || message.title == "Save Project") {
         return message.text.find('\n') != std::string::npos;
     }
     if (message.title == "Load address") return message.text.rfind('"', 0) == 0;
+    // A colour dialog's typed text that is no colour number.
+    static const std::set<std::string> colourTitles = {"Background colour", "Background 1",   "Background 2",
+                                                       "Background 3",      "Multicolour 1",  "Multicolour 2",
+                                                       "Border colour",     "Colour to paint"};
+    if (colourTitles.count(message.title) != 0) return message.text.rfind('"', 0) == 0;
     return message.title == "Recover Work";
 }
 
-// What undo and redo put back: glyphs, colours and map cells.
+// What undo and redo put back: glyphs, colours, map cells, their colour
+// bytes, the screen's mode and colours.
 struct Content {
     model::CharacterSet set;
     model::MapCells cells{};
+    model::MapColours colours{};
+    model::ScreenMode mode = model::ScreenMode::Plain;
+    model::ScreenColours screen;
 };
 
-Content contentOf(const EditorState& state) { return {state.set, state.map.cells}; }
+Content contentOf(const EditorState& state) {
+    return {state.set, state.map.cells, state.map.colours, state.map.mode, state.map.screen};
+}
 
 // Empty when equal, else where the two differ first.
 std::string difference(const Content& expected, const Content& seen) {
     if (expected.set.ink != seen.set.ink || expected.set.paper != seen.set.paper) return "the colours differ";
+    if (expected.mode != seen.mode) return "the screen mode differs";
+    if (expected.screen != seen.screen) return "the screen colours differ";
+    if (expected.colours != seen.colours) return "the cells' colour bytes differ";
+    if (expected.set.glyphColours != seen.set.glyphColours || expected.set.glyphColoured != seen.set.glyphColoured) {
+        return "the glyphs' colours differ";
+    }
     for (std::size_t i = 0; i < expected.set.glyphs.size(); ++i) {
         if (expected.set.glyphs[i] != seen.set.glyphs[i]) return "glyph " + std::to_string(i / 8) + " differs";
     }
@@ -82,14 +100,14 @@ public:
 
     // Queues one random input; returns a short description for the report.
     std::string queueOne() {
-        switch (pick(12)) {
+        switch (pick(14)) {
             case 0: return canvasButton();
             case 1: return canvasMove();
             case 2: return canvasClick();
             case 3: {
-                const int keys[] = {tk::keyLeft,   tk::keyUp,     tk::keyRight, tk::keyDown,
-                                    tk::keyInsert, tk::keyDelete, 'A'};
-                const int key = keys[pick(7)];
+                const int keys[] = {tk::keyLeft,   tk::keyUp, tk::keyRight, tk::keyDown, tk::keyInsert,
+                                    tk::keyDelete, 'A',       '1',          '3',         '4'};
+                const int key = keys[pick(10)];
                 const bool repeat = pick(3) == 0;
                 headless::releaseKey(key, repeat);
                 return "key " + std::to_string(key) + (repeat ? " repeat" : "");
@@ -120,6 +138,19 @@ public:
                 headless::enterCanvas(canvas());
                 headless::queueNothing();
                 return "enter";
+            }
+            case 11: {
+                const tk::WidgetId widget = canvas();
+                const int x = coordinate(canvasSize(widget));
+                const int y = coordinate(canvasSize(widget));
+                headless::pressMiddleButton(widget, x, y);
+                return "middle " + std::to_string(tk::numberOf(widget)) + " " + std::to_string(x) + "," +
+                       std::to_string(y);
+            }
+            case 12: {
+                headless::tickTimer();
+                headless::queueNothing();
+                return "timer";
             }
             default: {
                 // Closing the main window ends the program; it is rarer than closing the map.
@@ -217,6 +248,10 @@ private:
             const std::optional<std::string> addresses[] = {std::nullopt, "$3000", "0x10000", "$FF00"};
             headless::answerInputDialog(addresses[pick(4)]);
         }
+        // The colour dialogs: a cancel, a colour number, a flashing bright
+        // attribute or a number too large.
+        const std::optional<std::string> colours[] = {std::nullopt, std::to_string(pick(16)), "199", "300", "x"};
+        headless::answerInputDialog(colours[pick(5)]);
         headless::chooseMenu(command);
         return "menu " + std::to_string(tk::numberOf(command));
     }
@@ -244,7 +279,11 @@ protected:
         const journal::JournalContent read = journal::readJournal(readBytes(file));
         const std::optional<journal::ReplayedRun> rebuilt = journal::replayRecords(read.records, read.damaged);
         if (!rebuilt || rebuilt->damaged) return "the journal does not replay whole";
-        if (!difference(contentOf(state), {rebuilt->set, rebuilt->map.cells}).empty()) return "another state rebuilt";
+        const Content rebuiltContent{rebuilt->set, rebuilt->map.cells, rebuilt->map.colours, rebuilt->map.mode,
+                                     rebuilt->map.screen};
+        if (const std::string differs = difference(contentOf(state), rebuiltContent); !differs.empty()) {
+            return "another state rebuilt: " + differs;
+        }
         if (rebuilt->map.columns != state.map.columns || rebuilt->map.rows != state.map.rows) {
             return "another map size rebuilt";
         }
@@ -266,6 +305,26 @@ protected:
             for (std::size_t c = 0; c < x.cells.size(); ++c) {
                 if (x.cells[c].index != y.cells[c].index || x.cells[c].code != y.cells[c].code) return false;
             }
+            if (!sameColourFlips(x, y)) return false;
+        }
+        return true;
+    }
+
+    static bool sameColourFlips(const model::Step& x, const model::Step& y) {
+        if (x.mode != y.mode || !(x.screen == y.screen) || x.cellColours.size() != y.cellColours.size() ||
+            x.glyphColours.size() != y.glyphColours.size()) {
+            return false;
+        }
+        for (std::size_t c = 0; c < x.cellColours.size(); ++c) {
+            if (x.cellColours[c].index != y.cellColours[c].index ||
+                x.cellColours[c].colour != y.cellColours[c].colour) {
+                return false;
+            }
+        }
+        for (std::size_t g = 0; g < x.glyphColours.size(); ++g) {
+            const model::GlyphColourFlip& a = x.glyphColours[g];
+            const model::GlyphColourFlip& b = y.glyphColours[g];
+            if (a.code != b.code || a.colour != b.colour || a.coloured != b.coloured) return false;
         }
         return true;
     }
@@ -295,9 +354,12 @@ protected:
             }
         }
         const Raster* map = headless::canvasRaster(mapCanvas);
-        if (map != nullptr && map->width == 8 * state.map.columns && map->height == 8 * state.map.rows) {
-            for (int y = 0; y < map->height; ++y) {
-                for (int x = 0; x < map->width; ++x) {
+        const tk::Point size = expectedMapSize(state);
+        // A colour mode's palette row lies under the picture of the map.
+        const int palette = state.map.mode == model::ScreenMode::Plain ? 0 : 16;
+        if (map != nullptr && map->width == size.x && map->height == size.y + palette) {
+            for (int y = 0; y < size.y; ++y) {
+                for (int x = 0; x < size.x; ++x) {
                     if (colourOf(map->at(x, y)) != expectedMapPixel(state, x, y)) {
                         return "map differs at " + std::to_string(x) + "," + std::to_string(y);
                     }
@@ -337,7 +399,9 @@ protected:
     // step and so drops what could be redone.
     std::string brokenRoundTrip(const Content& start, bool startInReach) {
         const Content before = contentOf(state);
-        const Content lastStep{state.history.recordedSet, state.history.recordedCells};
+        const model::History& history = state.history;
+        const Content lastStep{history.recordedSet, history.recordedCells, history.recordedColours,
+                               history.recordedMode, history.recordedScreen};
         const bool painted = !difference(lastStep, before).empty();
         const std::size_t redoable = headless::itemEnabled(command::redo) && !painted ? state.history.undone : 0;
         if (painted) {

@@ -100,7 +100,7 @@ TEST_F(ProgramTest, MenusHoldEveryCommandOnceWithTheSwapMarkAndShortcuts) {
     }
     EXPECT_EQ(depth, 0);
     // Every number once: the menu bar holds every command, 0 to 32, those of
-    // "Edit" and those of "Formats".
+    // "Edit" and those of "Formats", and those of "Screen", 41 to 59 and 80 to 88.
     std::sort(seen.begin(), seen.end());
     std::vector<int> all(33);
     std::iota(all.begin(), all.end(), 0);
@@ -108,8 +108,10 @@ TEST_F(ProgramTest, MenusHoldEveryCommandOnceWithTheSwapMarkAndShortcuts) {
                                   command::exportGlyphs, command::recoverWork, command::fileHistory}) {
         all.push_back(tk::numberOf(command));
     }
+    for (int screen = 41; screen <= 59; ++screen) all.push_back(screen);
+    for (int screen = 80; screen <= 88; ++screen) all.push_back(screen);
     EXPECT_EQ(seen, all);
-    EXPECT_EQ(seen.size(), 41u);
+    EXPECT_EQ(seen.size(), 69u);
 
     EXPECT_EQ(headless::menuItemCaption(command::open), "Open...\tCtrl+O");
     EXPECT_EQ(headless::menuItemCaption(command::invert), "Invert\tCtrl+I");

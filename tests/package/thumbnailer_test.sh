@@ -5,8 +5,7 @@
 # %s filled in, writes a PNG of the file's 16 x 16 grid at the size asked.
 #
 #     thumbnailer_test.sh BUILD_DIR [project]
-# With "project", the project file alone; it ends with 77 (skipped) while
-# tessery-cli cannot write one.
+# With "project", the project file alone.
 set -euo pipefail
 
 build=$(cd "$1" && pwd)
@@ -45,8 +44,7 @@ PY
 samples=()
 if [ "$only" = project ]; then
     "$cli" convert "$work/set.fnt" -o "$work/set.tessery" >/dev/null 2>&1 || {
-        echo "tessery-cli writes no project files yet: skipped"
-        exit 77
+        fail "tessery-cli wrote no project file"
     }
     samples=(set.tessery)
 else

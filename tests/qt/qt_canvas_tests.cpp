@@ -43,7 +43,8 @@ QPoint windowPointOf(tk::WidgetId widget, QPoint drawingPoint) {
 }
 
 // Steps such as "m5,5 p5,5 r6,6": m moves, p/r press/release the left
-// button, P/R the right one; points are drawing-area pixels of the canvas.
+// button, P/R the right one, M/N the middle one; points are drawing-area
+// pixels of the canvas.
 QString play(tk::WidgetId widget, const QString& steps) {
     QWindow* window = qttest::handleOf(tk::WindowId{0});
     for (const QString& step : steps.split(' ', Qt::SkipEmptyParts)) {
@@ -56,6 +57,8 @@ QString play(tk::WidgetId widget, const QString& steps) {
             case 'r': QTest::mouseRelease(window, Qt::LeftButton, {}, at); break;
             case 'P': QTest::mousePress(window, Qt::RightButton, {}, at); break;
             case 'R': QTest::mouseRelease(window, Qt::RightButton, {}, at); break;
+            case 'M': QTest::mousePress(window, Qt::MiddleButton, {}, at); break;
+            case 'N': QTest::mouseRelease(window, Qt::MiddleButton, {}, at); break;
             default: return "bad step " + step;
         }
     }
@@ -168,6 +171,38 @@ private slots:
                                                                                      "Widget 0 RightClick 5,5 b1",
                                                                                      "Widget 0 LeftButtonUp 5,5 b0",
                                                                                      "Widget 0 LeftClick 5,5 b0"};
+    }
+
+    void middleButton_data() {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QStringList>("expected");
+        const QString enter = "Widget 0 PointerEnter 5,5 b0";
+        QTest::newRow("a press alone, its release nothing")
+            << "m5,5 M5,5 N5,5" << QStringList{enter, "Widget 0 MiddleButtonDown 5,5 b0"};
+        // The other buttons' stroke and click go on as without it.
+        QTest::newRow("within a left-button stroke")
+            << "m5,5 p5,5 M5,5 N5,5 r5,5"
+            << QStringList{enter, "Widget 0 LeftButtonDown 5,5 b1", "Widget 0 MiddleButtonDown 5,5 b1",
+                           "Widget 0 LeftButtonUp 5,5 b0", "Widget 0 LeftClick 5,5 b0"};
+    }
+
+    void middleButton() {
+        QFETCH(QString, steps);
+        QFETCH(QStringList, expected);
+        QCOMPARE(play(bordered, steps), QString());
+        QCOMPARE(qttest::describeQueued(), expected);
+    }
+
+    // A tick waits in the queue until taken, and no second one joins it.
+    void timerQueuesOneTickAtATime() {
+        tk::startTimer(5);
+        QTest::qWait(100);
+        QCOMPARE(qttest::describeQueued(), QStringList{"Timer 0"});
+        QTest::qWait(100);
+        QCOMPARE(qttest::describeQueued(), QStringList{"Timer 0"});
+        tk::stopTimer();
+        QTest::qWait(50);
+        QCOMPARE(qttest::describeQueued(), QStringList{});
     }
 
     void pointerEvents() {

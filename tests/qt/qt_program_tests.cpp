@@ -194,6 +194,42 @@ private slots:
             "Formats",
             "  Import...",
             "  Export...",
+            "Screen",
+            "  Plain [x]",
+            "  C64 hires",
+            "  C64 multicolour",
+            "  C64 extended background",
+            "  ZX Spectrum attributes",
+            "  -",
+            "  40x25 (C64)",
+            "  32x24 (ZX Spectrum)",
+            "  -",
+            "  Screen colours",
+            "    Background colour...",
+            "    Background 1...",
+            "    Background 2...",
+            "    Background 3...",
+            "    Multicolour 1...",
+            "    Multicolour 2...",
+            "    Border colour...",
+            "  Show flash",
+            "  -",
+            "  Paint code [x]",
+            "  Paint colour",
+            "  Paint both",
+            "  Colour to paint...",
+            "  Fill Screen with Colour",
+            "  -",
+            "  Set Glyph Colour",
+            "  Clear Glyph Colour",
+            "  -",
+            "  Pen: background (1)",
+            "  Pen: multicolour 1 (2)",
+            "  Pen: multicolour 2 (3)",
+            "  Pen: cell colour (4) [x]",
+            "  -",
+            "  Open Project...",
+            "  Save Project...",
         };
         QCOMPARE(menuBarLines(), expected);
     }
@@ -245,7 +281,7 @@ private slots:
             QVERIFY2(tk::qt::menuAction(mainMenu, command) != nullptr,
                      qPrintable(QString::number(tk::numberOf(command))));
         }
-        QCOMPARE(tk::qt::menuAction(mainMenu, tk::CommandId{41}), nullptr);
+        QCOMPARE(tk::qt::menuAction(mainMenu, tk::CommandId{60}), nullptr);
     }
 
     void popupHoldsTheRangeCommands() {

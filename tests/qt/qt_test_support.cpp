@@ -34,16 +34,17 @@ int handleNumber(const tk::Event& event) {
         case tk::EventKind::CloseWindow: return tk::numberOf(event.window);
         case tk::EventKind::Widget:
         case tk::EventKind::FilesDropped: return tk::numberOf(event.widget);
+        case tk::EventKind::Timer:
         case tk::EventKind::None: break;
     }
     return 0;
 }
 
 QString describe(const Seen& seen) {
-    static const char* const kinds[] = {"None", "Widget", "Menu", "CloseWindow", "FilesDropped"};
-    static const char* const types[] = {"Other",           "LeftButtonDown", "LeftButtonUp", "LeftClick",
-                                        "RightButtonDown", "RightButtonUp",  "RightClick",   "PointerMove",
-                                        "PointerEnter",    "KeyUp"};
+    static const char* const kinds[] = {"None", "Widget", "Menu", "CloseWindow", "FilesDropped", "Timer"};
+    static const char* const types[] = {"Other",           "LeftButtonDown", "LeftButtonUp",    "LeftClick",
+                                        "RightButtonDown", "RightButtonUp",  "RightClick",      "PointerMove",
+                                        "PointerEnter",    "KeyUp",          "MiddleButtonDown"};
     const auto kind = static_cast<int>(seen.event.kind);
     QString line = QStringLiteral("%1 %2").arg(QString::fromLatin1(kinds[kind])).arg(handleNumber(seen.event));
     if (seen.event.kind == tk::EventKind::Widget && seen.event.type != tk::CanvasEvent::Other) {

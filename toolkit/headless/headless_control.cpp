@@ -61,6 +61,11 @@ void releaseButton(tk::WidgetId canvas, int button, int x, int y) {
     queueCanvasEvents(canvas, tk::translateRelease(widget->input, button, x, y, state().buttons));
 }
 
+void pressMiddleButton(tk::WidgetId canvas, int x, int y) {
+    if (canvasWidget(canvas) == nullptr) return;
+    queueCanvasEvents(canvas, tk::translateMiddlePress(x, y, state().buttons));
+}
+
 void movePointer(tk::WidgetId canvas, int x, int y) {
     auto* widget = canvasWidget(canvas);
     if (widget == nullptr) return;
@@ -132,6 +137,19 @@ void setEscapeDown(bool down) { state().escapeDown = down; }
 void setDisplayProblem(std::string problem) { state().displayProblem = std::move(problem); }
 
 void queueNothing() { queue(tk::Event{}); }
+
+void tickTimer() {
+    if (state().timerInterval == 0) return;
+    const bool waiting = std::any_of(state().queue.begin(), state().queue.end(), [](const detail::QueuedEvent& queued) {
+        return queued.event.kind == tk::EventKind::Timer;
+    });
+    if (waiting) return;
+    tk::Event event;
+    event.kind = tk::EventKind::Timer;
+    queue(std::move(event));
+}
+
+int timerInterval() { return state().timerInterval; }
 
 void answerFileDialog(const std::string& name, int filterIndex) { state().fileAnswers.push_back({name, filterIndex}); }
 

@@ -33,6 +33,8 @@ void setDisplayProblem(std::string problem);
 // may lie outside the canvas.
 void pressButton(tk::WidgetId canvas, int button, int x, int y);
 void releaseButton(tk::WidgetId canvas, int button, int x, int y);
+// A press of the middle button, which is reported alone.
+void pressMiddleButton(tk::WidgetId canvas, int x, int y);
 void movePointer(tk::WidgetId canvas, int x, int y);
 // The pointer enters the canvas; the next move arrives as PointerEnter.
 void enterCanvas(tk::WidgetId canvas);
@@ -55,6 +57,11 @@ void queueEvent(tk::Event event, tk::CanvasEventRecord values = {});
 void setEscapeDown(bool down);
 // Queues an event of no interest (the wait returns with EventKind::None).
 void queueNothing();
+// The timer's interval has passed: queues its event while it runs, as the
+// screen backend does (never a second one while one waits).
+void tickTimer();
+// The running timer's interval in milliseconds, 0 while it is stopped.
+int timerInterval();
 
 // ---- dialog and pop-up answers (used in order; none left means cancel) ----
 void answerFileDialog(const std::string& name, int filterIndex);

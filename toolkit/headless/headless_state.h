@@ -72,6 +72,7 @@ struct State {
     std::deque<QueuedEvent> queue;
     bool escapeDown = false;
     int buttons = 0;
+    int timerInterval = 0;  // milliseconds; 0 while the timer is stopped
     std::deque<tk::FileChoice> fileAnswers;
     std::deque<tk::CommandId> popupAnswers;
     std::vector<DialogCall> dialogs;

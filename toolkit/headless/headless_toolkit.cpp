@@ -59,6 +59,7 @@ void releaseAll() {
     s.shortcuts.clear();
     s.shiftShortcuts.clear();
     s.queue.clear();
+    s.timerInterval = 0;
     s.menuBars.clear();
     s.focus = noWidget;
     releaseImages();
@@ -212,6 +213,10 @@ Event waitEvent() {
     s.escapeDown = next.escape;
     return std::move(next.event);
 }
+
+void startTimer(int intervalMilliseconds) { state().timerInterval = intervalMilliseconds; }
+
+void stopTimer() { state().timerInterval = 0; }
 
 bool createMenu(MenuId menu, WindowId window) {
     if (state().failingMenus.count(menu) != 0) return false;

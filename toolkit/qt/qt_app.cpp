@@ -13,6 +13,7 @@
 #include "toolkit/qt/qt_events.h"
 #include "toolkit/qt/qt_input_watch.h"
 #include "toolkit/qt/qt_menus.h"
+#include "toolkit/qt/qt_timer.h"
 #include "toolkit/qt/qt_widgets.h"
 #include "toolkit/qt/qt_windows.h"
 #include "toolkit/toolkit.h"
@@ -55,6 +56,7 @@ void initToolkit(int argc, char** argv) {
 }
 
 void releaseAll() {
+    qt::releaseTimer();
     qt::releaseMenus();
     qt::releaseWidgets();
     qt::releaseWindows();

@@ -105,6 +105,11 @@ void Canvas::mousePressEvent(QMouseEvent* event) { press(event); }
 void Canvas::mouseDoubleClickEvent(QMouseEvent* event) { press(event); }
 
 void Canvas::press(QMouseEvent* event) {
+    if (event->button() == Qt::MiddleButton) {
+        const QPoint at = pointerPixel(*event);
+        post(translateMiddlePress(at.x(), at.y(), buttonsOf(event->buttons())));
+        return;
+    }
     const int button = buttonOf(event->button());
     if (button == 0) return;
     const QPoint at = pointerPixel(*event);

@@ -1,5 +1,6 @@
 #include "toolkit/qt/qt_events.h"
 
+#include <algorithm>
 #include <deque>
 #include <utility>
 
@@ -20,6 +21,10 @@ void queueWakeUp() {
 }
 
 bool queueEmpty() { return queue().empty(); }
+
+bool queueHolds(EventKind kind) {
+    return std::any_of(queue().begin(), queue().end(), [kind](const Event& event) { return event.kind == kind; });
+}
 
 Event takeEvent() {
     Event next = std::move(queue().front());

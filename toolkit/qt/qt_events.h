@@ -15,6 +15,7 @@ void queueEvent(Event event);
 // wakes the wait so that the Escape test runs.
 void queueWakeUp();
 bool queueEmpty();
+bool queueHolds(EventKind kind);
 Event takeEvent();  // the queue must not be empty
 void clearQueue();
 std::size_t queuedEventCount();
