@@ -68,6 +68,8 @@ StateChange everythingChanged(bool mapSize) {
     StateChange change;
     change.model = model::everything();
     change.model.mapCells = true;
+    change.model.cellColours = true;
+    change.model.screen = true;
     change.model.mapSize = mapSize;
     return change;
 }
