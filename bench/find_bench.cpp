@@ -45,8 +45,8 @@ const std::string& binaryFile() {
         const fs::path folder = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
         std::string path = (folder / ("tessery-find-bench-" + std::to_string(::getpid()))).string();
         const std::vector<std::uint8_t> bytes = programsOfUsrBin();
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return path;
     }();
     return name;
