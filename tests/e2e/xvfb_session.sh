@@ -144,8 +144,10 @@ first_window_named() {
     [ -n "$id" ] && echo "$id"
 }
 
+# Up to 15 s: in the sanitizer build on busy cores a file dialog was once
+# still open 5 s after its Return.
 wait_for_window_to_close() {
-    wait_until 50 no_window_named "$1" || { echo "window '$1' did not close" >&2; return 1; }
+    wait_until 150 no_window_named "$1" || { echo "window '$1' did not close" >&2; return 1; }
 }
 
 no_window_named() { [ -z "$(windows_named "$1")" ]; }
