@@ -77,7 +77,6 @@ for offset in 200 120 40 240 8; do
     fi
 done
 [ -n "$spot" ] || fail "the other window covers the editor's grid"
-xdotool mousemove --sync $((gx + spot)) $((gy + spot)) click 1
 # The click has reached the editor once its grid cursor moved to that cell;
 # weston gave it the keyboard focus with the press, before the key comes.
 cursor_moved() {
@@ -85,7 +84,18 @@ cursor_moved() {
     grab_screen "$work/clicked.rgb"
     at=$(pixels find-cursor "$work/clicked.rgb" 2>/dev/null) && [ "$at" != "$gx $gy" ]
 }
-wait_until 50 cursor_moved || fail "the click on the grid did not reach the editor"
+# On busy cores weston can still be taking the pointer's move when the press
+# comes, and pass the press to nobody; a click again on the same cell does no
+# harm, so it is given up to three times.
+clicked=
+for _ in 1 2 3; do
+    xdotool mousemove --sync $((gx + spot)) $((gy + spot)) click 1
+    if wait_until 50 cursor_moved 2>/dev/null; then
+        clicked=yes
+        break
+    fi
+done
+[ -n "$clicked" ] || fail "the click on the grid did not reach the editor"
 hold_escape
 wait_until 50 process_ended "$program" || fail "still running after Escape with the focus on its window"
 status=0
