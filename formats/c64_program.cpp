@@ -72,15 +72,9 @@ std::optional<std::uint16_t> loadAddressOfGlyphs(std::uint16_t codeZero, const E
     return static_cast<std::uint16_t>(first);
 }
 
-namespace {
-
-constexpr std::array<std::string_view, 2> programPatterns{"*.prg", "*.64c"};
-
-bool isLoadAddress(std::string_view text) { return parseLoadAddress(text).has_value(); }
-
-std::string applyLoadAddress(std::string_view text, ExportInput& input) {
+std::string applyAddressOfCodeZero(std::string_view text, ExportInput& input, std::string_view howToType) {
     const std::optional<std::uint16_t> codeZero = parseLoadAddress(text);
-    if (!codeZero) return "is no address: type $ and hex, 0x and hex, or decimal, from 0 to 65535";
+    if (!codeZero) return "is no address: " + std::string(howToType) + ", from 0 to 65535";
     const std::optional<std::uint16_t> address = loadAddressOfGlyphs(*codeZero, input);
     if (!address) {
         return "is no address for these glyphs: code " +
@@ -89,6 +83,16 @@ std::string applyLoadAddress(std::string_view text, ExportInput& input) {
     }
     input.loadAddress = *address;
     return {};
+}
+
+namespace {
+
+constexpr std::array<std::string_view, 2> programPatterns{"*.prg", "*.64c"};
+
+bool isLoadAddress(std::string_view text) { return parseLoadAddress(text).has_value(); }
+
+std::string applyLoadAddress(std::string_view text, ExportInput& input) {
+    return applyAddressOfCodeZero(text, input, "type $ and hex, 0x and hex, or decimal");
 }
 
 // The address of code 0 rather than of the file's first byte, so that a

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "formats/glyph_data.h"
@@ -20,3 +21,8 @@ std::optional<std::uint16_t> parseLoadAddress(std::string_view text);
 // set at codeZero and every glyph where it belongs; nullopt when the last
 // byte would lie past $FFFF, where a machine's loader wraps round to 0.
 std::optional<std::uint16_t> loadAddressOfGlyphs(std::uint16_t codeZero, const ExportInput& input);
+
+// A load-address option's parse: the text as the address of code 0 put into
+// the input as the address of its first glyph; else what is wrong with it,
+// said after the text, howToType naming the notations in the row's order.
+std::string applyAddressOfCodeZero(std::string_view text, ExportInput& input, std::string_view howToType);

@@ -112,16 +112,7 @@ constexpr std::array<std::string_view, 2> plus3Aliases{"+3dos", "3dos"};
 bool isLoadAddress(std::string_view text) { return parseLoadAddress(text).has_value(); }
 
 std::string applyCharsAddress(std::string_view text, ExportInput& input) {
-    const std::optional<std::uint16_t> codeZero = parseLoadAddress(text);
-    if (!codeZero) return "is no address: type decimal, $ and hex, or 0x and hex, from 0 to 65535";
-    const std::optional<std::uint16_t> address = loadAddressOfGlyphs(*codeZero, input);
-    if (!address) {
-        return "is no address for these glyphs: code " +
-               std::to_string(static_cast<std::size_t>(input.firstCode) + glyphCount(input) - 1) +
-               " would lie past 65535 ($FFFF)";
-    }
-    input.loadAddress = *address;
-    return {};
+    return applyAddressOfCodeZero(text, input, "type decimal, $ and hex, or 0x and hex");
 }
 
 // The address of code 0 is what the Spectrum's CHARS holds (23606/7), so that
