@@ -32,9 +32,11 @@ start_xvfb
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 export WAYLAND_DISPLAY=tessery-keys
+# Without the panel a stray click cannot start weston's terminal from it.
+printf '[shell]\npanel-position=none\n' >"$work/weston.ini"
 # Its output fills the X screen, so that screen positions are the same in both.
 weston --backend=x11-backend.so --use-pixman --width=1280 --height=1024 --socket="$WAYLAND_DISPLAY" \
-    --idle-time=0 >"$work/weston.log" 2>&1 &
+    --idle-time=0 --config="$work/weston.ini" >"$work/weston.log" 2>&1 &
 compositor=$!
 socket_ready() { [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] || process_ended "$compositor"; }
 wait_until 100 socket_ready && ! process_ended "$compositor" || fail "weston did not start: $(cat "$work/weston.log")"
@@ -62,6 +64,11 @@ other=$!
 screen_changed() { grab_screen "$work/flower.rgb" && ! cmp -s "$work/flower.rgb" "$work/editor.rgb"; }
 wait_until 50 screen_changed || fail "the other program's window does not show"
 wait_for_still_screen "$work/flower.rgb"
+# Weston's X11 backend moves its pointer by the X pointer's steps, from
+# wherever its own pointer started. A step across the whole screen to the
+# corner pins both pointers there; from then on they go together.
+xdotool mousemove --sync 1279 1023
+xdotool mousemove --sync 0 0
 # The pointer over the desktop, away from both windows.
 xdotool mousemove --sync 1270 1010
 hold_escape
@@ -85,8 +92,8 @@ cursor_moved() {
     at=$(pixels find-cursor "$work/clicked.rgb" 2>/dev/null) && [ "$at" != "$gx $gy" ]
 }
 # On busy cores weston can still be taking the pointer's move when the press
-# comes, and pass the press to nobody; a click again on the same cell does no
-# harm, so it is given up to three times.
+# comes; a click again on the same cell does no harm, so it is given up to
+# three times.
 clicked=
 for _ in 1 2 3; do
     xdotool mousemove --sync $((gx + spot)) $((gy + spot)) click 1
