@@ -231,6 +231,7 @@ std::string problemText(const SaveStep& step) {
     std::string failed = withReason("could not be written in full", step.error);
     switch (step.leaves) {
         case Leaves::OldFile: return failed + "; the old file of that name is as it was";
+        case Leaves::OldFileChanged: return failed + "; the old file of that name may not be as it was";
         case Leaves::NoFile: return failed + "; no file of that name was made";
         case Leaves::NewFileUnsynced:
             return withReason("was written, but its folder could not be synced", step.error) +

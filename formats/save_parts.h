@@ -22,6 +22,7 @@ enum class Leaves {
     NoFile,           // nothing, as before the save
     NewFileUnsynced,  // the new file whole, but its folder could not be synced
     Unknown,          // a device or pipe written directly, as far as it took
+    OldFileChanged,   // the file written in place, whose old bytes could not all be put back
 };
 
 // What a step of a save did, and where it failed why, for the problem's

@@ -18,7 +18,8 @@ namespace files::parts {
 // no more than the new content, and what it cuts off in an unnamed file
 // beside the old one (else in the folder for temporary files), holes left
 // out; a failed write puts it all back, so the old file stays whole. Where
-// the old bytes cannot be kept nothing is written.
+// the old bytes cannot be kept nothing is written; where they cannot be put
+// back the step says so (Leaves::OldFileChanged).
 SaveStep writeInPlace(int fd, int folder, const struct stat& old, std::span<const std::uint8_t> bytes);
 
 }  // namespace files::parts
