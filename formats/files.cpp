@@ -127,8 +127,7 @@ bool putInPlace(parts::Temporary& temporary, const Place& place) {
 // byte is written and flushed. The old file, open for writing in oldFile
 // when there is one, is written in place where it cannot be replaced whole:
 // its folder may not be written, or the new file could not keep its owner.
-SaveStep writeReplacing(const Place& place, int oldFile, std::span<const std::uint8_t> bytes, Leftovers leftovers) {
-    if (leftovers == Leftovers::Remove) parts::removeLeftovers(place.folder.fd);
+SaveStep writeReplacing(const Place& place, int oldFile, std::span<const std::uint8_t> bytes) {
     parts::Temporary temporary(place.folder.fd, parts::unnamedCanBeNamed());
     if (temporary.file.fd < 0) {
         const int error = errno;
@@ -183,15 +182,16 @@ SaveStep parts::saveStep(const std::string& name, std::span<const std::uint8_t> 
     if (name.empty()) return stepOf(Step::CannotCreate, ENOENT, false);
     Place place;
     if (SaveStep found = findPlace(name, place); found.result != Step::Done) return found;
-    if (!place.exists) return writeReplacing(place, -1, bytes, leftovers);
-    if (S_ISDIR(place.info.st_mode)) return stepOf(Step::CannotCreate, EISDIR, true);
-    if (!S_ISREG(place.info.st_mode)) return writeDirectly(place, bytes);
+    if (place.exists && S_ISDIR(place.info.st_mode)) return stepOf(Step::CannotCreate, EISDIR, true);
+    if (place.exists && !S_ISREG(place.info.st_mode)) return writeDirectly(place, bytes);
+    if (leftovers == Leftovers::Remove) parts::removeLeftovers(place.folder.fd);
+    if (!place.exists) return writeReplacing(place, -1, bytes);
     Descriptor oldFile(parts::openOldFile(place.folder.fd, place.base));
     if (oldFile.fd < 0 || ::fstat(oldFile.fd, &place.info) != 0) return stepOf(Step::CannotCreate, errno, true);
     versions::keepBeforeReplacing(place.folder.fd, place.base, oldFile.fd, place.info, bytes);
     // Replacing a file with other names would split it from them.
     if (place.info.st_nlink > 1) return parts::writeInPlace(oldFile.fd, place.folder.fd, place.info, bytes);
-    return writeReplacing(place, oldFile.fd, bytes, leftovers);
+    return writeReplacing(place, oldFile.fd, bytes);
 }
 
 }  // namespace files

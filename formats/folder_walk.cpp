@@ -103,6 +103,10 @@ bool mayFollow(int folder, const struct stat& link) {
 
 int openFolderFollowingSafely(int at, const std::string& path, const std::string& shownAt, int& hops,
                               WalkFailure& failure) {
+    if (path.empty()) {
+        failure.error = ENOENT;
+        return -1;
+    }
     Walk walk{Descriptor(), path, shownAt};
     if (!path.starts_with('/')) walk.folder.reset(::openat(at, ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!startAnyRoot(walk) || walk.folder.fd < 0) {
