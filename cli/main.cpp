@@ -9,6 +9,7 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "formats/format_registry.h"
+#include "formats/save_marks.h"
 #include "model/colour_screen.h"
 
 namespace {
@@ -268,6 +269,7 @@ int main(int argc, char** argv) {
     // A reader that goes away makes writing standard output fail, reported
     // as such, rather than end the program unseen.
     std::signal(SIGPIPE, SIG_IGN);
+    files::removeLeftoversOfEndedSaves();
     CLI::App app{"Convert, transform, describe and draw 8x8 character sets.", "tessery-cli"};
     app.set_version_flag("--version", "tessery-cli " TESSERY_VERSION);
     app.require_subcommand(1);

@@ -8,6 +8,7 @@
 #include <climits>
 #include <vector>
 
+#include "formats/folder_walk.h"
 #include "formats/save_keeping.h"
 #include "formats/save_parts.h"
 #include "formats/write_in_place.h"
@@ -17,15 +18,14 @@ namespace {
 
 using parts::Descriptor;
 using parts::Leaves;
-using parts::openFolder;
+using parts::maxLinks;
+using parts::mayFollow;
 using parts::SaveStep;
 using parts::Step;
 using parts::stepOf;
+using parts::WalkFailure;
 using parts::withReason;
 using parts::writeAll;
-
-// Linux follows at most this many links in one name.
-constexpr int maxLinks = 40;
 
 std::string folderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -55,29 +55,32 @@ struct Place {
     struct stat info {};
 };
 
-// The kernel's rule for protected links (fs.protected_symlinks), kept
-// whatever the system's setting, since the links of the last part are
-// followed here and not by the kernel: in a sticky folder that anyone may
-// write, only a link of the user's or of the folder's owner is followed.
-bool mayFollow(int folder, const struct stat& link) {
-    struct stat info {};
-    if (link.st_uid == ::geteuid()) return true;
-    if (::fstat(folder, &info) != 0) return false;
-    constexpr mode_t shared = S_ISVTX | S_IWOTH;
-    return (info.st_mode & shared) != shared || info.st_uid == link.st_uid;
+// The folder of the path, relative to the folder at, with its links
+// followed under the rule for protected links; shown is how the user names
+// the path.
+SaveStep openFolderOf(int at, const std::string& path, const std::string& shown, int& hops, Descriptor& folder) {
+    WalkFailure failure;
+    const std::string shownAt = shown.substr(0, shown.size() - path.size());
+    folder.reset(parts::openFolderFollowingSafely(at, folderOf(path), shownAt, hops, failure));
+    SaveStep opened = stepOf(folder.fd < 0 ? Step::CannotCreate : Step::Done, failure.error, false);
+    opened.refusedLink = failure.refusedLink;
+    return opened;
 }
 
-// Follows the links from the name to the file that is finally written; the
-// last link may name a file that does not exist yet. A failure for a
-// folder part that cannot be opened, a name without a last part, a loop of
-// links and a link that may not be followed.
+// Follows the links from the name to the file that is finally written, each
+// under the rule for protected links (mayFollow); the last link may name a
+// file that does not exist yet. A failure for a folder part that cannot be
+// opened, a name without a last part, a loop of links and a link that may
+// not be followed.
 SaveStep findPlace(const std::string& name, Place& place) {
     std::string path = name;
     std::string shown = name;
     for (int hops = 0; hops <= maxLinks; ++hops) {
-        place.folder.reset(openFolder(place.folder.fd < 0 ? AT_FDCWD : place.folder.fd, folderOf(path)));
+        const int at = place.folder.fd < 0 ? AT_FDCWD : place.folder.fd;
+        if (SaveStep opened = openFolderOf(at, path, shown, hops, place.folder); opened.result != Step::Done) {
+            return opened;
+        }
         place.base = baseOf(path);
-        if (place.folder.fd < 0) return stepOf(Step::CannotCreate, errno, false);
         if (place.base.empty()) return stepOf(Step::CannotCreate, EISDIR, false);
         if (::fstatat(place.folder.fd, place.base.c_str(), &place.info, AT_SYMLINK_NOFOLLOW) != 0) {
             place.exists = false;
@@ -103,7 +106,8 @@ SaveStep findPlace(const std::string& name, Place& place) {
 
 SaveStep writeDirectly(const Place& place, std::span<const std::uint8_t> bytes) {
     // Non-blocking, so that a pipe without a reader fails instead of hanging.
-    Descriptor file(::openat(place.folder.fd, place.base.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC));
+    Descriptor file(
+        ::openat(place.folder.fd, place.base.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (file.fd < 0) return stepOf(Step::CannotCreate, errno, true);
     if (writeAll(file.fd, bytes) && file.closeNow()) return stepOf(Step::Done, 0, true);
     SaveStep failed = stepOf(Step::WriteFailed, errno, true);
@@ -123,8 +127,7 @@ bool putInPlace(parts::Temporary& temporary, const Place& place) {
 // byte is written and flushed. The old file, open for writing in oldFile
 // when there is one, is written in place where it cannot be replaced whole:
 // its folder may not be written, or the new file could not keep its owner.
-SaveStep writeReplacing(const Place& place, int oldFile, std::span<const std::uint8_t> bytes, Leftovers leftovers) {
-    if (leftovers == Leftovers::Remove) parts::removeLeftovers(place.folder.fd);
+SaveStep writeReplacing(const Place& place, int oldFile, std::span<const std::uint8_t> bytes) {
     parts::Temporary temporary(place.folder.fd, parts::unnamedCanBeNamed());
     if (temporary.file.fd < 0) {
         const int error = errno;
@@ -179,15 +182,16 @@ SaveStep parts::saveStep(const std::string& name, std::span<const std::uint8_t> 
     if (name.empty()) return stepOf(Step::CannotCreate, ENOENT, false);
     Place place;
     if (SaveStep found = findPlace(name, place); found.result != Step::Done) return found;
-    if (!place.exists) return writeReplacing(place, -1, bytes, leftovers);
-    if (S_ISDIR(place.info.st_mode)) return stepOf(Step::CannotCreate, EISDIR, true);
-    if (!S_ISREG(place.info.st_mode)) return writeDirectly(place, bytes);
+    if (place.exists && S_ISDIR(place.info.st_mode)) return stepOf(Step::CannotCreate, EISDIR, true);
+    if (place.exists && !S_ISREG(place.info.st_mode)) return writeDirectly(place, bytes);
+    if (leftovers == Leftovers::Remove) parts::removeLeftovers(place.folder.fd);
+    if (!place.exists) return writeReplacing(place, -1, bytes);
     Descriptor oldFile(parts::openOldFile(place.folder.fd, place.base));
     if (oldFile.fd < 0 || ::fstat(oldFile.fd, &place.info) != 0) return stepOf(Step::CannotCreate, errno, true);
     versions::keepBeforeReplacing(place.folder.fd, place.base, oldFile.fd, place.info, bytes);
     // Replacing a file with other names would split it from them.
     if (place.info.st_nlink > 1) return parts::writeInPlace(oldFile.fd, place.folder.fd, place.info, bytes);
-    return writeReplacing(place, oldFile.fd, bytes, leftovers);
+    return writeReplacing(place, oldFile.fd, bytes);
 }
 
 }  // namespace files

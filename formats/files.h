@@ -31,15 +31,16 @@ enum class Leftovers { Remove, Keep };
 // Replaces the file's content with the bytes (CannotCreate, WriteFailed,
 // the text telling the system's error and what the name holds now); symbolic links are followed,
 // and a loop of them cannot be written. A link in a sticky folder that
-// anyone may write (/tmp) is followed only where the kernel's protected
-// links rule would follow it: where the link is the user's or the folder
+// anyone may write (/tmp), the name's own or a folder's on the way to it,
+// is followed only where the kernel's protected links rule would follow it: where the link is the user's or the folder
 // owner's; another user's is refused (CannotCreate with refusedLink). A
 // regular file (or a new one) is written to an unnamed file in the same
 // folder that replaces the old file only once every byte is written and
 // flushed, so a failed or killed save leaves the old file as it was; a new
 // file is linked under its name at once, a replacing one is given a short
 // temporary name first, which a kill at that moment leaves behind (see
-// removeLeftovers in save_parts.h). The new file keeps the old one's owner,
+// removeLeftovers in save_parts.h; the folder is marked first, so that a
+// start of either program removes it too, see save_marks.h). The new file keeps the old one's owner,
 // group and mode. A file that the user may not write is refused even where
 // its folder is writable. A file with other links, one whose folder the
 // user may not write and one whose owner the new file could not keep is

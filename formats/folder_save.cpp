@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "formats/files.h"
+#include "formats/folder_walk.h"
 #include "formats/save_keeping.h"
 #include "formats/save_parts.h"
 #include "formats/work_threads.h"
@@ -219,8 +220,12 @@ void saveGroup(const Batch& batch, std::span<const FolderOutput> outputs, std::s
 }
 
 std::vector<SaveStep> saveStepsIntoFolder(const std::string& folder, std::span<const FolderOutput> outputs) {
-    const Descriptor opened(parts::openFolder(AT_FDCWD, folder));
-    std::vector<SaveStep> results(outputs.size(), parts::stepOf(Step::CannotCreate, errno, false));
+    int hops = 0;
+    parts::WalkFailure failure;
+    const Descriptor opened(parts::openFolderFollowingSafely(AT_FDCWD, folder, "", hops, failure));
+    SaveStep unopened = parts::stepOf(Step::CannotCreate, failure.error, false);
+    unopened.refusedLink = failure.refusedLink;
+    std::vector<SaveStep> results(outputs.size(), unopened);
     if (opened.fd >= 0) parts::removeLeftovers(opened.fd);
     const bool unnamedPossible = parts::unnamedCanBeNamed();
     // Each waiting output holds two files open: its new one and its old one.

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "formats/save_marks.h"
+
 namespace files::parts {
 namespace {
 
@@ -174,6 +176,7 @@ bool Temporary::tryUnnamed() {
 }
 
 void Temporary::createNamed() {
+    markFolderOfNamedFile(folder);
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = temporaryName();
         file.reset(::openat(folder, name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666));
@@ -185,6 +188,7 @@ void Temporary::createNamed() {
 
 bool Temporary::giveName() {
     if (!name.empty()) return true;
+    markFolderOfNamedFile(folder);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string candidate = temporaryName();
         if (linkUnnamed(file.fd, folder, candidate.c_str())) {

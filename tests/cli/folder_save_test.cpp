@@ -14,6 +14,7 @@
 #include <optional>
 #include <set>
 
+#include "cli_runner.h"
 #include "formats/files.h"
 #include "headless/other_user.h"
 #include "headless/temp_folder.h"
@@ -263,6 +264,50 @@ TEST(FolderSave, ALeftoverRemovalFollowsNoLinkAndKeepsFilesOfManyNames) {
     EXPECT_EQ(namesIn(folder.path()),
               (std::set<std::string>{"target", ".tessery-linked", ".tessery-second", "out.psf"}));
     EXPECT_EQ(readBytes(folder.file("target")), (Bytes{'l', 'e', 'f', 't'}));
+}
+
+// A start of tessery-cli removes what ended saves left in the folders they
+// marked in the state folder, and their marks; a mark that a living process
+// holds is left with its folder, as that process may be saving there. The
+// journal is on: off, the state folder is left alone.
+TEST(FolderSave, AStartOfTheToolRemovesWhatEndedSavesLeftInTheFoldersTheyMarked) {
+    const TempFolder folder;
+    const TempFolder state;
+    const std::string marks = state.file("tessery/saves/");
+    ASSERT_TRUE(std::filesystem::create_directories(marks));
+    const std::string leftover = "/.tessery-" + std::to_string(endedProcess()) + "-aBc123";
+    struct Case {
+        std::string mark;
+        bool held;
+    };
+    const Case cases[] = {{"ended", false}, {"living", true}};
+    std::vector<int> held;
+    for (const Case& c : cases) {
+        const std::string marked = folder.file(c.mark);
+        ASSERT_TRUE(std::filesystem::create_directory(marked));
+        ASSERT_TRUE(makeFreshFile(marked + leftover));
+        ASSERT_TRUE(makeFreshFile(marked + "/font.fnt"));
+        const int mark = ::open((marks + c.mark).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        const std::string line = marked + "\n";
+        ASSERT_EQ(::write(mark, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+        if (c.held) {
+            ASSERT_EQ(::flock(mark, LOCK_EX), 0);
+            held.push_back(mark);
+        } else {
+            ::close(mark);
+        }
+    }
+
+    const CliRun run = runShell(
+        folder, "env -u TESSERY_JOURNAL XDG_STATE_HOME=" + shellQuoted(state.path()) + " \"$CLI\" builtin --list");
+    EXPECT_EQ(run.status, 0) << run.err;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mark);
+        EXPECT_EQ(std::filesystem::exists(folder.file(c.mark) + leftover), c.held);
+        EXPECT_TRUE(std::filesystem::exists(folder.file(c.mark + "/font.fnt")));
+        EXPECT_EQ(std::filesystem::exists(marks + c.mark), c.held);
+    }
+    for (const int mark : held) ::close(mark);
 }
 
 TEST(FolderSave, AFailedFileKeepsItsOldContentAndTheOthersAreWritten) {

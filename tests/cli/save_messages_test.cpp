@@ -63,9 +63,10 @@ TEST(SaveMessages, AFailedOutputTellsTheCauseAndWhatTheNameHolds) {
 }
 
 // In a sticky folder that anyone may write, as /tmp is, another user's link
-// is not followed: the output is refused with exit status 4 and a message
-// naming the link, and the file it names keeps its bytes. The user's own
-// link there is followed.
+// is not followed, as the output's name or as a folder on the way to it:
+// the output is refused with exit status 4 and a message naming the link,
+// and the file it names keeps its bytes. The user's own link there is
+// followed.
 TEST(SaveMessages, ALinkOfAnotherUserInASharedStickyFolderIsNamedAndNotFollowed) {
     if (::geteuid() != 0) GTEST_SKIP() << notRootReason();
     TempFolder folder;
@@ -76,6 +77,7 @@ TEST(SaveMessages, ALinkOfAnotherUserInASharedStickyFolderIsNamedAndNotFollowed)
     ASSERT_TRUE(makeLinkOf(otherUser, victim, folder.file("shared/theirs.fnt")));
     ASSERT_TRUE(makeLinkOf(0, "theirs.fnt", folder.file("shared/mine.fnt")));
     ASSERT_TRUE(makeLinkOf(0, victim, folder.file("shared/direct.fnt")));
+    ASSERT_TRUE(makeLinkOf(otherUser, folder.path(), folder.file("shared/fonts")));
     const std::string why = " belongs to another user, in a sticky folder that anyone may write, and is not followed\n";
     struct Case {
         std::vector<std::string> arguments;
@@ -89,6 +91,13 @@ TEST(SaveMessages, ALinkOfAnotherUserInASharedStickyFolderIsNamedAndNotFollowed)
         {{"convert", "a.fnt", "-o", folder.file("shared/theirs.fnt")},
          "tessery-cli: " + folder.file("shared/theirs.fnt") + ": is not written: the symbolic link " +
              folder.file("shared/theirs.fnt") + why},
+        {{"convert", "a.fnt", "-o", "shared/fonts/victim", "--to", "raw"},
+         "tessery-cli: shared/fonts/victim: is not written: the symbolic link shared/fonts" + why},
+        {{"convert", "a.fnt", "-o", "shared/../shared/fonts/../victim", "--to", "raw"},
+         "tessery-cli: shared/../shared/fonts/../victim: is not written: the symbolic link shared/../shared/fonts" +
+             why},
+        {{"convert", "a.fnt", "--out-dir", "shared/fonts", "--to", "psf2"},
+         "tessery-cli: shared/fonts/a.psf: is not written: the symbolic link shared/fonts" + why},
     };
     for (const Case& c : cases) {
         const CliRun run = runCli(folder, c.arguments);
@@ -96,10 +105,11 @@ TEST(SaveMessages, ALinkOfAnotherUserInASharedStickyFolderIsNamedAndNotFollowed)
         EXPECT_EQ(run.err, c.message);
         EXPECT_EQ(readBytes(victim), (Bytes{1, 2, 3}));
     }
+    EXPECT_FALSE(exists(folder.file("a.psf")));
     const CliRun own = runCli(folder, {"convert", "a.fnt", "-o", "shared/direct.fnt"});
     EXPECT_EQ(own.status, 0) << own.err;
     EXPECT_EQ(readBytes(victim), countingBytes(8));
-    for (const char* link : {"theirs.fnt", "mine.fnt", "direct.fnt"}) {
+    for (const char* link : {"theirs.fnt", "mine.fnt", "direct.fnt", "fonts"}) {
         EXPECT_TRUE(std::filesystem::is_symlink(folder.file("shared/") + link)) << link;
     }
 }

@@ -286,8 +286,10 @@ TEST_F(SaveCaseTest, AChainOfFortyLinksIsFollowed) {
 
 // A link in a sticky folder that anyone may write is followed only where
 // the kernel's rule for protected links follows one: where the link is the
-// saver's or the folder owner's. Another user's link there is refused and
-// its target, a file the saver may write, keeps its bytes.
+// saver's or the folder owner's, whatever the system's setting. Another
+// user's link there is refused, as the name's last part or as a folder on
+// the way to it, and its target, a file the saver may write, keeps its
+// bytes, and no file is made beside it.
 TEST_F(SaveCaseTest, ALinkOfAnotherUserInASharedStickyFolderIsNotFollowed) {
     if (::geteuid() != 0) GTEST_SKIP() << notRootReason();
     struct Case {
@@ -310,21 +312,28 @@ TEST_F(SaveCaseTest, ALinkOfAnotherUserInASharedStickyFolderIsNotFollowed) {
     };
     int number = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::string place = folder.file("case" + std::to_string(number++));
-        ASSERT_TRUE(std::filesystem::create_directory(place));
-        ASSERT_EQ(::chmod(place.c_str(), 0755), 0);
-        const std::string victim = folder.write(place.substr(folder.path().size()) + "/victim.fnt", oldBytes);
-        ASSERT_EQ(::chown(victim.c_str(), c.asNobody ? nobody : 0, c.asNobody ? nobody : 0), 0);
-        ASSERT_TRUE(makeSharedFolder(place + "/shared", c.folderOwner, c.folderMode));
-        const std::string name = place + "/shared/font.fnt";
-        ASSERT_TRUE(makeLinkOf(c.linkOwner, victim, name));
+        for (const bool linksFolder : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.what << (linksFolder ? ", the link a folder of the name" : ""));
+            const std::string place = folder.file("case" + std::to_string(number++));
+            ASSERT_TRUE(std::filesystem::create_directory(place));
+            ASSERT_EQ(::chmod(place.c_str(), 0755), 0);
+            ASSERT_TRUE(std::filesystem::create_directory(place + "/victims"));
+            const std::string victim = folder.write(place.substr(folder.path().size()) + "/victims/font.fnt", oldBytes);
+            for (const std::string& owned : {place + "/victims", victim}) {
+                ASSERT_EQ(::chown(owned.c_str(), c.asNobody ? nobody : 0, c.asNobody ? nobody : 0), 0);
+            }
+            ASSERT_TRUE(makeSharedFolder(place + "/shared", c.folderOwner, c.folderMode));
+            const std::string link = place + (linksFolder ? "/shared/fonts" : "/shared/font.fnt");
+            ASSERT_TRUE(makeLinkOf(c.linkOwner, linksFolder ? place + "/victims" : victim, link));
+            const std::string name = linksFolder ? link + "/font.fnt" : link;
 
-        const std::vector<Message> expected = c.follows ? std::vector<Message>{} : failureFor(name);
-        EXPECT_TRUE(inChild({c.asNobody, false, false}, [&] { return saveGives(name, expected); }));
-        EXPECT_EQ(readBytes(victim), c.follows ? newBytes : oldBytes);
-        EXPECT_TRUE(std::filesystem::is_symlink(name));
-        EXPECT_EQ(entriesIn(place + "/shared"), 1u);
+            const std::vector<Message> expected = c.follows ? std::vector<Message>{} : failureFor(name);
+            EXPECT_TRUE(inChild({c.asNobody, false, false}, [&] { return saveGives(name, expected); }));
+            EXPECT_EQ(readBytes(victim), c.follows ? newBytes : oldBytes);
+            EXPECT_TRUE(std::filesystem::is_symlink(link));
+            EXPECT_EQ(entriesIn(place + "/shared"), 1u);
+            EXPECT_EQ(entriesIn(place + "/victims"), 1u);
+        }
     }
 }
 

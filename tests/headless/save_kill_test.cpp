@@ -1,5 +1,6 @@
 // A save killed at any moment leaves the target whole, old or new, and the
-// next save leaves no temporary file behind.
+// next save, or the next start of either program, leaves no temporary file
+// behind.
 
 #include <gtest/gtest.h>
 #include <linux/audit.h>
@@ -11,13 +12,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <random>
 #include <set>
 
 #include "formats/files.h"
+#include "formats/save_marks.h"
+#include "scoped_variable.h"
 #include "temp_folder.h"
 
 namespace {
@@ -78,18 +84,43 @@ bool dieAtRename() {
 #endif
 }
 
-// Saves the bytes in a child that dies at its first rename; the child's
+// Runs the save in a child that dies at its first rename; the child's
 // number, and whether it lived.
-pid_t saveDyingAtRename(const std::string& target, const std::vector<std::uint8_t>& bytes, bool& lived) {
+pid_t dyingAtRename(const std::function<bool()>& save, bool& lived) {
     const pid_t saver = ::fork();
     if (saver == 0) {
         if (!dieAtRename()) ::_exit(2);
-        ::_exit(files::saveWholeFile(target, bytes).ok() ? 0 : 1);
+        ::_exit(save() ? 0 : 1);
     }
     int status = 0;
     lived = ::waitpid(saver, &status, 0) == saver && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return saver;
 }
+
+pid_t saveDyingAtRename(const std::string& target, const std::vector<std::uint8_t>& bytes, bool& lived) {
+    return dyingAtRename([&] { return files::saveWholeFile(target, bytes).ok(); }, lived);
+}
+
+pid_t saveIntoFolderDyingAtRename(const TempFolder& folder, std::span<const files::FolderOutput> outputs, bool& lived) {
+    return dyingAtRename(
+        [&] {
+            const std::vector<formats::Outcome<void>> outcomes = files::saveFilesIntoFolder(folder.path(), outputs);
+            return std::all_of(outcomes.begin(), outcomes.end(), [](const auto& outcome) { return outcome.ok(); });
+        },
+        lived);
+}
+
+// A state folder of the test's own, so that no other test's start of the
+// tool removes what the killed saves leave before it is looked at; the
+// journal's setting on (the folders are marked, the replaced files kept)
+// or off.
+struct OwnStateFolder {
+    explicit OwnStateFolder(bool journalOn)
+        : journal("TESSERY_JOURNAL", journalOn ? std::nullopt : std::optional("off")) {}
+    TempFolder state;
+    ScopedVariable home{"XDG_STATE_HOME", state.path()};
+    ScopedVariable journal;
+};
 
 }  // namespace
 
@@ -102,6 +133,7 @@ TEST(SaveKillTest, AKillBeforeTheRenameLeavesNothingForANewFileAndForAnOldOneWha
 #if !defined(__x86_64__)
     GTEST_SKIP() << "the seccomp filter is written for x86-64";
 #endif
+    const OwnStateFolder state(false);
     TempFolder folder;
     const std::string target = folder.file("font.fnt");
     const std::vector<std::uint8_t> oldBytes(2048, 'o');
@@ -123,6 +155,38 @@ TEST(SaveKillTest, AKillBeforeTheRenameLeavesNothingForANewFileAndForAnOldOneWha
 
     ASSERT_TRUE(files::saveWholeFile(folder.file("other.fnt"), newBytes).ok());
     EXPECT_EQ(namesIn(folder), (std::set<std::string>{"font.fnt", "other.fnt"}));
+}
+
+// What a save killed just before its rename leaves goes at the next start
+// of either program too, where no save comes into its folder again: the
+// folder is marked in the state folder first. A single save leaves one
+// file; a save of many files into a folder one for each of its threads
+// that was renaming, here the first of them. The saves write the bytes the
+// file holds, so that no version is kept, whose store renames first.
+TEST(SaveKillTest, WhatAKillBeforeTheRenameLeavesGoesAtTheNextStart) {
+#if !defined(__x86_64__)
+    GTEST_SKIP() << "the seccomp filter is written for x86-64";
+#endif
+    const OwnStateFolder state(true);
+    const std::vector<std::uint8_t> bytes(2048, 'o');
+    for (const bool intoFolder : {false, true}) {
+        SCOPED_TRACE(intoFolder ? "a save of many files into a folder" : "a single save");
+        TempFolder folder;
+        const std::string target = folder.write("font.fnt", bytes);
+        const files::FolderOutput outputs[] = {{"font.fnt", bytes}};
+        bool lived = true;
+        const pid_t killed =
+            intoFolder ? saveIntoFolderDyingAtRename(folder, outputs, lived) : saveDyingAtRename(target, bytes, lived);
+        ASSERT_FALSE(lived);
+        const std::set<std::string> left = namesIn(folder);
+        ASSERT_EQ(left.size(), 2u);
+        EXPECT_TRUE(left.begin()->starts_with(".tessery-" + std::to_string(killed) + "-")) << *left.begin();
+
+        files::removeLeftoversOfEndedSaves();
+        EXPECT_EQ(namesIn(folder), std::set<std::string>{"font.fnt"});
+        EXPECT_EQ(readBytes(target), bytes);
+        EXPECT_TRUE(std::filesystem::is_empty(state.state.file("tessery/saves")));
+    }
 }
 
 TEST(SaveKillTest, AKilledSaveLeavesAWholeFileAndTheNextSaveNoTemporaryOne) {
