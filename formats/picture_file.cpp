@@ -6,7 +6,6 @@
 #include <optional>
 #include <vector>
 
-#include "formats/import_file.h"
 #include "formats/png_sheet.h"
 #include "model/picture_conversion.h"
 
@@ -64,14 +63,6 @@ Outcome<model::Picture> readPicture(std::span<const std::uint8_t> bytes) {
     for (std::size_t i = 0; i < rgb.size(); i += 3) {
         picture.pixels.push_back((std::uint32_t{rgb[i]} << 16) | (std::uint32_t{rgb[i + 1]} << 8) | rgb[i + 2]);
     }
-    return picture;
-}
-
-Outcome<model::Picture> readPictureFile(const std::string& name) {
-    Outcome<std::vector<std::uint8_t>> read = readImportFile(name);
-    if (!read.ok()) return read.problem();
-    Outcome<model::Picture> picture = readPicture(read.value());
-    if (!picture.ok()) picture.problem().file = name;
     return picture;
 }
 

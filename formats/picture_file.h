@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <span>
-#include <string>
 
 #include "formats/outcome.h"
 #include "model/picture_palette.h"
@@ -17,7 +16,5 @@ namespace formats {
 // interlacing, transparent pixels in their colour; else BadContent saying
 // what is wrong.
 Outcome<model::Picture> readPicture(std::span<const std::uint8_t> bytes);
-// The same from a file, with the reads' problems of readImportFile.
-Outcome<model::Picture> readPictureFile(const std::string& name);
 
 }  // namespace formats
