@@ -46,6 +46,7 @@ std::vector<NamedValue> reportedColours(const model::Conversion& conversion) {
         for (int c = 0; c < 4; ++c) shown.push_back(static_cast<model::ScreenColour>(c));
     }
     std::vector<NamedValue> colours;
+    colours.reserve(shown.size());
     for (model::ScreenColour which : shown) {
         colours.push_back(
             {model::screenColourName(which), std::to_string(model::screenColour(conversion.map.screen, which))});

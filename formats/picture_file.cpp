@@ -2,6 +2,8 @@
 
 #include <spng.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -37,10 +39,21 @@ std::optional<std::string> decodeProblem(int status) {
     return "The picture is damaged.";
 }
 
+// GIF and JPEG are named, since a user who has one is told how to go on.
+std::string notPngProblem(std::span<const std::uint8_t> bytes) {
+    const auto startsWith = [&bytes](std::initializer_list<std::uint8_t> start) {
+        return bytes.size() >= start.size() && std::equal(start.begin(), start.end(), bytes.begin());
+    };
+    const char* advice = "; only PNG pictures convert (ImageMagick's convert makes one).";
+    if (startsWith({'G', 'I', 'F', '8'})) return std::string("The file is a GIF picture") + advice;
+    if (startsWith({0xFF, 0xD8, 0xFF})) return std::string("The file is a JPEG picture") + advice;
+    return "The file is not a PNG picture.";
+}
+
 }  // namespace
 
 Outcome<model::Picture> readPicture(std::span<const std::uint8_t> bytes) {
-    if (!hasPngSignature(bytes)) return refused("The file is not a PNG picture.");
+    if (!hasPngSignature(bytes)) return refused(notPngProblem(bytes));
     Context context(spng_ctx_new(0));
     if (!context) return refused("The picture cannot be read.");
     spng_set_crc_action(context.get(), SPNG_CRC_ERROR, SPNG_CRC_ERROR);

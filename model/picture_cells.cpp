@@ -13,7 +13,8 @@ std::vector<PictureCell> pictureCells(const MatchedPicture& picture) {
     std::vector<PictureCell> cells(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {
-            PictureCell& cell = cells[static_cast<std::size_t>(y / 8 * columns + x / 8)];
+            const int index = y / 8 * columns + x / 8;
+            PictureCell& cell = cells[static_cast<std::size_t>(index)];
             const std::uint8_t shade =
                 picture.shades[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
                                static_cast<std::size_t>(x)];

@@ -634,7 +634,12 @@ inline Bytes pngWithPalette(std::size_t count) {
 inline std::vector<PictureCase> badPictureInputs() {
     const Bytes small = fixtures::rgbPng(16, 16, std::vector<std::uint32_t>(256, 0x352879));
     return {
-        PictureCase{"NotAPicture", fixtures::bytesOf("GIF89a"), "The file is not a PNG picture."},
+        PictureCase{"NotAPicture", fixtures::bytesOf("P3\n8 8\n"), "The file is not a PNG picture."},
+        PictureCase{"Gif", fixtures::bytesOf("GIF89a"),
+                    "The file is a GIF picture; only PNG pictures convert (ImageMagick's convert makes one)."},
+        PictureCase{"Jpeg",
+                    {0xFF, 0xD8, 0xFF, 0xE0, 0, 0x10, 'J', 'F', 'I', 'F'},
+                    "The file is a JPEG picture; only PNG pictures convert (ImageMagick's convert makes one)."},
         PictureCase{"SignatureOnly", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, "The picture's header is damaged."},
         PictureCase{"BombHeader", fixtures::rgbPng(100000, 100000, {}),
                     "The picture is 100000 x 100000 pixels; at most 648 x 408 (81 x 51 cells) convert."},
