@@ -102,22 +102,30 @@ struct ModeChoices {
     std::vector<std::optional<model::Conversion>> conversions;
 };
 
+tk::PictureEntry entryOf(const std::string& name, const model::Conversion& conversion) {
+    return {name + "\n" + summaryOf(conversion), previewOf(conversion)};
+}
+
+// Each mode once; auto is the one of them that convertPicture would take.
 ModeChoices modeChoices(const model::Picture& picture, const PictureOptions& options, const model::CharacterSet& set) {
     ModeChoices choices;
-    for (int m = -1; m < model::screenModeCount; ++m) {
-        model::ConversionOptions asked{std::nullopt, options.at, options.max, options.keepSet};
-        if (m >= 0) asked.mode = static_cast<model::ScreenMode>(m);
-        const std::string name = m < 0 ? "auto" : model::screenModeName(static_cast<model::ScreenMode>(m));
+    std::vector<model::Conversion> possible;
+    for (int m = 0; m < model::screenModeCount; ++m) {
+        const auto mode = static_cast<model::ScreenMode>(m);
+        const model::ConversionOptions asked{mode, options.at, options.max, options.keepSet};
         if (const std::optional<std::string> problem = model::conversionOptionsProblem(asked)) {
-            choices.entries.push_back({name + "\n" + *problem, {}});
+            choices.entries.push_back({std::string(model::screenModeName(mode)) + "\n" + *problem, {}});
             choices.conversions.emplace_back();
             continue;
         }
-        model::Conversion conversion = model::convertPicture(picture, asked, set);
-        const std::string shown = m < 0 ? name + ": " + model::screenModeName(conversion.map.mode) : name;
-        choices.entries.push_back({shown + "\n" + summaryOf(conversion), previewOf(conversion)});
-        choices.conversions.emplace_back(std::move(conversion));
+        choices.conversions.push_back(model::convertPicture(picture, asked, set));
+        choices.entries.push_back(entryOf(model::screenModeName(mode), *choices.conversions.back()));
+        possible.push_back(*choices.conversions.back());
     }
+    const model::Conversion& automatic = possible[model::automaticChoice(possible)];
+    choices.entries.insert(choices.entries.begin(),
+                           entryOf("auto: " + std::string(model::screenModeName(automatic.map.mode)), automatic));
+    choices.conversions.insert(choices.conversions.begin(), automatic);
     return choices;
 }
 

@@ -138,15 +138,23 @@ std::optional<std::string> conversionOptionsProblem(const ConversionOptions& opt
 Conversion convertPicture(const Picture& picture, const ConversionOptions& options, const CharacterSet& set) {
     const Picture screen = screenOfPicture(picture);
     if (options.mode) return convertInMode(screen, *options.mode, options, set);
-    std::optional<Conversion> best;
+    std::vector<Conversion> conversions;
     for (int m = 0; m < screenModeCount; ++m) {
         const auto mode = static_cast<ScreenMode>(m);
         if (capacityOf(mode, options) == 0) continue;
-        Conversion conversion = convertInMode(screen, mode, options, set);
-        if (conversion.lossless) return conversion;
-        if (!best || conversion.pixelsChanged < best->pixelsChanged) best = std::move(conversion);
+        conversions.push_back(convertInMode(screen, mode, options, set));
+        if (conversions.back().lossless) break;
     }
-    return *best;
+    return std::move(conversions[automaticChoice(conversions)]);
+}
+
+std::size_t automaticChoice(const std::vector<Conversion>& conversions) {
+    std::size_t best = 0;
+    for (std::size_t i = 0; i < conversions.size(); ++i) {
+        if (conversions[i].lossless) return i;
+        if (conversions[i].pixelsChanged < conversions[best].pixelsChanged) best = i;
+    }
+    return best;
 }
 
 Changed applyConversion(const Conversion& conversion, CharacterSet& set, ScreenMap& map) {

@@ -69,6 +69,10 @@ struct Conversion {
 // keepSet, those the cells are matched to.
 Conversion convertPicture(const Picture& picture, const ConversionOptions& options, const CharacterSet& set);
 
+// Of conversions in the order of the modes, the one auto takes: the first
+// without loss, else the one that loses the fewest pixels.
+std::size_t automaticChoice(const std::vector<Conversion>& conversions);
+
 // Puts the conversion into the set and the map: its glyphs, the map's
 // codes, size, colour bytes (not in Plain, which shows none), mode and
 // screen colours, in Plain the set's ink and paper; the border stays.
