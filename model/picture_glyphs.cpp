@@ -1,7 +1,6 @@
 #include "model/picture_glyphs.h"
 
 #include <algorithm>
-#include <bit>
 #include <limits>
 #include <unordered_map>
 
@@ -11,6 +10,15 @@ namespace {
 
 constexpr Pattern highPixels = 0xAAAAAAAAAAAAAAAAull;
 constexpr Pattern lowPixels = 0x5555555555555555ull;
+
+// std::popcount is a library call where the build may not assume the
+// processor's instruction; merging counts bits some ten million times.
+int bitCount(Pattern bits) {
+    bits = bits - ((bits >> 1) & 0x5555555555555555ull);
+    bits = (bits & 0x3333333333333333ull) + ((bits >> 2) & 0x3333333333333333ull);
+    bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<int>((bits * 0x0101010101010101ull) >> 56);
+}
 
 Pattern pixelBit(int pixel) { return Pattern{1} << (63 - pixel); }
 
@@ -22,8 +30,8 @@ int patternValue(Pattern pattern, int pixel, bool pairs) {
 
 int patternDistance(Pattern a, Pattern b, bool pairs) {
     const Pattern differ = a ^ b;
-    if (!pairs) return std::popcount(differ);
-    return std::popcount((differ | (differ >> 1)) & lowPixels);
+    if (!pairs) return bitCount(differ);
+    return bitCount((differ | (differ >> 1)) & lowPixels);
 }
 
 struct Neighbour {
@@ -69,13 +77,13 @@ std::array<Pattern, 4> shadeMasks(const PictureCell& cell, const CellColouring& 
 }
 
 int matchingPixels(Pattern glyph, const std::array<Pattern, 4>& masks, bool pairs) {
-    if (!pairs) return std::popcount(~glyph & masks[0]) + std::popcount(glyph & masks[1]);
+    if (!pairs) return bitCount(~glyph & masks[0]) + bitCount(glyph & masks[1]);
     const Pattern high = glyph & highPixels;
     const Pattern low = glyph & lowPixels;
     const Pattern highSpread = high | (high >> 1);
     const Pattern lowSpread = low | (low << 1);
-    return std::popcount(~highSpread & ~lowSpread & masks[0]) + std::popcount(~highSpread & lowSpread & masks[1]) +
-           std::popcount(highSpread & ~lowSpread & masks[2]) + std::popcount(highSpread & lowSpread & masks[3]);
+    return bitCount(~highSpread & ~lowSpread & masks[0]) + bitCount(~highSpread & lowSpread & masks[1]) +
+           bitCount(highSpread & ~lowSpread & masks[2]) + bitCount(highSpread & lowSpread & masks[3]);
 }
 
 }  // namespace
