@@ -122,3 +122,19 @@ struct HistoryOptions {
     std::string output;       // -o, empty for the file itself
 };
 ExitStatus runHistory(const HistoryOptions& options);
+
+struct FromPictureOptions {
+    std::string picture;
+    std::string mode = "auto";  // a screen mode's name, or auto
+    std::string output;         // the set
+    std::string to;             // the set's format, empty for the output name's choice
+    std::string map;            // the codes, a byte per visible cell
+    std::string colourMap;      // the colour bytes, likewise
+    std::string project;
+    std::string set;  // the glyphs kept (--keep-set) or left around the new ones; else blank
+    bool json = false;
+    int at = 0;
+    int max = 256;
+    bool keepSet = false;
+};
+ExitStatus runFromPicture(const FromPictureOptions& options);

@@ -209,6 +209,33 @@ void addHistory(CLI::App& app, HistoryOptions& options) {
         ->needs(restore);
 }
 
+std::string pictureModeProblem(const std::string& text) {
+    return text == "auto" ? std::string() : screenModeProblem(text);
+}
+
+void addFromPicture(CLI::App& app, FromPictureOptions& options) {
+    CLI::App* command = app.add_subcommand(
+        "from-picture",
+        "Make a PNG picture into a set, a screen map and its colours (384 x 272 is cropped to 320 x 200)");
+    command->add_option("picture", options.picture, "The PNG picture, - for standard input")->required();
+    command
+        ->add_option("--mode", options.mode,
+                     "plain, c64-hires, c64-multicolour, c64-ecm, zx, or auto (the first that holds it without loss)")
+        ->check(checkedBy(pictureModeProblem, "MODE"));
+    command->add_option("-o,--output", options.output, "The set, - for standard output")->required();
+    command->add_option("--to", options.to, "The set's format; else from its name")->check(formatName);
+    command->add_option("--map", options.map, "The screen map: a code per cell, the top row first");
+    command->add_option("--colour-map", options.colourMap, "A colour byte per cell, the top row first");
+    command->add_option("--project", options.project, "A project file of the set and the screen");
+    command->add_option("--set", options.set, "The set whose glyphs --keep-set matches or the new ones leave");
+    command->add_flag("--json", options.json, "Print the report as one JSON object");
+    command->add_option("--at", options.at, "The code of the first new glyph")->check(CLI::Range(0, 255));
+    command->add_option("--max", options.max, "At most this many glyphs (64 in c64-ecm); the most alike are merged")
+        ->check(CLI::Range(1, 256));
+    command->add_flag("--keep-set", options.keepSet, "Change no glyph: each cell takes the set's best match")
+        ->needs(command->get_option("--set"));
+}
+
 bool isCommand(CLI::App& app, const std::string& name) {
     return !app.get_subcommands([&name](const CLI::App* command) { return command->get_name() == name; }).empty();
 }
@@ -293,13 +320,15 @@ int main(int argc, char** argv) {
     addDiff(app, diff);
     addExportScreen(app, exportScreen);
     addHistory(app, history);
+    FromPictureOptions fromPicture;
+    addFromPicture(app, fromPicture);
     // After the commands, which would take it over for their own help.
     app.footer(footer());
     // CLI11 would only say that a command is missing.
     if (argc > 1 && argv[1][0] != '-' && !isCommand(app, argv[1])) {
         std::fprintf(stderr,
                      "tessery-cli: '%s' is no command; the commands: convert, builtin, apply, info, render, diff, "
-                     "export-screen, history\n",
+                     "export-screen, history, from-picture\n",
                      argv[1]);
         return static_cast<int>(ExitStatus::Usage);
     }
@@ -317,5 +346,6 @@ int main(int argc, char** argv) {
     if (app.got_subcommand("diff")) status = runDiff(diff);
     if (app.got_subcommand("export-screen")) status = runExportScreen(exportScreen);
     if (app.got_subcommand("history")) status = runHistory(history);
+    if (app.got_subcommand("from-picture")) status = runFromPicture(fromPicture);
     return static_cast<int>(status);
 }

@@ -9,6 +9,7 @@
 #include "editor/file_commands.h"
 #include "editor/history_commands.h"
 #include "editor/interchange_commands.h"
+#include "editor/picture_command.h"
 #include "editor/project_commands.h"
 #include "editor/recover_command.h"
 #include "editor/screen_commands.h"
@@ -169,6 +170,7 @@ constexpr MenuEntry table[] = {
     begin("Formats"),
     item(c::importGlyphs, "Import...", onModel<importCommand>),
     item(c::exportGlyphs, "Export...", onModel<exportCommand>),
+    item(c::pictureToScreen, "Picture to Screen...", pictureToScreenCommand),
     end(),
     begin("Screen"),
     checkedWhen(item(c::screenPlain, "Plain", screenMode<ScreenMode::Plain>), modeIs<ScreenMode::Plain>),

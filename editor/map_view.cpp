@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "editor/cell_geometry.h"
+#include "editor/clash_view.h"
 #include "editor/grid_events.h"
 #include "editor/handles.h"
 #include "editor/map_geometry.h"
@@ -251,6 +252,7 @@ void drawMap(EditorState& state) {
             return;
         }
         renderMap(drawing.raster(), state);
+        drawClashMarks(drawing, state);
     }
     state.shown.mapCurrent = true;
     if (colourMode(state)) noteShownCells(state);
@@ -269,6 +271,7 @@ void drawMapCellChanges(EditorState& state) {
         return;
     }
     renderChangedCells(drawing, state);
+    drawClashMarks(drawing, state);
     noteShownCells(state);
 }
 
@@ -286,6 +289,7 @@ void drawMapGlyphs(EditorState& state, const model::GlyphSet& glyphs) {
         return;
     }
     renderMapCellsShowing(drawing, state, glyphs);
+    drawClashMarks(drawing, state);
 }
 
 void drawMapFitted(EditorState& state) {

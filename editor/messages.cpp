@@ -116,3 +116,16 @@ void reportStateFolderProblem(std::string_view folder, std::string_view reason) 
 void reportHistoryProblem(std::string_view problem, std::string_view name) {
     showProblem("File History", problem, name);
 }
+
+void reportPictureProblem(const formats::Problem& problem) {
+    const std::string_view text = problem.kind == formats::ProblemKind::TooLarge
+                                      ? "The file is larger than 16 MiB, more than any picture to convert."
+                                      : importProblem(problem);
+    showProblem("Picture to Screen", text, problem.file);
+}
+
+void reportPictureOptionProblem(std::string_view typed, std::string_view problem) {
+    reportOptionProblem("Picture to Screen", typed, problem);
+}
+
+void reportPictureClashes(std::string_view list) { tk::messageBox("Picture to Screen", list); }

@@ -63,3 +63,9 @@ void reportOptionProblem(std::string_view title, std::string_view typed, std::st
 void reportStateFolderProblem(std::string_view folder, std::string_view reason);
 // What File History finds wrong, titled "File History", then the file.
 void reportHistoryProblem(std::string_view problem, std::string_view name);
+// Picture to Screen's messages, titled "Picture to Screen": a picture that
+// cannot be read or converted, as for an import, then the file; what is
+// wrong with the options typed; and the cells that clashed.
+void reportPictureProblem(const formats::Problem& problem);
+void reportPictureOptionProblem(std::string_view typed, std::string_view problem);
+void reportPictureClashes(std::string_view list);

@@ -27,7 +27,7 @@ env -u DISPLAY -u WAYLAND_DISPLAY "$program" builtin --list >/dev/null || fail "
 
 page=$(gzip -dc "$man_page")
 grep -q '^\.TH TESSERY-CLI "1"' <<<"$page" || fail "the man page has no .TH line for tessery-cli(1)"
-for command in convert builtin apply info render diff export-screen history; do
+for command in convert builtin apply info render diff export-screen history from-picture; do
     grep -q "^\.SS $command\$" <<<"$page" || fail "the man page has no section for $command"
 done
 grep -q 'Exit status: 0 done' <<<"$page" || fail "the man page does not give the exit statuses"
@@ -56,6 +56,7 @@ grep -q -- '--cell' <<<"$page" || fail "the man page does not name the read opti
 [ "$(complete_words tessery-cli history a.fnt --re)" = --restore ] || fail "history --re completes wrongly"
 bash -c 'source "$1"; complete -p tessery-cli' completion "$completion" >/dev/null || fail "no completion registered"
 [ "$(complete_words tessery-cli render a.fnt --gr)" = --grid ] || fail "render --gr completes wrongly in bash"
+[ "$(complete_words tessery-cli from-picture a.png --mode au)" = auto ] || fail "from-picture --mode au completes wrongly"
 
 # The lines typed, and what each must complete to in zsh and fish.
 cases=(
@@ -66,6 +67,7 @@ cases=(
     "tessery-cli info --js|info --json"
     "tessery-cli convert a.fnt --load|convert a.fnt --load-address"
     "tessery-cli render a.fnt --gr|render a.fnt --grid"
+    "tessery-cli from-picture a.png --keep|from-picture a.png --keep-set"
 )
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

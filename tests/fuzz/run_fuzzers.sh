@@ -14,6 +14,11 @@ library_sources=("$@")
 seconds=${TESSERY_FUZZ_SECONDS:-15}
 readers=(c64_program psf bdf png_sheet source gzip project pcf windows_font cpi)
 readers+=(yaff hexdraw unifont_hex basic_listing bbc_soft_font plus3dos)
+readers+=(picture)
+# The picture target takes the model's conversion besides the library.
+picture_sources=(formats/picture_file.cpp model/picture_palette.cpp model/picture_cells.cpp model/picture_modes.cpp
+                 model/picture_glyphs.cpp model/picture_conversion.cpp model/colour_screen.cpp model/colour_edits.cpp
+                 model/screen_map.cpp model/changed.cpp model/colour_picture.cpp model/map_picture.cpp)
 instrumentation=(-g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all)
 # std::abs of a long or long long is a builtin, which clang before 18 does not
 # check for the lowest number and whose optimizer takes that case for
@@ -42,11 +47,18 @@ for source in "${library_sources[@]}"; do
     clang++ "${flags[@]}" -c "$source" -o "$work_dir/objects/$(basename "$source" .cpp).o" &
     compiles+=($!)
 done
+mkdir -p "$work_dir/objects/picture"
+for source in "${picture_sources[@]}"; do
+    clang++ "${flags[@]}" -c "$source_dir/$source" -o "$work_dir/objects/picture/$(basename "$source" .cpp).o" &
+    compiles+=($!)
+done
 for compile in "${compiles[@]}"; do wait "$compile"; done
 links=()
 for reader in "${readers[@]}"; do
-    clang++ "${flags[@]}" "$source_dir/tests/fuzz/fuzz_$reader.cpp" "$work_dir"/objects/*.o "${png_library[@]}" -lz \
-        -o "$work_dir/fuzz_$reader" &
+    extra=()
+    [ "$reader" = picture ] && extra=("$work_dir"/objects/picture/*.o)
+    clang++ "${flags[@]}" "$source_dir/tests/fuzz/fuzz_$reader.cpp" "$work_dir"/objects/*.o "${extra[@]}" \
+        "${png_library[@]}" -lz -o "$work_dir/fuzz_$reader" &
     links+=($!)
 done
 for link in "${links[@]}"; do wait "$link"; done

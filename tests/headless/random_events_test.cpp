@@ -54,6 +54,10 @@ bool knownMessage(const Message& message) {
         return message.text.find('\n') != std::string::npos;
     }
     if (message.title == "Load address") return message.text.rfind('"', 0) == 0;
+    // A picture's problem or its clashes, or the options' typed text.
+    if (message.title == "Picture to Screen") {
+        return message.text.find('\n') != std::string::npos || message.text.rfind('"', 0) == 0;
+    }
     // A colour dialog's typed text that is no colour number.
     static const std::set<std::string> colourTitles = {"Background colour", "Background 1",   "Background 2",
                                                        "Background 3",      "Multicolour 1",  "Multicolour 2",

@@ -110,8 +110,10 @@ TEST_F(ProgramTest, MenusHoldEveryCommandOnceWithTheSwapMarkAndShortcuts) {
     }
     for (int screen = 41; screen <= 59; ++screen) all.push_back(screen);
     for (int screen = 80; screen <= 88; ++screen) all.push_back(screen);
+    all.push_back(tk::numberOf(command::pictureToScreen));
+    std::sort(all.begin(), all.end());
     EXPECT_EQ(seen, all);
-    EXPECT_EQ(seen.size(), 69u);
+    EXPECT_EQ(seen.size(), 70u);
 
     EXPECT_EQ(headless::menuItemCaption(command::open), "Open...\tCtrl+O");
     EXPECT_EQ(headless::menuItemCaption(command::invert), "Invert\tCtrl+I");

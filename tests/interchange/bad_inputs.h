@@ -602,4 +602,55 @@ inline std::vector<BadCase> badProjectInputs() {
                     "The file is no tessery project: it is no JSON object."}};
 }
 
+// Pictures to make into characters (formats/picture_file.h): the bytes and
+// the message.
+struct PictureCase {
+    std::string name;
+    Bytes content;
+    std::string error;
+};
+
+inline void PrintTo(const PictureCase& c, std::ostream* out) { *out << c.name; }
+
+// An indexed picture of 8 x 8 pixels whose palette has count entries.
+inline Bytes pngWithPalette(std::size_t count) {
+    Bytes png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes header;
+    fixtures::appendBigEndian32(header, 8);
+    fixtures::appendBigEndian32(header, 8);
+    header.insert(header.end(), {8, 3, 0, 0, 0});
+    fixtures::appendChunk(png, "IHDR", header);
+    fixtures::appendChunk(png, "PLTE", Bytes(count * 3, 0x40));
+    const Bytes raw(8 * 9, 0);
+    Bytes packed(compressBound(static_cast<uLong>(raw.size())));
+    uLongf packedSize = static_cast<uLongf>(packed.size());
+    compress(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()));
+    packed.resize(packedSize);
+    fixtures::appendChunk(png, "IDAT", packed);
+    fixtures::appendChunk(png, "IEND", {});
+    return png;
+}
+
+inline std::vector<PictureCase> badPictureInputs() {
+    const Bytes small = fixtures::rgbPng(16, 16, std::vector<std::uint32_t>(256, 0x352879));
+    return {
+        PictureCase{"NotAPicture", fixtures::bytesOf("P3\n8 8\n"), "The file is not a PNG picture."},
+        PictureCase{"Gif", fixtures::bytesOf("GIF89a"),
+                    "The file is a GIF picture; only PNG pictures convert (ImageMagick's convert makes one)."},
+        PictureCase{"Jpeg",
+                    {0xFF, 0xD8, 0xFF, 0xE0, 0, 0x10, 'J', 'F', 'I', 'F'},
+                    "The file is a JPEG picture; only PNG pictures convert (ImageMagick's convert makes one)."},
+        PictureCase{"SignatureOnly", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, "The picture's header is damaged."},
+        PictureCase{"BombHeader", fixtures::rgbPng(100000, 100000, {}),
+                    "The picture is 100000 x 100000 pixels; at most 648 x 408 (81 x 51 cells) convert."},
+        PictureCase{"SidesNotOfCells", fixtures::rgbPng(321, 200, {}),
+                    "The picture is 321 x 200 pixels; its sides must be multiples of 8 (or 384 x 272, a "
+                    "screenshot with its border)."},
+        PictureCase{"PaletteOver256", pngWithPalette(300),
+                    "The picture is damaged: a part of it is longer than it may be, such as a palette of more "
+                    "than 256 colours."},
+        PictureCase{"CutShort", truncated(small, small.size() - 30), "The picture is cut short."},
+        PictureCase{"BadChecksum", pngWithBadChecksum(), "The picture is damaged."}};
+}
+
 }  // namespace bad_inputs

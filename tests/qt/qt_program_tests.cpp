@@ -194,6 +194,7 @@ private slots:
             "Formats",
             "  Import...",
             "  Export...",
+            "  Picture to Screen...",
             "Screen",
             "  Plain [x]",
             "  C64 hires",
@@ -252,6 +253,7 @@ private slots:
             {command::setJupiterAce, "Jupiter Ace"},
             {command::importGlyphs, "Import..."},
             {command::exportGlyphs, "Export..."},
+            {command::pictureToScreen, "Picture to Screen..."},
             {command::recoverWork, "Recover Work..."},
             {command::fileHistory, "File History..."},
         };
@@ -281,7 +283,8 @@ private slots:
             QVERIFY2(tk::qt::menuAction(mainMenu, command) != nullptr,
                      qPrintable(QString::number(tk::numberOf(command))));
         }
-        QCOMPARE(tk::qt::menuAction(mainMenu, tk::CommandId{60}), nullptr);
+        // A number kept for commands to come has no item.
+        QCOMPARE(tk::qt::menuAction(mainMenu, tk::CommandId{79}), nullptr);
     }
 
     void popupHoldsTheRangeCommands() {
