@@ -25,7 +25,8 @@ editor_shows_rows() {
     [ "$rows" = "$1" ] || { echo "$rows"; return 1; }
 }
 
-wait_rows() { wait_until 100 editor_shows_rows "$1" || fail "$2: the editor does not show $1"; }
+# Up to 30 s: the sanitizer build reads 16 MiB of text slowly.
+wait_rows() { wait_until 300 editor_shows_rows "$1" || fail "$2: the editor does not show $1"; }
 
 # numbers_file FILE BYTES: eight glyph numbers, then spaces up to BYTES.
 numbers_file() {
@@ -65,7 +66,8 @@ xdotool key ctrl+v
 answer_dialog "Paste" || fail "16 MiB and a byte of text: no Paste message"
 wait_rows "$blank_glyph" "glyph 0 after the refused paste"
 if wait_until 20 process_ended "$offer" 2>/dev/null; then
-    cat "$work/xclip.log"; fail "16 MiB and a byte of text: the editor took all of it"
+    cat "$work/xclip.log"
+    fail "16 MiB and a byte of text: xclip's one paste ended, so the editor took all of it"
 fi
 echo "16 MiB and a byte of text refused, and not taken whole"
 
@@ -75,6 +77,6 @@ offer_once "$work/largest.txt"
 xdotool windowfocus --sync "$window"
 xdotool key ctrl+v
 wait_rows "$numbered" "glyph 0 after pasting 16 MiB of text"
-wait_until 100 process_ended "$offer" || fail "16 MiB of text: xclip's paste did not end"
+wait_until 300 process_ended "$offer" || fail "16 MiB of text: xclip's paste did not end"
 [ -z "$(windows_named "Paste")" ] || fail "16 MiB of text: a Paste message"
 echo "16 MiB of text pasted"
