@@ -146,11 +146,18 @@ ClipboardRead<std::string> clipboardText(std::size_t largestBytes) {
     return textWithin(data->text(), largestBytes);
 }
 
-ClipboardRead<Raster> clipboardPicture(int largestSide) {
+ClipboardRead<Raster> clipboardPicture(int largestSide, std::size_t largestEncodedBytes) {
     const QMimeData* data = held();
     if (data == nullptr || !data->hasImage()) return {};
     for (const QString& type : encodedPictureTypes(*data)) {
+        const ClipboardRead<std::string> fromX11 = x11BytesWithin(type.toLatin1().constData(), largestEncodedBytes);
+        if (fromX11.held == ClipboardHeld::TooLarge) return {ClipboardHeld::EncodedTooLarge, {}};
+        if (fromX11.held == ClipboardHeld::Form) {
+            return decodedWithin(QByteArray(fromX11.form.data(), static_cast<qsizetype>(fromX11.form.size())), type,
+                                 largestSide);
+        }
         const QByteArray bytes = data->data(type);
+        if (sizeOf(bytes) > largestEncodedBytes) return {ClipboardHeld::EncodedTooLarge, {}};
         if (!bytes.isEmpty()) return decodedWithin(bytes, type, largestSide);
     }
     return pictureWithin(qvariant_cast<QImage>(data->imageData()), largestSide);
