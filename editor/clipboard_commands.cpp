@@ -92,7 +92,8 @@ PasteSource clipboardGlyphs() {
             return {std::move(read->glyphs), Failure::NoGlyphsToPaste, std::move(read->notes)};
         }
     }
-    const tk::ClipboardRead<Raster> picture = tk::clipboardPicture(largestPasteSide);
+    const tk::ClipboardRead<Raster> picture = tk::clipboardPicture(largestPasteSide, largestPasteBytes);
+    if (picture.held == tk::ClipboardHeld::EncodedTooLarge) return {{}, Failure::PasteTooLarge};
     if (tooLarge(picture.held)) return {{}, Failure::PastePictureTooLarge};
     if (picture.held == tk::ClipboardHeld::Form) {
         if (std::optional<Rows> rows = pictureGlyphs(picture.form)) return {std::move(*rows)};

@@ -286,6 +286,9 @@ enum class ClipboardHeld : std::int32_t {
     Nothing = 0,   // no such form, or an empty one
     Form = 1,      // read into form
     TooLarge = 2,  // beyond the reader's bound, so form is left empty
+    // A picture offered encoded (PNG, BMP...) in more bytes than the
+    // reader's bound for them, so form is left empty.
+    EncodedTooLarge = 3,
 };
 
 template <typename Form>
@@ -297,10 +300,12 @@ struct ClipboardRead {
 // One form of what the clipboard holds now, from this program or another,
 // read only within a bound: more than largestBytes bytes (text counted in
 // UTF-8), or a picture wider or higher than largestSide pixels, is found
-// too large from its size alone, before it is converted or decoded.
+// too large from its size alone, before it is converted or decoded; so is
+// a picture that another program offers encoded in more than
+// largestEncodedBytes (the headless backend's pictures are never encoded).
 ClipboardRead<std::string> clipboardBytes(std::string_view type, std::size_t largestBytes);
 ClipboardRead<std::string> clipboardText(std::size_t largestBytes);
-ClipboardRead<Raster> clipboardPicture(int largestSide);
+ClipboardRead<Raster> clipboardPicture(int largestSide, std::size_t largestEncodedBytes = SIZE_MAX);
 
 // ---- images and drawing -----------------------------------------------
 

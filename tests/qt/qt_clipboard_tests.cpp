@@ -196,6 +196,14 @@ private slots:
             << pngWithHeaderOf(5792, 5792) << tk::ClipboardHeld::TooLarge << 0;
         QTest::newRow("a header of 16 x 16 over too few pixels")
             << pngWithHeaderOf(16, 16) << tk::ClipboardHeld::Nothing << 0;
+        // Bytes after the end chunk are no part of the picture, but they are
+        // part of what is offered.
+        const auto largest = static_cast<qsizetype>(largestPaste);
+        QByteArray padded = pngOf(8, 8);
+        padded.resize(largest, '\0');
+        QTest::newRow("8 x 8 in 16 MiB") << padded << tk::ClipboardHeld::Form << 8;
+        padded.append('\0');
+        QTest::newRow("8 x 8 in 16 MiB and a byte") << padded << tk::ClipboardHeld::EncodedTooLarge << 0;
     }
 
     void anotherProgramsPictureIsMeasuredFromItsHeader() {
@@ -204,7 +212,7 @@ private slots:
         QFETCH(int, width);
         auto* offered = new OfferedPicture(png);
         QGuiApplication::clipboard()->setMimeData(offered);
-        const tk::ClipboardRead<Raster> read = tk::clipboardPicture(4096);
+        const tk::ClipboardRead<Raster> read = tk::clipboardPicture(4096, largestPaste);
         QCOMPARE(read.held, held);
         QCOMPARE(read.form.width, width);
         QCOMPARE(offered->decodedByQt(), 0);

@@ -298,7 +298,7 @@ ClipboardRead<std::string> clipboardText(std::size_t largestBytes) {
     return {ClipboardHeld::Form, held->text};
 }
 
-ClipboardRead<Raster> clipboardPicture(int largestSide) {
+ClipboardRead<Raster> clipboardPicture(int largestSide, std::size_t /*largestEncodedBytes*/) {
     const auto& held = state().clipboard;
     if (!held || held->picture.width == 0 || held->picture.height == 0) return {};
     if (held->picture.width > largestSide || held->picture.height > largestSide) return {ClipboardHeld::TooLarge, {}};

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "toolkit/qt/qt_text.h"
+#include "toolkit/qt/x11_selection.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -49,6 +50,21 @@ tk::ClipboardRead<std::string> textWithin(const QString& text, std::size_t large
     std::string utf8 = tk::qt::toUtf8(text);
     if (utf8.size() > largestBytes) return tooLarge<std::string>();
     return {tk::ClipboardHeld::Form, std::move(utf8)};
+}
+
+// Another program's content on X11, read within the bound on a connection
+// of our own; Nothing where it cannot be read so, and Qt reads it.
+tk::ClipboardRead<std::string> x11BytesWithin(const char* target, std::size_t largestBytes) {
+#if QT_CONFIG(xcb)
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || x11->display() == nullptr || QGuiApplication::clipboard()->ownsClipboard()) return {};
+    tk::qt::SelectionBytes read = tk::qt::x11ClipboardBytes(x11->display(), target, largestBytes);
+    if (read.held == tk::qt::SelectionHeld::TooLarge) return tooLarge<std::string>();
+    if (read.held == tk::qt::SelectionHeld::Bytes && !read.bytes.empty()) {
+        return {tk::ClipboardHeld::Form, std::move(read.bytes)};
+    }
+#endif
+    return {};
 }
 
 bool sidesWithin(QSize size, int largestSide) { return size.width() <= largestSide && size.height() <= largestSide; }
@@ -98,12 +114,15 @@ void setClipboard(const ClipboardForms& forms) {
     QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
 }
 
-// What another program offers comes over whole before Qt hands it on; the
-// bounds spare its conversion and our copy of it.
+// On X11 another program's bytes and text stop coming once past the bound.
+// Elsewhere they come over whole before Qt hands them on; the bounds spare
+// their conversion and our copy of them.
 ClipboardRead<std::string> clipboardBytes(std::string_view type, std::size_t largestBytes) {
     const QMimeData* data = held();
     const QString format = tk::qt::fromUtf8(type);
     if (data == nullptr || !data->hasFormat(format)) return {};
+    ClipboardRead<std::string> fromX11 = x11BytesWithin(std::string(type).c_str(), largestBytes);
+    if (fromX11.held != ClipboardHeld::Nothing) return fromX11;
     const QByteArray bytes = data->data(format);
     if (bytes.isEmpty()) return {};
     if (sizeOf(bytes) > largestBytes) return tooLarge<std::string>();
@@ -113,6 +132,9 @@ ClipboardRead<std::string> clipboardBytes(std::string_view type, std::size_t lar
 ClipboardRead<std::string> clipboardText(std::size_t largestBytes) {
     const QMimeData* data = held();
     if (data == nullptr || !data->hasText()) return {};
+    ClipboardRead<std::string> fromX11 = x11BytesWithin("UTF8_STRING", largestBytes);
+    if (fromX11.held == ClipboardHeld::Form) return textWithin(tk::qt::fromUtf8(fromX11.form), largestBytes);
+    if (fromX11.held != ClipboardHeld::Nothing) return fromX11;
     // The UTF-8 form, which QMimeData::text() reads first too, is measured
     // as it came, before it becomes a QString of twice its size.
     const QString utf8Type = QStringLiteral("text/plain;charset=utf-8");
@@ -124,11 +146,18 @@ ClipboardRead<std::string> clipboardText(std::size_t largestBytes) {
     return textWithin(data->text(), largestBytes);
 }
 
-ClipboardRead<Raster> clipboardPicture(int largestSide) {
+ClipboardRead<Raster> clipboardPicture(int largestSide, std::size_t largestEncodedBytes) {
     const QMimeData* data = held();
     if (data == nullptr || !data->hasImage()) return {};
     for (const QString& type : encodedPictureTypes(*data)) {
+        const ClipboardRead<std::string> fromX11 = x11BytesWithin(type.toLatin1().constData(), largestEncodedBytes);
+        if (fromX11.held == ClipboardHeld::TooLarge) return {ClipboardHeld::EncodedTooLarge, {}};
+        if (fromX11.held == ClipboardHeld::Form) {
+            return decodedWithin(QByteArray(fromX11.form.data(), static_cast<qsizetype>(fromX11.form.size())), type,
+                                 largestSide);
+        }
         const QByteArray bytes = data->data(type);
+        if (sizeOf(bytes) > largestEncodedBytes) return {ClipboardHeld::EncodedTooLarge, {}};
         if (!bytes.isEmpty()) return decodedWithin(bytes, type, largestSide);
     }
     return pictureWithin(qvariant_cast<QImage>(data->imageData()), largestSide);
