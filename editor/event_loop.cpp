@@ -85,14 +85,15 @@ void showScreenState(EditorState& state, const StateChange& change) {
     if (change.rangePopup && tk::menuExists(rangePopup)) tk::showPopupMenu(rangePopup);
 }
 
-// A run of typing goes on through the keys that type, the releases of keys
+// A run of typing goes on through the keys that type or type nothing, the releases of keys
 // on the map, idle pointer moves and the timer; anything else makes it one
 // step of undo before it is handled.
 bool continuesTyping(const tk::Event& event) {
     using E = tk::CanvasEvent;
     if (event.kind == tk::EventKind::Timer || event.kind == tk::EventKind::None) return true;
     if (event.kind != tk::EventKind::Widget) return false;
-    if (event.widget == mapCanvas && event.type == E::KeyDown) return typesIntoMap(event);
+    // Shift and the other keys that type nothing leave the run going.
+    if (event.widget == mapCanvas && event.type == E::KeyDown) return event.key == 0 || typesIntoMap(event);
     if (event.widget == mapCanvas && event.type == E::KeyUp) return true;
     return (event.type == E::PointerMove || event.type == E::PointerEnter) && event.buttons == 0;
 }
@@ -127,13 +128,14 @@ void answerCommandLine(int argc, char** argv) {
 
 }  // namespace
 
-// A stroke's changes are noted as they come and become one step at its end;
+// A stroke's changes, and a run of typing's, are noted as they come and become one step at its end;
 // undo and redo keep the history's record in step, so what they wrote makes
 // no new step.
 void afterHandler(EditorState& state, const StateChange& change, StrokePhase stroke, std::string_view handler) {
     model::noteChange(state.history, change.model);
     model::checkEverythingReported(state.watch, change.model, state.set, state.map, handler);
-    if (stroke != StrokePhase::Open) {
+    // A run of typing is still open only through the events that go on with it.
+    if (stroke != StrokePhase::Open && !state.view.typingRun) {
         model::recordStep(state.history, state.set, state.map);
         journalHistory(state);
     }
@@ -226,9 +228,7 @@ void dispatchWidgetEvent(EditorState& state, const tk::Event& event) {
     const StateChange change = handleWidgetEvent(state, event);
     const bool typed = typedIntoMap(state, event);
     if (typed && model::kindOf(change.model) != model::ChangeKind::Nothing) state.view.typingRun = true;
-    const StrokePhase phase =
-        typed && state.view.typingRun ? StrokePhase::Open : strokePhase(strokeBefore, strokeOpen(state));
-    afterHandler(state, change, phase, widgetHandlerName(event.widget));
+    afterHandler(state, change, strokePhase(strokeBefore, strokeOpen(state)), widgetHandlerName(event.widget));
 }
 
 void quitRun(EditorState& state, journal::RunEnd how) {

@@ -132,6 +132,7 @@ TEST_F(ViewTest, ARunOfTypingIsOneStepOfUndoEndedByAClick) {
     const std::vector<int> before = row(0, 0, 6);
     type("AB");
     key(tk::keyBackspace);
+    headless::pressKey(0, "");  // Shift, which types nothing
     type("BC");
     clickCell(4, 0, 1);
     type("XY");
