@@ -182,6 +182,7 @@ struct Event {
     CanvasEvent type = CanvasEvent::Other;
     Point pointer;             // canvas events: drawing-area pixels of the canvas
     int buttons = 0;           // canvas events: leftButton | rightButton
+    bool shift = false;        // canvas button events: Shift was held
     int key = 0;               // KeyUp, KeyDown
     std::string text;          // KeyDown: what the key types, UTF-8; empty for none
     int position = 0;          // a slider's new position

@@ -249,3 +249,52 @@ TEST(ViewStartTest, AtTheStartNothingOfTheViewMenuIsChosenAndCharacterMapIsGreye
 }
 
 }  // namespace
+
+namespace {
+
+constexpr Colour rangeFrame = rgb(255, 200, 0);
+
+Colour gridPixel(int x, int y) { return headless::canvasPixel(gridCanvas, x, y); }
+
+TEST_F(ViewTest, ShiftClickSetsTheRangeAndShowRangeFramesItsGlyphsBesideTheCursor) {
+    selectCode(17);
+    headless::holdShift(true);
+    headless::click(gridCanvas, tk::leftButton, 16 * 2 + 5, 16 * 2 + 5);  // glyph 34
+    headless::holdShift(false);
+    run();
+    EXPECT_EQ(state.currentCode, 17);
+    EXPECT_EQ(tk::sliderPosition(rangeBeginSlider), 17);
+    EXPECT_EQ(tk::sliderPosition(rangeEndSlider), 34);
+    EXPECT_TRUE(tk::isChecked(rangeCheck));
+    // Not shown until "Show range" is ticked.
+    EXPECT_NE(gridPixel(16, 16), rangeFrame);
+    choose(command::showRangeInGrid);
+    EXPECT_TRUE(headless::itemChecked(command::showRangeInGrid));
+    struct Dot {
+        int x;
+        int y;
+        bool framed;
+    };
+    const Dot dots[] = {
+        {16, 16, true},                         // glyph 17's corner, left and top outside the range
+        {16 + 1, 16, false},                    // the cursor's dot beside it
+        {16 * 4, 16, true},                     // glyph 20's top edge: 4 lies outside
+        {16 * 4 + 2, 16 + 15 + 1, false},       // into glyph 36, outside
+        {16 * 9 + 15, 16 * 1 + 15 + 1, false},  // glyph 41 is outside; 25's bottom edge is not on it
+        {16 * 9 + 2, 16 + 8, false},            // inside glyph 25
+        {16 * 2 + 1, 16 * 2 + 15, true},        // glyph 34's bottom edge
+        {16 * 2 + 15, 16 * 2 + 3, true},        // and its right edge, 35 outside
+    };
+    for (const Dot& dot : dots) {
+        SCOPED_TRACE(std::to_string(dot.x) + "," + std::to_string(dot.y));
+        EXPECT_EQ(gridPixel(dot.x, dot.y) == rangeFrame, dot.framed);
+    }
+    // A change of glyphs in the range redraws their cells with the frame.
+    choose(command::invert);
+    EXPECT_EQ(gridPixel(16 * 2 + 1, 16 * 2 + 15), rangeFrame);
+    headless::clickButton(rangeCheck);
+    run();
+    EXPECT_NE(gridPixel(16, 16), rangeFrame);
+}
+
+}  // namespace

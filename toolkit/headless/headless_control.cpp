@@ -19,8 +19,12 @@ namespace {
 
 void queue(tk::Event event) { state().queue.push_back({std::move(event), state().escapeDown}); }
 
-void queueCanvasEvents(tk::WidgetId canvas, const tk::CanvasEvents& events) {
-    for (int i = 0; i < events.count; ++i) queue(tk::canvasEvent(canvas, events.events[i]));
+void queueCanvasEvents(tk::WidgetId canvas, const tk::CanvasEvents& events, bool shift = false) {
+    for (int i = 0; i < events.count; ++i) {
+        tk::Event event = tk::canvasEvent(canvas, events.events[i]);
+        event.shift = shift;
+        queue(std::move(event));
+    }
 }
 
 // A text field with the focus keeps the keys of its own text editing, as on screen.
@@ -56,15 +60,18 @@ void pressButton(tk::WidgetId canvas, int button, int x, int y) {
     state().buttons |= button;
     if (widget->canvasOptions.focusOnClick) state().focus = canvas;
     queueCanvasEvents(
-        canvas, tk::translatePress(widget->input, button, inRaster(*widget, x), inRaster(*widget, y), state().buttons));
+        canvas, tk::translatePress(widget->input, button, inRaster(*widget, x), inRaster(*widget, y), state().buttons),
+        state().shift);
 }
 
 void releaseButton(tk::WidgetId canvas, int button, int x, int y) {
     auto* widget = canvasWidget(canvas);
     if (widget == nullptr) return;
     state().buttons &= ~button;
-    queueCanvasEvents(canvas, tk::translateRelease(widget->input, button, inRaster(*widget, x), inRaster(*widget, y),
-                                                   state().buttons));
+    queueCanvasEvents(
+        canvas,
+        tk::translateRelease(widget->input, button, inRaster(*widget, x), inRaster(*widget, y), state().buttons),
+        state().shift);
 }
 
 void pressMiddleButton(tk::WidgetId canvas, int x, int y) {
@@ -110,6 +117,8 @@ void typeText(const std::string& text) {
         start = end;
     }
 }
+
+void holdShift(bool held) { state().shift = held; }
 
 void click(tk::WidgetId canvas, int button, int x, int y) {
     pressButton(canvas, button, x, y);

@@ -46,6 +46,8 @@ void releaseKey(int key, bool autoRepeat = false);
 void pressKey(int key, const std::string& text);
 // Each character of the text typed in turn, as pressKey with no key code.
 void typeText(const std::string& text);
+// Whether Shift is held during the button presses and releases from now on.
+void holdShift(bool held);
 // A click as the user makes it: press, release at the same point.
 void click(tk::WidgetId canvas, int button, int x, int y);
 // Moves a slider as the user does: sets the position and raises its event.

@@ -73,6 +73,7 @@ struct State {
     std::optional<tk::ClipboardForms> clipboard;  // kept in memory, like a system clipboard of one program
     std::deque<QueuedEvent> queue;
     bool escapeDown = false;
+    bool shift = false;
     int buttons = 0;
     int timerInterval = 0;  // milliseconds; 0 while the timer is stopped
     std::deque<tk::FileChoice> fileAnswers;

@@ -165,14 +165,16 @@ void Canvas::press(QMouseEvent* event) {
     const int button = buttonOf(event->button());
     if (button == 0) return;
     const QPoint at = pointerPixel(*event);
-    post(translatePress(input_, button, at.x(), at.y(), buttonsOf(event->buttons())));
+    post(translatePress(input_, button, at.x(), at.y(), buttonsOf(event->buttons())),
+         event->modifiers().testFlag(Qt::ShiftModifier));
 }
 
 void Canvas::mouseReleaseEvent(QMouseEvent* event) {
     const int button = buttonOf(event->button());
     if (button == 0) return;
     const QPoint at = pointerPixel(*event);
-    post(translateRelease(input_, button, at.x(), at.y(), buttonsOf(event->buttons())));
+    post(translateRelease(input_, button, at.x(), at.y(), buttonsOf(event->buttons())),
+         event->modifiers().testFlag(Qt::ShiftModifier));
 }
 
 void Canvas::mouseMoveEvent(QMouseEvent* event) {
@@ -226,9 +228,11 @@ QPoint Canvas::toDrawingArea(QPoint widgetPoint) const {
     return {unscaled(inArea.x(), scale_), unscaled(inArea.y(), scale_)};
 }
 
-void Canvas::post(const CanvasEvents& events) {
+void Canvas::post(const CanvasEvents& events, bool shift) {
     for (int i = 0; i < events.count; ++i) {
-        queueEvent(canvasEvent(number_, events.events[i]));
+        Event event = canvasEvent(number_, events.events[i]);
+        event.shift = shift;
+        queueEvent(std::move(event));
     }
 }
 

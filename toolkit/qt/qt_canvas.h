@@ -46,7 +46,7 @@ private:
     QRect shownArea() const;
     void paintScaled(QPainter& painter, const QImage& view, QRect exposed) const;
     void postKeyDown(const QKeyEvent& event);
-    void post(const CanvasEvents& events);
+    void post(const CanvasEvents& events, bool shift = false);
 
     WidgetId number_;
     int border_;
