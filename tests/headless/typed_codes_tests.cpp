@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <string>
+#include <vector>
+
 #include "model/builtin_sets.h"
 #include "model/typed_codes.h"
 
@@ -47,22 +51,47 @@ TEST(TypedCodesTest, EachTableGivesTheMachinesCode) {
     }
 }
 
-// The glyph a code selects, the same glyph the set draws for that character
-// in ASCII's place in the IBM PC set: the tables agree with the ROMs.
-const model::BuiltIn lookedAt[] = {model::BuiltIn::C64Caps, model::BuiltIn::AtariXl, model::BuiltIn::ZxSpectrum,
-                                   model::BuiltIn::JupiterAce};
+int inkOfRow(const model::BuiltInSet& set, int code, int row) {
+    return std::popcount(static_cast<unsigned>(set.table[model::glyphOffset(code) + static_cast<std::size_t>(row)]));
+}
 
-TEST(TypedCodesTest, TheDigitsOfEverySetAreDrawnAtTheirCodes) {
-    // A digit's glyph has ink in its middle rows in every set; blank cells
-    // (codes that no digit has) have none.
-    for (const model::BuiltIn which : lookedAt) {
-        const model::BuiltInSet& set = model::builtInSet(which);
-        const TypingTable table = model::typingTableOf(which);
-        for (char32_t digit = U'0'; digit <= U'9'; ++digit) {
-            const std::uint8_t code = model::typedCode(table, digit).value();
-            const auto row = set.table[model::glyphOffset(code) + 3];
-            EXPECT_NE(row, 0) << static_cast<int>(which) << " " << static_cast<char>(digit);
-        }
+// The rows of a glyph that hold ink, top to bottom.
+std::vector<int> inkedRows(const model::BuiltInSet& set, int code) {
+    std::vector<int> rows;
+    for (int row = 0; row < model::glyphRows; ++row) {
+        if (inkOfRow(set, code, row) > 0) rows.push_back(row);
+    }
+    return rows;
+}
+
+// What a few characters look like in any of these fonts, so that a table
+// one code off selects a glyph that fails the test.
+std::string shapeProblem(const model::BuiltInSet& set, TypingTable table) {
+    const auto code = [table](char32_t character) { return model::typedCode(table, character).value(); };
+    if (!inkedRows(set, code(U' ')).empty()) return "space has ink";
+    const std::vector<int> dot = inkedRows(set, code(U'.'));
+    if (dot.empty() || dot.front() < 4) return "the full stop is not low";
+    const std::vector<int> dash = inkedRows(set, code(U'-'));
+    if (dash.empty() || dash.size() > 2 || dash.front() < 2 || dash.back() > 5) return "the hyphen is no bar";
+    const std::vector<int> tee = inkedRows(set, code(U'T'));
+    for (const int row : tee) {
+        if (inkOfRow(set, code(U'T'), row) > inkOfRow(set, code(U'T'), tee.front())) return "T is not widest on top";
+    }
+    const std::vector<int> ell = inkedRows(set, code(U'L'));
+    for (const int row : ell) {
+        if (row != ell.back() && inkOfRow(set, code(U'L'), row) >= inkOfRow(set, code(U'L'), ell.back()))
+            return "L is not widest at its foot";
+    }
+    return {};
+}
+
+const model::BuiltIn everySet[] = {model::BuiltIn::IbmPcCga, model::BuiltIn::C64Caps,    model::BuiltIn::AtariXl,
+                                   model::BuiltIn::IbmPc866, model::BuiltIn::ZxSpectrum, model::BuiltIn::Zx80,
+                                   model::BuiltIn::Microsha, model::BuiltIn::JupiterAce};
+
+TEST(TypedCodesTest, TheCodesSelectGlyphsOfTheRightShapeInEveryBuiltInSet) {
+    for (const model::BuiltIn which : everySet) {
+        EXPECT_EQ(shapeProblem(model::builtInSet(which), model::typingTableOf(which)), "") << static_cast<int>(which);
     }
 }
 
