@@ -67,6 +67,15 @@ inline constexpr tk::CommandId paintCode{56};
 inline constexpr tk::CommandId paintColour{57};
 inline constexpr tk::CommandId paintBoth{58};
 inline constexpr tk::CommandId colourToPaint{59};
+inline constexpr tk::CommandId mapZoom1{70};
+inline constexpr tk::CommandId mapZoom2{71};
+inline constexpr tk::CommandId mapZoom3{72};
+inline constexpr tk::CommandId mapZoom4{73};
+inline constexpr tk::CommandId typeIntoMap{74};
+inline constexpr tk::CommandId showRangeInGrid{75};
+inline constexpr tk::CommandId showPointerPosition{76};
+inline constexpr tk::CommandId showCharacterMap{77};
+inline constexpr tk::CommandId previewText{78};
 // 60 to 79 are kept for the "Formats" menu's pictures and binaries and for
 // the "View" menu; the rest of "Screen" goes on from 80.
 inline constexpr tk::CommandId pictureToScreen{60};

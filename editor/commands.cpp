@@ -14,6 +14,7 @@
 #include "editor/recover_command.h"
 #include "editor/screen_commands.h"
 #include "editor/undo_commands.h"
+#include "editor/view_commands.h"
 
 namespace {
 
@@ -85,6 +86,25 @@ bool penIs(const EditorState& state) {
 }
 
 bool flashShown(const EditorState& state) { return state.screen.showFlash; }
+
+template <int Zoom>
+StateChange mapZoom(EditorState& state) {
+    return mapZoomCommand(state, Zoom);
+}
+
+template <int Zoom>
+bool zoomChosen(const EditorState& state) {
+    return zoomIs(state, Zoom);
+}
+
+template <int Zoom>
+bool zoomFitting(const EditorState& state) {
+    return zoomAvailable(state, Zoom);
+}
+
+bool typing(const EditorState& state) { return state.view.typing; }
+bool rangeShown(const EditorState& state) { return state.view.showRange; }
+bool positionShown(const EditorState& state) { return state.view.showPosition; }
 
 StateChange quit(EditorState& state) { quitRun(state, journal::RunEnd::Quit); }
 
@@ -162,7 +182,7 @@ constexpr MenuEntry table[] = {
     enabledWhen(item(c::redo, "Redo", onModel<redoCommand>, 'Y'), redoAvailable),
     separator(),
     item(c::copy, "Copy", onModel<copyCommand>, 'C'),
-    item(c::paste, "Paste", onModel<pasteCommand>, 'V'),
+    item(c::paste, "Paste", pasteOrTypeCommand, 'V'),
     separator(),
     item(c::recoverWork, "Recover Work...", recoverWorkCommand),
     item(c::fileHistory, "File History...", onModel<fileHistoryCommand>),
@@ -217,6 +237,19 @@ constexpr MenuEntry table[] = {
     separator(),
     item(c::openProject, "Open Project...", onModel<openProjectCommand>),
     item(c::saveProject, "Save Project...", onModel<saveProjectCommand>),
+    end(),
+    begin("View"),
+    checkedWhen(enabledWhen(item(c::mapZoom1, "Map zoom x1", mapZoom<1>), zoomFitting<1>), zoomChosen<1>),
+    checkedWhen(enabledWhen(item(c::mapZoom2, "x2", mapZoom<2>), zoomFitting<2>), zoomChosen<2>),
+    checkedWhen(enabledWhen(item(c::mapZoom3, "x3", mapZoom<3>), zoomFitting<3>), zoomChosen<3>),
+    checkedWhen(enabledWhen(item(c::mapZoom4, "x4", mapZoom<4>), zoomFitting<4>), zoomChosen<4>),
+    separator(),
+    checkedWhen(item(c::typeIntoMap, "Type into map", typeIntoMapCommand), typing),
+    checkedWhen(item(c::showRangeInGrid, "Show range", showRangeCommand), rangeShown),
+    checkedWhen(item(c::showPointerPosition, "Show position", showPositionCommand), positionShown),
+    separator(),
+    enabledWhen(item(c::showCharacterMap, "Character Map", characterMapCommand), mapWindowAvailable),
+    item(c::previewText, "Preview Text...", previewTextCommand),
     end(),
 };
 

@@ -68,7 +68,7 @@ struct ScreenEditing {
     PixelPair pen = PixelPair::CellColour;
     bool showFlash = false;
     bool flashSwapped = false;  // the flash's second half second: ink and paper swapped
-    bool flashTimer = false;    // the toolkit's timer runs for the flash
+    bool flashTimer = false;    // the toolkit's timer runs, for the flash or the text cursor
 };
 
 // What the look of a glyph on the grid and in the editor is drawn from: the
@@ -98,6 +98,26 @@ struct ShownPictures {
     bool mapCellsKnown = false;
     model::MapCells mapCodes{};
     model::MapColours mapColours{};
+    // The cell of the map canvas that holds the text cursor's outline.
+    bool textCursorDrawn = false;
+    tk::Point textCursorAt;
+    int mapScale = 1;               // the factor the map canvas is shown at
+    bool positionLineMade = false;  // the label of the position line exists
+};
+
+// The "View" menu's choices and the map's text cursor. At their start
+// values the map window looks and behaves as it has always done.
+struct ViewChoices {
+    int zoom = 1;  // screen pixels per map pixel, 1 to 4
+    bool typing = false;
+    bool showRange = false;
+    bool showPosition = false;
+    tk::Point textCursor;           // the cell that typing writes next
+    bool typingRun = false;         // typed cells not yet made one step of undo
+    bool cursorHidden = false;      // the blink's second half second
+    tk::Point pointerCell{-1, -1};  // the map cell under the pointer; -1 for none
+    Box screenRoom;                 // the screen's area for windows, as at start
+    tk::Point frameExtra;           // the map window's frame beyond its inner size
 };
 
 // The one record of a run: the model and what belongs to the screen.
@@ -118,6 +138,10 @@ struct EditorState {
     // The state folder's first problem has been shown; the run shows no other.
     bool stateFolderProblemShown = false;
     ScreenEditing screen;
+    ViewChoices view;
+    // The window a shortcut that runs a command was pressed in; noWindow
+    // for a menu's choice.
+    tk::WindowId commandWindow = tk::noWindow;
     model::History history;
     ShownPictures shown;
     model::WriteWatch watch;  // the model before the running handler, kept in debug builds only

@@ -13,12 +13,14 @@
 #include "editor/grid_view.h"
 #include "editor/handles.h"
 #include "editor/main_window.h"
+#include "editor/map_typing.h"
 #include "editor/map_view.h"
 #include "editor/menus.h"
 #include "editor/redraw.h"
 #include "editor/run_journal.h"
 #include "editor/status_texts.h"
 #include "editor/stroke.h"
+#include "editor/view_commands.h"
 #include "model/history_check.h"
 
 namespace {
@@ -75,11 +77,32 @@ void showScreenState(EditorState& state, const StateChange& change) {
         redrawPaletteRow(state);
     }
     if (change.mapPicture) drawMap(state);
+    showViewState(state, change, change.mapPicture || model::kindOf(change.model) != model::ChangeKind::Nothing);
     if (change.feedback) drawPointerFeedback(state);
     if (change.range) showRange(state);
+    // The frame of the range follows the range; the cursor's redraw drew it already.
+    if (change.range && state.view.showRange && !change.cursor) redrawGrid(state);
     keepFlashTimer(state);
-    showCommandStates(state, change.dragMode || change.checks || change.model.screen);
+    showCommandStates(state, change.dragMode || change.checks || change.model.screen || change.model.mapSize);
     if (change.rangePopup && tk::menuExists(rangePopup)) tk::showPopupMenu(rangePopup);
+}
+
+// A run of typing goes on through the keys that type or type nothing, the releases of keys
+// on the map, idle pointer moves and the timer; anything else makes it one
+// step of undo before it is handled.
+bool continuesTyping(const tk::Event& event) {
+    using E = tk::CanvasEvent;
+    if (event.kind == tk::EventKind::Timer || event.kind == tk::EventKind::None) return true;
+    if (event.kind != tk::EventKind::Widget) return false;
+    // Shift and the other keys that type nothing leave the run going.
+    if (event.widget == mapCanvas && event.type == E::KeyDown) return event.key == 0 || typesIntoMap(event);
+    if (event.widget == mapCanvas && event.type == E::KeyUp) return true;
+    return (event.type == E::PointerMove || event.type == E::PointerEnter) && event.buttons == 0;
+}
+
+bool typedIntoMap(const EditorState& state, const tk::Event& event) {
+    return state.view.typing && event.widget == mapCanvas && event.type == tk::CanvasEvent::KeyDown &&
+           typesIntoMap(event);
 }
 
 StrokePhase strokePhase(bool openBefore, bool openAfter) {
@@ -107,13 +130,14 @@ void answerCommandLine(int argc, char** argv) {
 
 }  // namespace
 
-// A stroke's changes are noted as they come and become one step at its end;
+// A stroke's changes, and a run of typing's, are noted as they come and become one step at its end;
 // undo and redo keep the history's record in step, so what they wrote makes
 // no new step.
 void afterHandler(EditorState& state, const StateChange& change, StrokePhase stroke, std::string_view handler) {
     model::noteChange(state.history, change.model);
     model::checkEverythingReported(state.watch, change.model, state.set, state.map, handler);
-    if (stroke != StrokePhase::Open) {
+    // A run of typing is still open only through the events that go on with it.
+    if (stroke != StrokePhase::Open && !state.view.typingRun) {
         model::recordStep(state.history, state.set, state.map);
         journalHistory(state);
     }
@@ -122,12 +146,17 @@ void afterHandler(EditorState& state, const StateChange& change, StrokePhase str
 }
 
 void dispatchEvent(EditorState& state, const tk::Event& event) {
+    if (state.view.typingRun && !continuesTyping(event)) endTypingRun(state);
     switch (event.kind) {
         case tk::EventKind::FilesDropped:
             model::watchWrites(state.watch, state.set, state.map);
             afterHandler(state, {loadDroppedFont(state, event.droppedNames)}, StrokePhase::None, "loadDroppedFont");
             break;
-        case tk::EventKind::Menu: dispatchMenuCommand(state, event.command); break;
+        case tk::EventKind::Menu:
+            state.commandWindow = event.window;
+            dispatchMenuCommand(state, event.command);
+            state.commandWindow = tk::noWindow;
+            break;
         case tk::EventKind::CloseWindow:
             if (event.window == mainWindow) quitRun(state, journal::RunEnd::WindowClosed);
             if (event.window == mapWindow) hideMapWindow();
@@ -144,6 +173,7 @@ void dispatchEvent(EditorState& state, const tk::Event& event) {
 void buildEditor(EditorState& state, int argc, char** argv) {
     tk::initToolkit(argc, argv);
     initEditorState(state);
+    state.view.screenRoom = tk::screenArea();
     if (!openMainWindow(state.baseTitle)) quitProgram();
     createWidgets(rangeWidgets());
     state.set.glyphs.fill(0);
@@ -159,6 +189,9 @@ void buildEditor(EditorState& state, int argc, char** argv) {
     model::startHistory(state.history, state.set, state.map);
     showCommandStates(state, false);
     openMapWindow(state);
+    if (state.mapWindowAvailable) addMapWindowShortcuts();
+    // The View menu's items that need the map window.
+    showCommandStates(state, false);
     tk::setFocus(gridCanvas);
     startJournal(state);
 }
@@ -195,10 +228,13 @@ void dispatchWidgetEvent(EditorState& state, const tk::Event& event) {
     const bool strokeBefore = strokeOpen(state);
     model::watchWrites(state.watch, state.set, state.map);
     const StateChange change = handleWidgetEvent(state, event);
+    const bool typed = typedIntoMap(state, event);
+    if (typed && model::kindOf(change.model) != model::ChangeKind::Nothing) state.view.typingRun = true;
     afterHandler(state, change, strokePhase(strokeBefore, strokeOpen(state)), widgetHandlerName(event.widget));
 }
 
 void quitRun(EditorState& state, journal::RunEnd how) {
+    endTypingRun(state);
     endJournal(state, how);
     quitProgram();
 }

@@ -14,8 +14,12 @@ bool flashWanted(const EditorState& state) {
     return false;
 }
 
+// The text cursor blinks on the same timer, in the same half seconds.
 void keepFlashTimer(EditorState& state) {
-    const bool wanted = flashWanted(state);
+    // Nothing that shows differs by the phase while the flash is not wanted.
+    if (!flashWanted(state)) state.screen.flashSwapped = false;
+    if (!state.view.typing) state.view.cursorHidden = false;
+    const bool wanted = flashWanted(state) || state.view.typing;
     if (wanted == state.screen.flashTimer) return;
     state.screen.flashTimer = wanted;
     if (wanted) {
@@ -23,15 +27,15 @@ void keepFlashTimer(EditorState& state) {
         return;
     }
     tk::stopTimer();
-    // Nothing that shows differs by the phase once the timer is not wanted.
-    state.screen.flashSwapped = false;
 }
 
 StateChange flashTick(EditorState& state) {
     // A tick that was queued before the timer stopped.
     if (!state.screen.flashTimer) return {};
-    state.screen.flashSwapped = !state.screen.flashSwapped;
     StateChange change;
+    if (state.view.typing) state.view.cursorHidden = !state.view.cursorHidden;
+    if (!flashWanted(state)) return change;
+    state.screen.flashSwapped = !state.screen.flashSwapped;
     change.mapPicture = true;
     return change;
 }

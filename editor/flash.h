@@ -14,5 +14,6 @@ bool flashWanted(const EditorState& state);
 // Starts or stops the timer as the state now wants it; called by the
 // dispatcher after every handler.
 void keepFlashTimer(EditorState& state);
-// A tick of the timer: the other phase.
+// A tick of the timer: the other phase of the flash and of the text
+// cursor's blink.
 StateChange flashTick(EditorState& state);

@@ -28,6 +28,16 @@ model::Changed dropGlyph(EditorState& state, tk::Point at) {
     return model::copyGlyph(state.set.glyphs, state.drag.source, target);
 }
 
+// Shift and a click set the range from the current glyph to the clicked one
+// and tick its box; the current glyph stays.
+StateChange rangeToPointer(EditorState& state, tk::Point at) {
+    const int column = cellUnder(at.x, gridCellSize);
+    const int row = cellUnder(at.y, gridCellSize);
+    if (!onGrid(column, row)) return {};
+    state.range = RangeChoice{state.currentCode, row * 16 + column, true};
+    return screenChange(&StateChange::range);
+}
+
 StateChange selectUnderPointer(EditorState& state, tk::Point at) {
     const int column = cellUnder(at.x, gridCellSize);
     const int row = cellUnder(at.y, gridCellSize);
@@ -88,7 +98,8 @@ StateChange handleGridEvent(EditorState& state, const tk::Event& event) {
         }
         case E::KeyUp: return gridKey(state, event.key);
         case E::PointerMove: return pointerFeedback(state, event.pointer);
-        case E::LeftClick: return selectUnderPointer(state, event.pointer);
+        case E::LeftClick:
+            return event.shift ? rangeToPointer(state, event.pointer) : selectUnderPointer(state, event.pointer);
         case E::LeftButtonDown: beginDrag(state, event.pointer); break;
         case E::LeftButtonUp: return {dropGlyph(state, event.pointer)};
         default: break;

@@ -7,6 +7,7 @@
 #include "editor/messages.h"
 #include "editor/row_patterns.h"
 #include "editor/screen_look.h"
+#include "editor/widget_values.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -14,6 +15,7 @@ namespace {
 constexpr int gridSize = 256;
 constexpr Colour cursorColour = rgb(0, 255, 127);
 constexpr Colour hoverColour = rgb(0, 255, 0);
+constexpr Colour rangeColour = rgb(255, 200, 0);
 constexpr Colour dragColour = rgb(255, 0, 0);
 
 // Every glyph pixel becomes a 2 x 2 block. The image is written row by row:
@@ -104,6 +106,40 @@ void copyGridCells(tk::Drawing& drawing, const model::GlyphSet& glyphs) {
     }
 }
 
+bool rangeFramed(const EditorState& state) { return state.view.showRange && state.range.ticked; }
+
+bool inRange(model::GlyphRange range, int code) { return code >= range.first && code <= range.last; }
+
+// The dotted edges of a glyph of the range where it borders a glyph outside
+// it, on the dots that the cursor leaves free.
+void drawRangeEdges(tk::Drawing& drawing, model::GlyphRange range, int code) {
+    const Box cell = cellBox(code);
+    Raster& raster = drawing.raster(cell);
+    const Pixel pixel = pixelOf(rangeColour);
+    const auto dot = [&](int x, int y) {
+        if ((x + y) % 2 == 0) raster.row(y)[x] = pixel;
+    };
+    const int column = code % 16;
+    const int row = code / 16;
+    const int right = cell.left + gridCellSize - 1;
+    const int bottom = cell.top + gridCellSize - 1;
+    for (int i = 0; i < gridCellSize; ++i) {
+        if (column == 0 || !inRange(range, code - 1)) dot(cell.left, cell.top + i);
+        if (column == 15 || !inRange(range, code + 1)) dot(right, cell.top + i);
+        if (row == 0 || !inRange(range, code - 16)) dot(cell.left + i, cell.top);
+        if (row == 15 || !inRange(range, code + 16)) dot(cell.left + i, bottom);
+    }
+}
+
+// The frame around the range's glyphs, on the given cells of the canvas.
+void drawRangeFrame(tk::Drawing& drawing, const EditorState& state, const model::GlyphSet& cells) {
+    if (!rangeFramed(state)) return;
+    const model::GlyphRange range = sliderRange(state);
+    for (int code = range.first; code <= range.last; ++code) {
+        if (cells.test(static_cast<std::size_t>(code))) drawRangeEdges(drawing, range, code);
+    }
+}
+
 void outlineCellUnder(tk::Drawing& drawing, tk::Point at, Colour colour) {
     const int column = cellUnder(at.x, gridCellSize);
     const int row = cellUnder(at.y, gridCellSize);
@@ -129,6 +165,7 @@ void drawFeedback(EditorState& state, tk::Point at, Colour outline, bool dragged
     if (!drawing.open()) return;
     state.shown.gridCanvasCurrent = false;
     drawing.drawImage(gridImage, 0, 0);
+    drawRangeFrame(drawing, state, model::GlyphSet().set());
     drawGridCursor(drawing, state);
     if (dragged) drawing.drawImage(dragImage, at.x, at.y);
     outlineCellUnder(drawing, at, outline);
@@ -159,9 +196,11 @@ void redrawGridGlyphs(EditorState& state, const model::GlyphSet& glyphs) {
     }
     if (state.shown.gridCanvasCurrent && redrawn.count() <= fewGlyphs) {
         copyGridCells(drawing, redrawn);
+        drawRangeFrame(drawing, state, redrawn);
         if (redrawn.test(state.currentCode)) drawGridCursor(drawing, state);
     } else {
         drawing.drawImage(gridImage, 0, 0);
+        drawRangeFrame(drawing, state, model::GlyphSet().set());
         drawGridCursor(drawing, state);
         state.feedback = PointerFeedback{};
     }

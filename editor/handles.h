@@ -21,6 +21,7 @@ constexpr tk::WidgetId shiftLeftButton{9};
 constexpr tk::WidgetId shiftRightButton{10};
 constexpr tk::WidgetId shiftUpButton{11};
 constexpr tk::WidgetId shiftDownButton{12};
+constexpr tk::WidgetId positionLabel{13};
 
 constexpr tk::MenuId mainMenu{0};
 constexpr tk::MenuId rangePopup{2};

@@ -54,3 +54,22 @@ inline std::optional<int> swatchUnder(const EditorState& state, tk::Point at) {
     if (index >= paletteSwatches) return std::nullopt;
     return index;
 }
+
+// The line under the map that names the cell under the pointer.
+constexpr int positionLineHeight = 20;
+constexpr int largestZoom = 4;
+
+// The map window's inner size at a zoom: the canvas enlarged, and the
+// position line under it when it is shown.
+inline CanvasSize mapWindowSize(const EditorState& state, int zoom) {
+    const CanvasSize canvas = mapCanvasSize(state);
+    return {canvas.width * zoom, canvas.height * zoom + (state.view.showPosition ? positionLineHeight : 0)};
+}
+
+// Whether the map window at that zoom, frame included, fits on the screen.
+inline bool zoomFits(const EditorState& state, int zoom) {
+    if (zoom == 1) return true;
+    const CanvasSize inner = mapWindowSize(state, zoom);
+    const Box room = state.view.screenRoom;
+    return inner.width + state.view.frameExtra.x <= room.width && inner.height + state.view.frameExtra.y <= room.height;
+}

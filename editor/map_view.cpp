@@ -9,6 +9,7 @@
 #include "editor/grid_events.h"
 #include "editor/handles.h"
 #include "editor/map_geometry.h"
+#include "editor/map_typing.h"
 #include "editor/messages.h"
 #include "editor/palette_row.h"
 #include "editor/row_patterns.h"
@@ -192,6 +193,60 @@ void renderChangedCells(tk::Drawing& drawing, const EditorState& state) {
     }
 }
 
+void renderOneCell(Raster& canvas, const EditorState& state, int x, int y) {
+    if (!colourMode(state)) {
+        renderMapCell(canvas, state, x, y, model::mapCell(state.map, x, y) & 0xFF);
+        return;
+    }
+    model::drawScreenCell(state.set.glyphs, screenPatterns(state), state.map, x, y,
+                          cellTarget(canvas, mapFrame(state), x, y));
+}
+
+// An outline that shows on any colours: each of its pixels inverted.
+void invertOutline(Raster& canvas, Box box) {
+    const auto invert = [&canvas](int x, int y) { canvas.row(y)[x] ^= 0x00FFFFFFu; };
+    for (int x = box.left; x < box.left + box.width; ++x) {
+        invert(x, box.top);
+        invert(x, box.top + box.height - 1);
+    }
+    for (int y = box.top + 1; y < box.top + box.height - 1; ++y) {
+        invert(box.left, y);
+        invert(box.left + box.width - 1, y);
+    }
+}
+
+// A zoom that no longer fits the screen, after the map grew, gives way to
+// the largest that does.
+void keepZoomOnScreen(EditorState& state) {
+    while (state.view.zoom > 1 && !zoomFits(state, state.view.zoom)) --state.view.zoom;
+    if (state.view.zoom == state.shown.mapScale) return;
+    tk::setCanvasScale(mapCanvas, state.view.zoom);
+    state.shown.mapScale = state.view.zoom;
+}
+
+// An enlarged window is moved left or up as far as it needs to stay on
+// the screen; at the start values it stays where it is, as it always has.
+tk::Point cornerOnScreen(const EditorState& state, tk::Point corner, CanvasSize inner) {
+    if (state.view.zoom == 1 && !state.view.showPosition) return corner;
+    const Box room = state.view.screenRoom;
+    const int right = room.left + room.width - inner.width - state.view.frameExtra.x;
+    const int bottom = room.top + room.height - inner.height - state.view.frameExtra.y;
+    return {std::max(room.left, std::min(corner.x, right)), std::max(room.top, std::min(corner.y, bottom))};
+}
+
+// The position line lies under the canvas; while it is not shown the
+// window ends above it.
+void placePositionLine(EditorState& state) {
+    if (!state.view.showPosition) return;
+    const CanvasSize inner = mapWindowSize(state, state.view.zoom);
+    const Box line{0, inner.height - positionLineHeight, inner.width, positionLineHeight};
+    if (!state.shown.positionLineMade) {
+        state.shown.positionLineMade = tk::createLabel(mapWindow, positionLabel, line, "");
+        return;
+    }
+    tk::resizeWidget(positionLabel, line);
+}
+
 // The middle button takes the code and the colour of the cell under it.
 StateChange pickCell(EditorState& state, tk::Point at) {
     if (!colourMode(state)) return {};
@@ -237,7 +292,9 @@ void openMapWindow(EditorState& state) {
         report(Failure::MapNotAvailable);
         return;
     }
-    tk::createCanvas(mapWindow, mapCanvas, Box{0, 0, 640, 400}, tk::CanvasOptions{false, false});
+    // It reports every key press, but gets the keyboard focus only while
+    // "Type into map" is ticked.
+    tk::createCanvas(mapWindow, mapCanvas, Box{0, 0, 640, 400}, tk::CanvasOptions{false, false, true});
     state.mapWindowAvailable = true;
 }
 
@@ -245,6 +302,7 @@ void drawMap(EditorState& state) {
     if (!state.mapWindowAvailable) return;
     state.shown.mapCurrent = false;
     state.shown.mapCellsKnown = false;
+    state.shown.textCursorDrawn = false;
     {
         tk::Drawing drawing(mapCanvas);
         if (!drawing.open()) {
@@ -318,30 +376,72 @@ void redrawPaletteRow(EditorState& state) {
 
 void showResizedMap(EditorState& state) {
     if (!state.mapWindowAvailable) return;
+    state.view.screenRoom = tk::screenArea();
+    keepZoomOnScreen(state);
     const CanvasSize size = mapCanvasSize(state);
     const int width = size.width;
     const int height = size.height;
     state.shown.mapFramed = mapFrame(state) != 0;
-    const tk::Point corner = tk::windowOuterPosition(mapWindow);
-    tk::resizeWindow(mapWindow, corner.x, corner.y, width, height);
+    const CanvasSize inner = mapWindowSize(state, state.view.zoom);
+    const tk::Point corner = cornerOnScreen(state, tk::windowOuterPosition(mapWindow), inner);
+    tk::resizeWindow(mapWindow, corner.x, corner.y, inner.width, inner.height);
     tk::resizeWidget(mapCanvas, Box{0, 0, width, height});
+    placePositionLine(state);
     drawMap(state);
     tk::showWindow(mapWindow);
+    state.view.frameExtra = tk::windowFrameExtra(mapWindow);
+}
+
+void redrawMapCell(EditorState& state, tk::Point cell, bool outlined) {
+    if (!state.mapWindowAvailable || !state.shown.mapCurrent) return;
+    tk::Drawing drawing(mapCanvas);
+    if (!drawing.open()) {
+        report(Failure::DrawCharMap);
+        state.shown.mapCurrent = false;
+        return;
+    }
+    const Raster& canvas = drawing.raster(Box{});
+    const ShownCells shown = shownCells(canvas, state);
+    if (cell.x < 0 || cell.y < 0 || cell.x >= shown.columns || cell.y >= shown.rows) return;
+    const int frame = mapFrame(state);
+    const Box box{frame + mapCellSize * cell.x, frame + mapCellSize * cell.y, mapCellSize, mapCellSize};
+    Raster& written = drawing.raster(box);
+    renderOneCell(written, state, cell.x, cell.y);
+    if (outlined) invertOutline(written, box);
 }
 
 void hideMapWindow() { tk::hideWindow(mapWindow); }
 
-StateChange handleMapEvent(EditorState& state, const tk::Event& event) {
+namespace {
+
+// While typing, a press on a cell moves the text cursor there and paints
+// nothing; keys type.
+std::optional<StateChange> typingAction(EditorState& state, const tk::Event& event) {
+    if (event.type == tk::CanvasEvent::KeyDown) {
+        if (!state.view.typing) return StateChange{};
+        return typingKey(state, event);
+    }
+    if (!state.view.typing || event.type != tk::CanvasEvent::LeftButtonDown) return std::nullopt;
+    const int frame = mapFrame(state);
+    const int x = mapCellUnder(event.pointer.x, frame);
+    const int y = mapCellUnder(event.pointer.y, frame);
+    if (x >= 0 && x < state.map.columns && y >= 0 && y < state.map.rows) placeTextCursor(state, x, y);
+    return StateChange{};
+}
+
+StateChange paintOrPick(EditorState& state, const tk::Event& event) {
     if (event.type == tk::CanvasEvent::MiddleButtonDown) return pickCell(state, event.pointer);
     if (colourMode(state) && !strokeOpen(state)) {
         if (std::optional<StateChange> chosen = paletteChoice(state, event)) return *chosen;
     }
+    if (std::optional<StateChange> typed = typingAction(state, event)) return *typed;
     const bool press = event.type == tk::CanvasEvent::LeftButtonDown;
     const bool move = event.type == tk::CanvasEvent::PointerMove && (event.buttons & tk::leftButton) != 0;
     if (!press && !move) {
         endStrokeOnRelease(state, event);
         return {};
     }
+    if (state.view.typing) return {};
     // Plain paints codes alone: colours do not show there.
     const PaintTarget target = colourMode(state) ? state.screen.target : PaintTarget::Code;
     const std::uint8_t colour = paintingColour(state);
@@ -349,4 +449,26 @@ StateChange handleMapEvent(EditorState& state, const tk::Event& event) {
     return {strokeTo(state, event, press, [&state, target, colour, frame](int x, int y) {
         return paintCell(state, mapCellUnder(x, frame), mapCellUnder(y, frame), target, colour);
     })};
+}
+
+// Whether the cell under the pointer changed; -1, -1 off the map.
+bool notePointerCell(EditorState& state, const tk::Event& event) {
+    using E = tk::CanvasEvent;
+    if (event.type != E::PointerMove && event.type != E::PointerEnter && event.type != E::LeftButtonDown) return false;
+    const int frame = mapFrame(state);
+    const int x = event.pointer.x < 0 ? -1 : mapCellUnder(event.pointer.x, frame);
+    const int y = event.pointer.y < 0 ? -1 : mapCellUnder(event.pointer.y, frame);
+    const bool on = x >= 0 && x < state.map.columns && y >= 0 && y < state.map.rows;
+    const tk::Point cell = on ? tk::Point{x, y} : tk::Point{-1, -1};
+    if (cell.x == state.view.pointerCell.x && cell.y == state.view.pointerCell.y) return false;
+    state.view.pointerCell = cell;
+    return true;
+}
+
+}  // namespace
+
+StateChange handleMapEvent(EditorState& state, const tk::Event& event) {
+    StateChange change = paintOrPick(state, event);
+    if (state.view.showPosition && notePointerCell(state, event)) change.positionLine = true;
+    return change;
 }

@@ -20,6 +20,9 @@ void drawMapGlyphs(EditorState& state, const model::GlyphSet& glyphs);
 // shows the window.
 void showResizedMap(EditorState& state);
 void hideMapWindow();
+// Draws one cell of the map again, with the text cursor's outline when
+// outlined; nothing while the canvas does not show the map.
+void redrawMapCell(EditorState& state, tk::Point cell, bool outlined);
 // Draws the map, first fitting the window to it when the mode's border and
 // palette row came or went since it was sized.
 void drawMapFitted(EditorState& state);

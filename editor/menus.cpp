@@ -30,6 +30,22 @@ void addShortcuts() {
     }
 }
 
+// The menus whose commands the map window's shortcuts run too.
+bool inMapWindowMenu(std::string_view title) {
+    return title == "Edit" || title == "Formats" || title == "Screen" || title == "View";
+}
+
+bool mapWindowRuns(tk::CommandId id) {
+    int depth = 0;
+    std::string_view menu;
+    for (const MenuEntry& entry : commandTable()) {
+        if (entry.kind == MenuEntryKind::Begin && depth++ == 0) menu = entry.title;
+        if (entry.kind == MenuEntryKind::End) --depth;
+        if (entry.kind == MenuEntryKind::Item && entry.command.id == id) return inMapWindowMenu(menu);
+    }
+    return false;
+}
+
 void addPopupItems() {
     for (const tk::CommandId id : rangePopupCommands()) {
         if (const Command* command = findCommand(id)) tk::addMenuItem(rangePopup, id, menuCaption(*command));
@@ -70,6 +86,17 @@ void buildMenus(const EditorState& state) {
         report(Failure::CreateMenu);
     }
     if (tk::createMenu(rangePopup, tk::noWindow)) addPopupItems();
+}
+
+void addMapWindowShortcuts() {
+    for (const MenuEntry& entry : commandTable()) {
+        if (entry.kind == MenuEntryKind::Item && entry.command.shortcut != 0 && mapWindowRuns(entry.command.id)) {
+            tk::addShortcut(mapWindow, entry.command.shortcut, entry.command.id);
+        }
+    }
+    for (const ShiftShortcut& shortcut : shiftShortcuts()) {
+        if (mapWindowRuns(shortcut.command)) tk::addShiftShortcut(mapWindow, shortcut.letter, shortcut.command);
+    }
 }
 
 void showCommandStates(const EditorState& state, bool checks) {

@@ -8,3 +8,6 @@ void buildMenus(const EditorState& state);
 // Greys the items that the state leaves disabled and, with checks, sets
 // every check mark from the state.
 void showCommandStates(const EditorState& state, bool checks);
+// The shortcuts of the Edit, Formats, Screen and View menus in the map
+// window too, once it is open.
+void addMapWindowShortcuts();

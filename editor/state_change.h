@@ -15,6 +15,8 @@ struct StateChange {
     bool checks = false;        // the check marks of the Screen menu
     bool colourChoice = false;  // the colour to paint with, or the pen
     bool mapPicture = false;    // what the map window shows beyond the model (the flash's phase)
+    bool mapWindow = false;     // the map window's size, scale or lines: fit and show it
+    bool positionLine = false;  // the line under the map that names the cell under the pointer
 };
 
 // A change of one part of the screen's state and nothing else.

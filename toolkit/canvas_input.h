@@ -39,6 +39,9 @@ CanvasEvents translateMiddlePress(int x, int y, int buttons);
 CanvasEvents translateMove(CanvasInputState& state, int x, int y, int buttons);
 void noteEnter(CanvasInputState& state);
 CanvasEvents translateKeyRelease(int key, bool autoRepeat, int x, int y, int buttons);
+// A pointer coordinate of the shown (scaled) canvas in the raster's pixels,
+// truncated toward zero as the views count cells.
+constexpr int unscaled(int coordinate, int factor) { return factor <= 1 ? coordinate : coordinate / factor; }
 // The widget event of one translated record, carrying its values.
 Event canvasEvent(WidgetId canvas, const CanvasEventRecord& record);
 

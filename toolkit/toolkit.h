@@ -84,12 +84,18 @@ void resizeWindow(WindowId window, int outerLeft, int outerTop, int innerWidth, 
 void showWindow(WindowId window);
 void hideWindow(WindowId window);
 void setWindowCaption(WindowId window, std::string_view caption);
+// The part of the primary screen that windows may take (without panels).
+Box screenArea();
+// How much wider and higher the window's outer frame is than its inner
+// area; zero before a window manager has framed it, or without one.
+Point windowFrameExtra(WindowId window);
 
 // ---- widgets (each placed in the inner area of the window it names) -------
 
 struct CanvasOptions {
     bool sunkenBorder = false;  // a 2-pixel border on every side
     bool focusOnClick = false;  // takes the keyboard focus when clicked
+    bool takesText = false;     // reports every key press, repeats included, with its text (KeyDown)
 };
 
 constexpr int canvasBorder = 2;
@@ -107,6 +113,11 @@ void setTooltip(WidgetId widget, std::string_view text);
 void setFocus(WidgetId widget);
 // Resizes a widget; for a canvas the size is that of the drawing area.
 void resizeWidget(WidgetId widget, Box outer);
+// Shows a canvas's drawing area enlarged by a whole factor, each pixel
+// repeated, never smoothed: the widget grows by it, drawings stay in the
+// raster's own pixels, and pointer positions arrive divided by it. A
+// canvas starts at factor 1.
+void setCanvasScale(WidgetId widget, int factor);
 int sliderPosition(WidgetId widget);
 // Moves a slider from the program; raises no event.
 void setSliderPosition(WidgetId widget, int position);
@@ -139,6 +150,7 @@ enum class CanvasEvent : std::int32_t {
     PointerEnter = 8,
     KeyUp = 9,
     MiddleButtonDown = 10,
+    KeyDown = 11,  // only on a canvas that takes text
 };
 
 constexpr std::int32_t leftButton = 1;
@@ -147,6 +159,10 @@ constexpr std::int32_t rightButton = 2;
 // holds no pointer, so a stroke of the other buttons goes on undisturbed.
 constexpr std::int32_t middleButton = 4;
 
+constexpr std::int32_t keyBackspace = 8;
+constexpr std::int32_t keyReturn = 13;
+constexpr std::int32_t keyEnd = 35;
+constexpr std::int32_t keyHome = 36;
 constexpr std::int32_t keyLeft = 37;
 constexpr std::int32_t keyUp = 38;
 constexpr std::int32_t keyRight = 39;
@@ -155,8 +171,8 @@ constexpr std::int32_t keyInsert = 45;
 constexpr std::int32_t keyDelete = 46;
 
 // Only the handle of the event's kind is set: the widget (Widget,
-// FilesDropped), the command (Menu) or the window (CloseWindow); a Timer
-// event has none. The values
+// FilesDropped), the command (Menu; a shortcut's also names the window it
+// was pressed in) or the window (CloseWindow); a Timer event has none. The values
 // after it are as they were when the event arose.
 struct Event {
     EventKind kind = EventKind::None;
@@ -166,7 +182,9 @@ struct Event {
     CanvasEvent type = CanvasEvent::Other;
     Point pointer;             // canvas events: drawing-area pixels of the canvas
     int buttons = 0;           // canvas events: leftButton | rightButton
-    int key = 0;               // KeyUp
+    bool shift = false;        // canvas button events: Shift was held
+    int key = 0;               // KeyUp, KeyDown
+    std::string text;          // KeyDown: what the key types, UTF-8; empty for none
     int position = 0;          // a slider's new position
     bool checked = false;      // a check box's new state
     std::string droppedNames;  // FilesDropped: the names joined by line feeds

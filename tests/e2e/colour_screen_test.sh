@@ -159,7 +159,7 @@ layout=$(wait_for_menu_bar_and_grid "$window" "$work/screen.rgb") || fail "no me
 read -r wx wy ww wh gx gy <<<"$layout"
 menu_bar=$((gy - 2 - wy))
 mapfile -t titles < <(pixels text-columns "$work/screen.rgb" "$wx" "$wy" "$ww" $((menu_bar - 2)))
-[ "${#titles[@]}" -eq 5 ] || fail "menu bar titles at x ${titles[*]}, expected five"
+[ "${#titles[@]}" -eq 6 ] || fail "menu bar titles at x ${titles[*]}, expected six"
 screen_x=${titles[4]}
 ex=$((gx - 2 + 262))
 ey=$((gy - 2))

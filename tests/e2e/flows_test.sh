@@ -255,7 +255,7 @@ focus_main_window
 # widget's outer corner); its titles are found from their text.
 menu_bar=$((gy - 2 - wy))
 mapfile -t titles < <(pixels text-columns "$work/screen.rgb" "$wx" "$wy" "$ww" $((menu_bar - 2)))
-[ "${#titles[@]}" -eq 5 ] || fail "menu bar titles at x ${titles[*]}, expected five"
+[ "${#titles[@]}" -eq 6 ] || fail "menu bar titles at x ${titles[*]}, expected six"
 
 # 2. A stroke with the left button across columns 1 to 6 of row 3, then the
 # right button over columns 3 and 4: row 3 becomes 0110 0110.

@@ -83,15 +83,28 @@ inline tk::Point expectedMapSize(const EditorState& state) {
     return {8 * state.map.columns + 2 * frame, 8 * state.map.rows + 2 * frame};
 }
 
+// While typing, the text cursor's cell has its outline inverted, except in
+// the blink's second half second.
+inline bool onTextCursorOutline(const EditorState& state, int column, int row, int x, int y) {
+    if (!state.view.typing || state.view.cursorHidden) return false;
+    if (column != state.view.textCursor.x || row != state.view.textCursor.y) return false;
+    return x == 0 || y == 0 || x == 7 || y == 7;
+}
+
+inline Colour cellPixelWithCursor(const EditorState& state, int column, int row, int x, int y) {
+    const Colour shown = expectedCellPixel(state, column, row, x, y);
+    return onTextCursorOutline(state, column, row, x, y) ? shown ^ 0xFFFFFFu : shown;
+}
+
 inline Colour expectedMapPixel(const EditorState& state, int x, int y) {
-    if (state.map.mode == model::ScreenMode::Plain) return expectedCellPixel(state, x / 8, y / 8, x % 8, y % 8);
+    if (state.map.mode == model::ScreenMode::Plain) return cellPixelWithCursor(state, x / 8, y / 8, x % 8, y % 8);
     const int frame = 32;
     const bool inside = x >= frame && y >= frame && x < frame + 8 * state.map.columns && y < frame + 8 * state.map.rows;
     if (!inside) {
         const int border = state.map.screen.border;
         return model::isZx(state.map.mode) ? zxColour(border, false) : c64Colour(border);
     }
-    return expectedCellPixel(state, (x - frame) / 8, (y - frame) / 8, (x - frame) % 8, (y - frame) % 8);
+    return cellPixelWithCursor(state, (x - frame) / 8, (y - frame) / 8, (x - frame) % 8, (y - frame) % 8);
 }
 
 inline Colour expectedEditorPixel(const EditorState& state, int x, int y) {

@@ -109,6 +109,8 @@ public:
             case 1: return canvasMove();
             case 2: return canvasClick();
             case 3: {
+                // A press, which only the map canvas reports, while typing or not.
+                if (pick(3) == 0) return typingKey();
                 const int keys[] = {tk::keyLeft,   tk::keyUp, tk::keyRight, tk::keyDown, tk::keyInsert,
                                     tk::keyDelete, 'A',       '1',          '3',         '4'};
                 const int key = keys[pick(10)];
@@ -202,6 +204,15 @@ private:
         }
         return std::string(press ? "press " : "release ") + std::to_string(tk::numberOf(widget)) + " " +
                std::to_string(x) + "," + std::to_string(y);
+    }
+
+    std::string typingKey() {
+        const int keys[] = {0, 0, 0, tk::keyBackspace, tk::keyReturn, tk::keyLeft, tk::keyDown, tk::keyEnd};
+        const char* const texts[] = {"A", "!", "\xC2\xA3", ""};
+        const int key = keys[pick(8)];
+        const std::string text = key == 0 ? texts[pick(4)] : "";
+        headless::pressKey(key, text);
+        return "key down " + std::to_string(key) + " '" + text + "'";
     }
 
     std::string canvasMove() {

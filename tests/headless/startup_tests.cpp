@@ -100,7 +100,8 @@ TEST_F(ProgramTest, MenusHoldEveryCommandOnceWithTheSwapMarkAndShortcuts) {
     }
     EXPECT_EQ(depth, 0);
     // Every number once: the menu bar holds every command, 0 to 32, those of
-    // "Edit" and those of "Formats", and those of "Screen", 41 to 59 and 80 to 88.
+    // "Edit" and those of "Formats", those of "Screen", 41 to 59 and 80 to 88,
+    // and those of "View", 70 to 78.
     std::sort(seen.begin(), seen.end());
     std::vector<int> all(33);
     std::iota(all.begin(), all.end(), 0);
@@ -109,11 +110,12 @@ TEST_F(ProgramTest, MenusHoldEveryCommandOnceWithTheSwapMarkAndShortcuts) {
         all.push_back(tk::numberOf(command));
     }
     for (int screen = 41; screen <= 59; ++screen) all.push_back(screen);
+    for (int view = 70; view <= 78; ++view) all.push_back(view);
     for (int screen = 80; screen <= 88; ++screen) all.push_back(screen);
     all.push_back(tk::numberOf(command::pictureToScreen));
     std::sort(all.begin(), all.end());
     EXPECT_EQ(seen, all);
-    EXPECT_EQ(seen.size(), 70u);
+    EXPECT_EQ(seen.size(), 79u);
 
     EXPECT_EQ(headless::menuItemCaption(command::open), "Open...\tCtrl+O");
     EXPECT_EQ(headless::menuItemCaption(command::invert), "Invert\tCtrl+I");

@@ -364,6 +364,57 @@ private slots:
         QCOMPARE(shot.pixel(9 + offset, 9 + offset), qRgb(10, 20, 30));
     }
 
+    // Each raster pixel shows as a square of the factor, unsmoothed; a
+    // drawing afterwards repaints its box enlarged; pointer positions come
+    // in raster pixels.
+    void scaledCanvasRepeatsPixelsAndDividesThePointer() {
+        tk::setCanvasScale(plain, 3);
+        QCOMPARE(canvas(plain)->size(), QSize(48, 48));
+        QCOMPARE(tk::backend::canvasRaster(plain)->width, 16);
+        {
+            tk::Drawing drawing(plain);
+            QVERIFY(drawing.open());
+            drawing.drawBox({0, 0, 16, 16}, rgb(10, 20, 30));
+        }
+        QTest::qWait(20);
+        {
+            tk::Drawing drawing(plain);
+            QVERIFY(drawing.open());
+            drawing.drawBox({5, 6, 1, 1}, rgb(200, 100, 50));
+        }
+        const QImage shot = shotOf(plain);
+        for (int y = 0; y < 48; ++y) {
+            for (int x = 0; x < 48; ++x) {
+                const bool dot = x / 3 == 5 && y / 3 == 6;
+                QCOMPARE(shot.pixel(x, y), dot ? qRgb(200, 100, 50) : qRgb(10, 20, 30));
+            }
+        }
+        QCOMPARE(play(plain, "m17,20 p17,20 m-2,47 r-2,47"), QString());
+        QCOMPARE(qttest::describeQueued(),
+                 (QStringList{"Widget 1 PointerEnter 5,6 b0", "Widget 1 LeftButtonDown 5,6 b1",
+                              "Widget 1 PointerMove 0,15 b1", "Widget 1 LeftButtonUp 0,15 b0",
+                              "Widget 1 LeftClick 0,15 b0"}));
+    }
+
+    // A canvas that takes text reports each press, repeats too, with its text.
+    void canvasTakingTextReportsKeyPresses() {
+        QVERIFY(tk::createCanvas(tk::WindowId{0}, tk::WidgetId{6}, {70, 40, 16, 16}, {false, false, true}));
+        QWidget* typed = canvas(tk::WidgetId{6});
+        typed->setFocus();
+        QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::ShiftModifier, QStringLiteral("A"));
+        QApplication::sendEvent(typed, &letter);
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"), true);
+        QApplication::sendEvent(typed, &repeat);
+        std::vector<qttest::Seen> seen = qttest::takeQueued();
+        // Only the key presses: what else the focus brought is left out.
+        std::erase_if(seen, [](const qttest::Seen& one) { return one.event.type != tk::CanvasEvent::KeyDown; });
+        QCOMPARE(seen.size(), std::size_t{2});
+        QCOMPARE(seen[0].event.type, tk::CanvasEvent::KeyDown);
+        QCOMPARE(seen[0].event.text, std::string("A"));
+        QCOMPARE(seen[0].event.key, 0);
+        QCOMPARE(seen[1].event.key, tk::keyBackspace);
+    }
+
     void borderFramesTheDrawingArea() {
         {
             tk::Drawing drawing(bordered);

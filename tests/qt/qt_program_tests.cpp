@@ -16,6 +16,7 @@
 #include "editor/handles.h"
 #include "editor/main_window.h"
 #include "editor/menus.h"
+#include "editor/view_commands.h"
 #include "qt_test_support.h"
 #include "toolkit/qt/qt_access.h"
 
@@ -135,6 +136,10 @@ private slots:
 
     void menuTreeAsTheUserSeesIt() {
         forgetHistory();
+        // Which zooms fit depends on the map size and the screen of the run.
+        const auto zoomLine = [](const char* caption, int zoom) {
+            return QString::fromUtf8(caption) + (zoomAvailable(state, zoom) ? "" : " [greyed]");
+        };
         const QStringList expected = {
             "File",
             "  Open...\tCtrl+O",
@@ -231,6 +236,18 @@ private slots:
             "  -",
             "  Open Project...",
             "  Save Project...",
+            "View",
+            "  Map zoom x1 [x]",
+            zoomLine("  x2", 2),
+            zoomLine("  x3", 3),
+            zoomLine("  x4", 4),
+            "  -",
+            "  Type into map",
+            "  Show range",
+            "  Show position",
+            "  -",
+            "  Character Map",
+            "  Preview Text...",
         };
         QCOMPARE(menuBarLines(), expected);
     }

@@ -19,8 +19,12 @@ namespace {
 
 void queue(tk::Event event) { state().queue.push_back({std::move(event), state().escapeDown}); }
 
-void queueCanvasEvents(tk::WidgetId canvas, const tk::CanvasEvents& events) {
-    for (int i = 0; i < events.count; ++i) queue(tk::canvasEvent(canvas, events.events[i]));
+void queueCanvasEvents(tk::WidgetId canvas, const tk::CanvasEvents& events, bool shift = false) {
+    for (int i = 0; i < events.count; ++i) {
+        tk::Event event = tk::canvasEvent(canvas, events.events[i]);
+        event.shift = shift;
+        queue(std::move(event));
+    }
 }
 
 // A text field with the focus keeps the keys of its own text editing, as on screen.
@@ -34,13 +38,17 @@ bool fieldKeepsKey(char letter, bool shift) {
 void queueShortcut(const std::map<std::pair<tk::WindowId, char>, tk::CommandId>& shortcuts, char letter, bool shift) {
     const auto found = shortcuts.find({state().activeWindow, letter});
     if (found == shortcuts.end() || fieldKeepsKey(letter, shift)) return;
-    queue(tk::menuEvent(found->second));
+    tk::Event event = tk::menuEvent(found->second);
+    event.window = state().activeWindow;
+    queue(std::move(event));
 }
 
 detail::Widget* canvasWidget(tk::WidgetId canvas) {
     auto* widget = findWidget(canvas);
     return widget != nullptr && widget->kind == Kind::Canvas ? widget : nullptr;
 }
+
+int inRaster(const detail::Widget& canvas, int coordinate) { return tk::unscaled(coordinate, canvas.scale); }
 
 }  // namespace
 
@@ -51,25 +59,32 @@ void pressButton(tk::WidgetId canvas, int button, int x, int y) {
     if (widget == nullptr) return;
     state().buttons |= button;
     if (widget->canvasOptions.focusOnClick) state().focus = canvas;
-    queueCanvasEvents(canvas, tk::translatePress(widget->input, button, x, y, state().buttons));
+    queueCanvasEvents(
+        canvas, tk::translatePress(widget->input, button, inRaster(*widget, x), inRaster(*widget, y), state().buttons),
+        state().shift);
 }
 
 void releaseButton(tk::WidgetId canvas, int button, int x, int y) {
     auto* widget = canvasWidget(canvas);
     if (widget == nullptr) return;
     state().buttons &= ~button;
-    queueCanvasEvents(canvas, tk::translateRelease(widget->input, button, x, y, state().buttons));
+    queueCanvasEvents(
+        canvas,
+        tk::translateRelease(widget->input, button, inRaster(*widget, x), inRaster(*widget, y), state().buttons),
+        state().shift);
 }
 
 void pressMiddleButton(tk::WidgetId canvas, int x, int y) {
-    if (canvasWidget(canvas) == nullptr) return;
-    queueCanvasEvents(canvas, tk::translateMiddlePress(x, y, state().buttons));
+    const auto* widget = canvasWidget(canvas);
+    if (widget == nullptr) return;
+    queueCanvasEvents(canvas, tk::translateMiddlePress(inRaster(*widget, x), inRaster(*widget, y), state().buttons));
 }
 
 void movePointer(tk::WidgetId canvas, int x, int y) {
     auto* widget = canvasWidget(canvas);
     if (widget == nullptr) return;
-    queueCanvasEvents(canvas, tk::translateMove(widget->input, x, y, state().buttons));
+    queueCanvasEvents(canvas,
+                      tk::translateMove(widget->input, inRaster(*widget, x), inRaster(*widget, y), state().buttons));
 }
 
 void enterCanvas(tk::WidgetId canvas) {
@@ -81,6 +96,29 @@ void releaseKey(int key, bool autoRepeat) {
     if (canvasWidget(focus) == nullptr) return;
     queueCanvasEvents(focus, tk::translateKeyRelease(key, autoRepeat, 0, 0, state().buttons));
 }
+
+void pressKey(int key, const std::string& text) {
+    const auto* widget = canvasWidget(state().focus);
+    if (widget == nullptr || !widget->canvasOptions.takesText) return;
+    tk::Event event = tk::widgetEvent(state().focus, tk::CanvasEvent::KeyDown);
+    event.buttons = state().buttons;
+    event.key = key;
+    event.text = text;
+    queue(std::move(event));
+}
+
+// A character of UTF-8 is its first byte and the continuation bytes after it.
+void typeText(const std::string& text) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = start + 1;
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+        pressKey(0, text.substr(start, end - start));
+        start = end;
+    }
+}
+
+void holdShift(bool held) { state().shift = held; }
 
 void click(tk::WidgetId canvas, int button, int x, int y) {
     pressButton(canvas, button, x, y);
@@ -124,6 +162,8 @@ void dropFiles(tk::WidgetId widget, const std::string& names) {
 }
 
 void setActiveWindow(tk::WindowId window) { state().activeWindow = window; }
+
+void setScreenArea(Box area) { state().screenArea = area; }
 
 void queueEvent(tk::Event event, tk::CanvasEventRecord values) {
     event.pointer = tk::Point{values.x, values.y};
@@ -277,6 +317,11 @@ bool acceptsDrop(tk::WidgetId widget) {
 const Raster* canvasRaster(tk::WidgetId widget) {
     const auto* found = canvasWidget(widget);
     return found == nullptr ? nullptr : &found->backBuffer;
+}
+
+int canvasScale(tk::WidgetId widget) {
+    const auto* found = canvasWidget(widget);
+    return found == nullptr ? 1 : found->scale;
 }
 
 Colour canvasPixel(tk::WidgetId widget, int x, int y) { return colourOf(canvasRaster(widget)->at(x, y)); }

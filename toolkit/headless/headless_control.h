@@ -29,8 +29,9 @@ void reset();
 void setDisplayProblem(std::string problem);
 
 // ---- input ----
-// Canvas coordinates are drawing-area pixels; while a button is held they
-// may lie outside the canvas.
+// Canvas coordinates are drawing-area pixels as the screen shows them (a
+// scaled canvas divides them); while a button is held they may lie outside
+// the canvas.
 void pressButton(tk::WidgetId canvas, int button, int x, int y);
 void releaseButton(tk::WidgetId canvas, int button, int x, int y);
 // A press of the middle button, which is reported alone.
@@ -40,6 +41,13 @@ void movePointer(tk::WidgetId canvas, int x, int y);
 void enterCanvas(tk::WidgetId canvas);
 // A key released on the widget that has the keyboard focus.
 void releaseKey(int key, bool autoRepeat = false);
+// A key pressed on the widget that has the keyboard focus, reported only by
+// a canvas that takes text: our key code (0 for none) and what it types.
+void pressKey(int key, const std::string& text);
+// Each character of the text typed in turn, as pressKey with no key code.
+void typeText(const std::string& text);
+// Whether Shift is held during the button presses and releases from now on.
+void holdShift(bool held);
 // A click as the user makes it: press, release at the same point.
 void click(tk::WidgetId canvas, int button, int x, int y);
 // Moves a slider as the user does: sets the position and raises its event.
@@ -51,6 +59,8 @@ void pressShiftShortcut(char letter);    // Ctrl + Shift + letter in the active 
 void closeWindow(tk::WindowId window);
 void dropFiles(tk::WidgetId widget, const std::string& namesJoinedByLineFeeds);
 void setActiveWindow(tk::WindowId window);
+// What tk::screenArea answers; 1280 x 1024 at first.
+void setScreenArea(Box area);
 // Queues an event as it is, without any canvas rules.
 void queueEvent(tk::Event event, tk::CanvasEventRecord values = {});
 // Escape is down from the next event the wait returns on.
@@ -126,6 +136,7 @@ tk::WindowId widgetWindow(tk::WidgetId widget);
 tk::WidgetId focusWidget();
 bool acceptsDrop(tk::WidgetId widget);
 const Raster* canvasRaster(tk::WidgetId widget);  // nullptr when no such canvas
+int canvasScale(tk::WidgetId widget);             // 1 when no such canvas
 Colour canvasPixel(tk::WidgetId widget, int x, int y);
 Colour imagePixel(tk::ImageId image, int x, int y);
 bool menuExists(tk::MenuId menu);

@@ -33,6 +33,7 @@ struct Widget {
     tk::CanvasOptions canvasOptions;
     Raster backBuffer;
     tk::CanvasInputState input;
+    int scale = 1;  // a canvas's factor of enlargement on screen
 };
 
 struct Window {
@@ -60,6 +61,7 @@ struct State {
     std::string displayProblem;
     std::map<tk::WindowId, Window> windows;
     tk::WindowId activeWindow = tk::noWindow;
+    Box screenArea{0, 0, 1280, 1024};
     std::map<tk::WidgetId, Widget> widgets;
     tk::WidgetId focus = tk::noWidget;
     std::set<tk::MenuId> menus;
@@ -71,6 +73,7 @@ struct State {
     std::optional<tk::ClipboardForms> clipboard;  // kept in memory, like a system clipboard of one program
     std::deque<QueuedEvent> queue;
     bool escapeDown = false;
+    bool shift = false;
     int buttons = 0;
     int timerInterval = 0;  // milliseconds; 0 while the timer is stopped
     std::deque<tk::FileChoice> fileAnswers;

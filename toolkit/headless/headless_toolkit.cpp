@@ -117,6 +117,10 @@ void hideWindow(WindowId window) {
     if (state().activeWindow == window) state().activeWindow = noWindow;
 }
 
+Box screenArea() { return state().screenArea; }
+
+Point windowFrameExtra(WindowId) { return {}; }
+
 void setWindowCaption(WindowId window, std::string_view caption) {
     const auto found = state().windows.find(window);
     if (found != state().windows.end()) found->second.caption = std::string(caption);
@@ -178,6 +182,11 @@ void resizeWidget(WidgetId widget, Box outer) {
     resizeRaster(found->backBuffer, outer.width - border, outer.height - border, pixelOf(rgb(255, 255, 255)));
     found->input.outerWidth = outer.width;
     found->input.outerHeight = outer.height;
+}
+
+void setCanvasScale(WidgetId widget, int factor) {
+    auto* found = findWidget(widget);
+    if (found != nullptr && found->kind == Kind::Canvas) found->scale = std::max(1, factor);
 }
 
 int sliderPosition(WidgetId widget) {

@@ -51,8 +51,24 @@ int keyCodeOf(int qtKey) {
     return letter || digit ? qtKey : 0;
 }
 
+int typingKeyOf(int qtKey) {
+    switch (qtKey) {
+        case Qt::Key_Backspace: return keyBackspace;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return keyReturn;
+        case Qt::Key_Home: return keyHome;
+        case Qt::Key_End: return keyEnd;
+        default: break;
+    }
+    const int code = keyCodeOf(qtKey);
+    return code >= keyLeft && code <= keyDelete ? code : 0;
+}
+
 Canvas::Canvas(WidgetId number, CanvasOptions options, QWidget* parent)
-    : QWidget(parent), number_(number), border_(options.sunkenBorder ? canvasBorder : 0) {
+    : QWidget(parent),
+      number_(number),
+      border_(options.sunkenBorder ? canvasBorder : 0),
+      takesText_(options.takesText) {
     setFocusPolicy(options.focusOnClick ? Qt::ClickFocus : Qt::NoFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -61,26 +77,58 @@ Canvas::Canvas(WidgetId number, CanvasOptions options, QWidget* parent)
 // The back buffer follows the widget's size at once, also while the widget
 // is hidden (Qt delays resize events until then), and keeps what it holds.
 void Canvas::placeOuter(Box outer) {
-    setGeometry(outer.left, outer.top, std::max(0, outer.width), std::max(0, outer.height));
-    input_.outerWidth = width();
-    input_.outerHeight = height();
-    resizeRaster(raster_, std::max(0, width() - 2 * border_), std::max(0, height() - 2 * border_), white);
+    placed_ = outer;
+    const int rasterWidth = std::max(0, std::max(0, outer.width) - 2 * border_);
+    const int rasterHeight = std::max(0, std::max(0, outer.height) - 2 * border_);
+    setGeometry(outer.left, outer.top, std::max(0, outer.width) + (scale_ - 1) * rasterWidth,
+                std::max(0, outer.height) + (scale_ - 1) * rasterHeight);
+    // The rules of canvas_input count in the raster's pixels, as the
+    // pointer positions arrive.
+    input_.outerWidth = std::max(0, outer.width);
+    input_.outerHeight = std::max(0, outer.height);
+    resizeRaster(raster_, rasterWidth, rasterHeight, white);
+}
+
+void Canvas::setScale(int factor) {
+    scale_ = std::max(1, factor);
+    placeOuter(placed_);
+    update();
 }
 
 void Canvas::placeDrawingArea(Box box) {
     placeOuter({box.left, box.top, box.width + 2 * border_, box.height + 2 * border_});
 }
 
+QRect Canvas::shownArea() const { return {border_, border_, raster_.width * scale_, raster_.height * scale_}; }
+
 void Canvas::repaintDamage(const backend::Damage& damage) {
-    const QRect drawingArea(border_, border_, raster_.width, raster_.height);
+    const QRect drawingArea = shownArea();
     if (damage.whole) {
         update(drawingArea);
         return;
     }
     for (const Box& box : damage.boxes) {
-        const QRect changed = QRect(box.left + border_, box.top + border_, box.width, box.height) & drawingArea;
+        const QRect changed =
+            QRect(box.left * scale_ + border_, box.top * scale_ + border_, box.width * scale_, box.height * scale_) &
+            drawingArea;
         if (!changed.isEmpty()) update(changed);
     }
+}
+
+// Only the raster's pixels under the exposed part are enlarged, so that a
+// repaint of a few cells costs what it costs unscaled, times the factor's
+// square in screen pixels and no more.
+void Canvas::paintScaled(QPainter& painter, const QImage& view, QRect exposed) const {
+    const QRect shown = exposed & shownArea();
+    if (shown.isEmpty()) return;
+    const int left = (shown.left() - border_) / scale_;
+    const int top = (shown.top() - border_) / scale_;
+    const int right = (shown.right() - border_) / scale_;
+    const int bottom = (shown.bottom() - border_) / scale_;
+    const QRect source(left, top, right - left + 1, bottom - top + 1);
+    const QRect target(border_ + left * scale_, border_ + top * scale_, source.width() * scale_,
+                       source.height() * scale_);
+    painter.drawImage(target, view, source);
 }
 
 void Canvas::paintEvent(QPaintEvent* event) {
@@ -96,6 +144,10 @@ void Canvas::paintEvent(QPaintEvent* event) {
     // At a device pixel ratio other than 1 the picture is scaled; keep its
     // pixels sharp.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    if (scale_ > 1) {
+        paintScaled(painter, view, event->rect());
+        return;
+    }
     painter.drawImage(drawingArea, view);
 }
 
@@ -113,14 +165,16 @@ void Canvas::press(QMouseEvent* event) {
     const int button = buttonOf(event->button());
     if (button == 0) return;
     const QPoint at = pointerPixel(*event);
-    post(translatePress(input_, button, at.x(), at.y(), buttonsOf(event->buttons())));
+    post(translatePress(input_, button, at.x(), at.y(), buttonsOf(event->buttons())),
+         event->modifiers().testFlag(Qt::ShiftModifier));
 }
 
 void Canvas::mouseReleaseEvent(QMouseEvent* event) {
     const int button = buttonOf(event->button());
     if (button == 0) return;
     const QPoint at = pointerPixel(*event);
-    post(translateRelease(input_, button, at.x(), at.y(), buttonsOf(event->buttons())));
+    post(translateRelease(input_, button, at.x(), at.y(), buttonsOf(event->buttons())),
+         event->modifiers().testFlag(Qt::ShiftModifier));
 }
 
 void Canvas::mouseMoveEvent(QMouseEvent* event) {
@@ -130,8 +184,14 @@ void Canvas::mouseMoveEvent(QMouseEvent* event) {
 
 void Canvas::enterEvent(QEnterEvent*) { noteEnter(input_); }
 
-// Presses of our keys stay here; keys are reported on release only.
+// Presses of our keys stay here; keys are reported on release only, except
+// on a canvas that takes text, which reports every press as well.
 void Canvas::keyPressEvent(QKeyEvent* event) {
+    if (takesText_) {
+        postKeyDown(*event);
+        event->accept();
+        return;
+    }
     if (keyCodeOf(event->key()) == 0) {
         QWidget::keyPressEvent(event);
         return;
@@ -146,6 +206,16 @@ void Canvas::keyReleaseEvent(QKeyEvent* event) {
     post(translateKeyRelease(keyCodeOf(event->key()), repeated, at.x(), at.y(), buttons));
 }
 
+void Canvas::postKeyDown(const QKeyEvent& event) {
+    Event typed = widgetEvent(number_, CanvasEvent::KeyDown);
+    const QPoint at = toDrawingArea(mapFromGlobal(QCursor::pos()));
+    typed.pointer = Point{at.x(), at.y()};
+    typed.buttons = buttonsOf(QGuiApplication::mouseButtons());
+    typed.key = typingKeyOf(event.key());
+    typed.text = event.text().toStdString();
+    queueEvent(std::move(typed));
+}
+
 // Qt rounds position() when it hands a pointer event of the window on to a
 // child widget; scenePosition(), the position in the window, keeps the
 // fraction that a scaled screen gives.
@@ -153,11 +223,16 @@ QPoint Canvas::pointerPixel(const QMouseEvent& event) const {
     return toDrawingArea(pixelAt(mapFrom(window(), event.scenePosition())));
 }
 
-QPoint Canvas::toDrawingArea(QPoint widgetPoint) const { return widgetPoint - QPoint(border_, border_); }
+QPoint Canvas::toDrawingArea(QPoint widgetPoint) const {
+    const QPoint inArea = widgetPoint - QPoint(border_, border_);
+    return {unscaled(inArea.x(), scale_), unscaled(inArea.y(), scale_)};
+}
 
-void Canvas::post(const CanvasEvents& events) {
+void Canvas::post(const CanvasEvents& events, bool shift) {
     for (int i = 0; i < events.count; ++i) {
-        queueEvent(canvasEvent(number_, events.events[i]));
+        Event event = canvasEvent(number_, events.events[i]);
+        event.shift = shift;
+        queueEvent(std::move(event));
     }
 }
 

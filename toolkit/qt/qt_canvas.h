@@ -26,6 +26,8 @@ public:
     void placeDrawingArea(Box box);
     // Asks Qt to repaint what a drawing wrote, and nothing else.
     void repaintDamage(const backend::Damage& damage);
+    // Shows each pixel of the raster as factor x factor screen pixels.
+    void setScale(int factor);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -41,10 +43,16 @@ private:
     void press(QMouseEvent* event);
     QPoint pointerPixel(const QMouseEvent& event) const;
     QPoint toDrawingArea(QPoint widgetPoint) const;
-    void post(const CanvasEvents& events);
+    QRect shownArea() const;
+    void paintScaled(QPainter& painter, const QImage& view, QRect exposed) const;
+    void postKeyDown(const QKeyEvent& event);
+    void post(const CanvasEvents& events, bool shift = false);
 
     WidgetId number_;
     int border_;
+    bool takesText_;
+    int scale_ = 1;
+    Box placed_;  // the outer box asked for, in the raster's pixels
     Raster raster_;
     CanvasInputState input_;
 };
@@ -58,5 +66,9 @@ QPoint pixelAt(QPointF position);
 // Our key code of a Qt key: arrows, Insert and Delete as listed in
 // toolkit.h, letters and digits as their upper-case ASCII codes, else 0.
 int keyCodeOf(int qtKey);
+// Our key code of a Qt key that a canvas taking text reports as KeyDown
+// beside its text: arrows, Backspace, Return (either), Home, End, Insert
+// and Delete, else 0.
+int typingKeyOf(int qtKey);
 
 }  // namespace tk::qt

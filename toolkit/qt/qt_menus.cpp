@@ -199,7 +199,11 @@ void addWindowShortcut(WindowId window, Qt::KeyboardModifiers modifiers, char le
     const int key = std::toupper(static_cast<unsigned char>(letter));
     auto* shortcut = new QShortcut(QKeySequence(QKeyCombination(modifiers, Qt::Key(key))), owner);
     shortcut->setContext(Qt::WindowShortcut);
-    QObject::connect(shortcut, &QShortcut::activated, shortcut, [command] { qt::queueCommand(command); });
+    QObject::connect(shortcut, &QShortcut::activated, shortcut, [command, window] {
+        Event event = menuEvent(command);
+        event.window = window;
+        qt::queueEvent(std::move(event));
+    });
 }
 
 }  // namespace

@@ -189,6 +189,10 @@ void resizeWidget(WidgetId widget, Box outer) {
     }
 }
 
+void setCanvasScale(WidgetId widget, int factor) {
+    if (qt::Canvas* canvas = qt::findCanvas(widget)) canvas->setScale(factor);
+}
+
 int sliderPosition(WidgetId widget) {
     const auto* slider = qt::as<QSlider>(widget, Kind::Slider);
     return slider == nullptr ? 0 : slider->value();

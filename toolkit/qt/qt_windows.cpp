@@ -172,6 +172,20 @@ void hideWindow(WindowId window) {
     if (found != nullptr) found->hide();
 }
 
+Box screenArea() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return {};
+    const QRect area = screen->availableGeometry();
+    return {area.left(), area.top(), area.width(), area.height()};
+}
+
+Point windowFrameExtra(WindowId window) {
+    const qt::TopWindow* found = qt::findWindow(window);
+    if (found == nullptr) return {};
+    const QSize frame = found->frameGeometry().size() - found->size();
+    return {frame.width(), frame.height()};
+}
+
 void setWindowCaption(WindowId window, std::string_view caption) {
     qt::TopWindow* found = qt::findWindow(window);
     if (found == nullptr) return;
