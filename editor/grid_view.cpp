@@ -104,11 +104,51 @@ void copyGridCells(tk::Drawing& drawing, const model::GlyphSet& glyphs) {
     }
 }
 
-void outlineCellUnder(tk::Drawing& drawing, tk::Point at, Colour colour) {
+Box outlineUnder(tk::Point at) {
     const int column = cellUnder(at.x, gridCellSize);
     const int row = cellUnder(at.y, gridCellSize);
-    drawing.setOutlinedMode(true);
-    drawing.drawBox(Box{gridCellSize * column, gridCellSize * row, gridCellSize, gridCellSize}, colour);
+    return Box{gridCellSize * column, gridCellSize * row, gridCellSize, gridCellSize};
+}
+
+// The grid's cells that a box on the canvas touches.
+model::GlyphSet cellsUnder(Box box) {
+    model::GlyphSet cells;
+    const int left = std::max(box.left, 0);
+    const int top = std::max(box.top, 0);
+    const int right = std::min(box.left + box.width, gridSize) - 1;
+    const int bottom = std::min(box.top + box.height, gridSize) - 1;
+    if (right < left || bottom < top) return cells;
+    for (int row = top / gridCellSize; row <= bottom / gridCellSize; ++row) {
+        for (int column = left / gridCellSize; column <= right / gridCellSize; ++column) {
+            const int code = 16 * row + column;
+            cells.set(static_cast<std::size_t>(code));
+        }
+    }
+    return cells;
+}
+
+// What the canvas shows where nothing lies over the cells: gridImage and
+// the cursor.
+void restoreCells(tk::Drawing& drawing, const EditorState& state, const model::GlyphSet& cells) {
+    copyGridCells(drawing, cells);
+    if (cells.test(state.currentCode)) drawGridCursor(drawing, state);
+}
+
+void forgetFeedback(EditorState& state) {
+    state.feedback = PointerFeedback{};
+    state.shown.gridFeedbackCells.reset();
+    state.shown.gridHoverShown = false;
+}
+
+// Puts back the cells under the feedback and under the cursor's old and
+// new places, on a canvas that shows gridImage.
+void restoreAroundCursor(tk::Drawing& drawing, EditorState& state, model::GlyphSet cells) {
+    cells |= state.shown.gridFeedbackCells;
+    cells.set(static_cast<std::size_t>(state.shown.gridCursorCode));
+    cells.set(state.currentCode);
+    restoreCells(drawing, state, cells);
+    state.shown.gridCursorCode = state.currentCode;
+    forgetFeedback(state);
 }
 
 void renderGridImage(EditorState& state, const model::GlyphSet& glyphs) {
@@ -122,16 +162,39 @@ void renderGridImage(EditorState& state, const model::GlyphSet& glyphs) {
     state.shown.gridImageCurrent = true;
 }
 
-// The grid canvas with the whole of gridImage, the cursor and, over them,
-// the outline of the cell under the pointer and the glyph dragged there.
+bool sameBox(Box a, Box b) { return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height; }
+
+bool canvasShowsImage(const EditorState& state) {
+    return state.shown.gridCanvasCurrent && state.shown.gridImageCurrent;
+}
+
+// The grid canvas with gridImage, the cursor and, over them, the outline of
+// the cell under the pointer and the glyph dragged there. Where the canvas
+// shows gridImage, only the cells under the old and the new feedback are
+// drawn again; a hover over the cell outlined already draws nothing.
 void drawFeedback(EditorState& state, tk::Point at, Colour outline, bool dragged) {
+    const Box outlined = outlineUnder(at);
+    const bool hover = !dragged && outline == hoverColour;
+    if (hover && state.shown.gridHoverShown && sameBox(outlined, state.shown.gridOutlined) && canvasShowsImage(state))
+        return;
     tk::Drawing drawing(gridCanvas);
     if (!drawing.open()) return;
-    state.shown.gridCanvasCurrent = false;
-    drawing.drawImage(gridImage, 0, 0);
-    drawGridCursor(drawing, state);
+    model::GlyphSet touched = cellsUnder(outlined);
+    if (dragged) touched |= cellsUnder(Box{at.x, at.y, gridCellSize, gridCellSize});
+    if (canvasShowsImage(state)) {
+        restoreCells(drawing, state, state.shown.gridFeedbackCells | touched);
+    } else {
+        drawing.drawImage(gridImage, 0, 0);
+        drawGridCursor(drawing, state);
+        state.shown.gridCursorCode = state.currentCode;
+    }
     if (dragged) drawing.drawImage(dragImage, at.x, at.y);
-    outlineCellUnder(drawing, at, outline);
+    drawing.setOutlinedMode(true);
+    drawing.drawBox(outlined, outline);
+    state.shown.gridCanvasCurrent = state.shown.gridImageCurrent;
+    state.shown.gridFeedbackCells = touched;
+    state.shown.gridOutlined = outlined;
+    state.shown.gridHoverShown = hover;
 }
 
 void drawDragFeedback(EditorState& state, tk::Point at) {
@@ -158,14 +221,28 @@ void redrawGridGlyphs(EditorState& state, const model::GlyphSet& glyphs) {
         return;
     }
     if (state.shown.gridCanvasCurrent && redrawn.count() <= fewGlyphs) {
-        copyGridCells(drawing, redrawn);
-        if (redrawn.test(state.currentCode)) drawGridCursor(drawing, state);
+        restoreAroundCursor(drawing, state, redrawn);
     } else {
         drawing.drawImage(gridImage, 0, 0);
         drawGridCursor(drawing, state);
-        state.feedback = PointerFeedback{};
+        state.shown.gridCursorCode = state.currentCode;
+        forgetFeedback(state);
     }
     state.shown.gridCanvasCurrent = true;
+}
+
+void redrawGridCursor(EditorState& state) {
+    if (!canvasShowsImage(state)) {
+        redrawGrid(state);
+        return;
+    }
+    tk::Drawing drawing(gridCanvas);
+    if (!drawing.open()) {
+        report(Failure::DrawCursor);
+        state.shown.gridCanvasCurrent = false;
+        return;
+    }
+    restoreAroundCursor(drawing, state, {});
 }
 
 void drawGridCursor(tk::Drawing& drawing, const EditorState& state) {

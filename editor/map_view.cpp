@@ -191,6 +191,32 @@ void renderChangedCells(tk::Drawing& drawing, const EditorState& state) {
     }
 }
 
+// The cells a stroke wrote, each drawn as a full redraw draws it; in a
+// colour mode noted as shown, one by one.
+void renderListedCells(tk::Drawing& drawing, EditorState& state, const model::WrittenCells& cells) {
+    const Raster& canvas = drawing.raster(Box{});
+    const ShownCells shown = shownCells(canvas, state);
+    const int frame = mapFrame(state);
+    const bool colour = colourMode(state);
+    for (int i = 0; i < cells.count; ++i) {
+        const int index = cells.at[static_cast<std::size_t>(i)];
+        const int x = index / model::mapMaxRows;
+        const int y = index % model::mapMaxRows;
+        if (x >= shown.columns || y >= shown.rows) continue;
+        Raster& written =
+            drawing.raster(Box{frame + mapCellSize * x, frame + mapCellSize * y, mapCellSize, mapCellSize});
+        if (!colour) {
+            renderMapCell(written, state, x, y, model::mapCell(state.map, x, y) & 0xFF);
+            continue;
+        }
+        model::drawScreenCell(state.set.glyphs, screenPatterns(state), state.map, x, y,
+                              cellTarget(written, frame, x, y));
+        const auto at = static_cast<std::size_t>(index);
+        state.shown.mapCodes[at] = state.map.cells[at];
+        state.shown.mapColours[at] = state.map.colours[at];
+    }
+}
+
 // The middle button takes the code and the colour of the cell under it.
 StateChange pickCell(EditorState& state, tk::Point at) {
     if (!colourMode(state)) return {};
@@ -256,9 +282,11 @@ void drawMap(EditorState& state) {
     if (colourMode(state)) noteShownCells(state);
 }
 
-void drawMapCellChanges(EditorState& state) {
+void drawMapCellChanges(EditorState& state, const model::Changed& changed) {
     if (!state.mapWindowAvailable) return;
-    if (!colourMode(state) || !state.shown.mapCurrent || !state.shown.mapCellsKnown) {
+    const bool listed = model::cellsListed(changed);
+    const bool shownKnown = state.shown.mapCurrent && (!colourMode(state) || state.shown.mapCellsKnown);
+    if (!shownKnown || (!listed && !colourMode(state))) {
         drawMap(state);
         return;
     }
@@ -266,6 +294,10 @@ void drawMapCellChanges(EditorState& state) {
     if (!drawing.open()) {
         report(Failure::DrawCharMap);
         state.shown.mapCurrent = false;
+        return;
+    }
+    if (listed) {
+        renderListedCells(drawing, state, changed.cells);
         return;
     }
     renderChangedCells(drawing, state);

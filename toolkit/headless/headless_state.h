@@ -33,6 +33,7 @@ struct Widget {
     tk::CanvasOptions canvasOptions;
     Raster backBuffer;
     tk::CanvasInputState input;
+    std::vector<Box> presented;  // what drawings showed since the last look
 };
 
 struct Window {
