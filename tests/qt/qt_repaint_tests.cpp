@@ -22,6 +22,7 @@
 #include "editor/handles.h"
 #include "qt_test_support.h"
 #include "toolkit/qt/qt_access.h"
+#include "toolkit/qt/qt_text_field.h"
 
 namespace {
 
@@ -203,7 +204,13 @@ private slots:
         char name[] = "tessery";
         char* argv[] = {name, nullptr};
         buildEditor(state, 1, argv);
+        // The listing of start-up is in the field's document before its
+        // first paint: no timer waits to catch the document up after start.
+        const auto* field = static_cast<const tk::qt::TextField*>(tk::qt::widget(dataField));
+        QVERIFY(!field->waitsToCatchUp());
+        QCOMPARE(field->toPlainText(), QStringLiteral("0,0,0,0,0,0,0,0"));
         QVERIFY(qttest::showAndExpose(mainWindow));
+        QVERIFY(!field->waitsToCatchUp());
         dispatchMenuCommand(state, command::mapAtari40x24);
         QVERIFY(QTest::qWaitForWindowExposed(tk::qt::windowWidget(mapWindow)));
         settle();
