@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "editor/run_journal.h"
 #include "model/character_set.h"
@@ -103,6 +104,10 @@ struct ShownPictures {
     bool mapCellsKnown = false;
     model::MapCells mapCodes{};
     model::MapColours mapColours{};
+    // The visible cells (x * 51 + y) that show glyph mapGlyphFound, found
+    // once while the map's cells stay as last drawn; -1 while unknown.
+    int mapGlyphFound = -1;
+    std::vector<std::uint16_t> mapGlyphCells;
 };
 
 // The one record of a run: the model and what belongs to the screen.

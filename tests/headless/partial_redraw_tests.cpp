@@ -278,6 +278,37 @@ TEST_F(PartialRedrawTest, AMapStrokeShowsThePaintedCellsAlone) {
     EXPECT_EQ(firstDifference(state), "");
 }
 
+// The cells that show the glyph painted are found once for a stroke; any
+// change of the map's cells finds them again.
+TEST_F(PartialRedrawTest, APaintingMoveRedrawsTheCellsThatShowTheGlyphSinceTheMapChanged) {
+    struct Case {
+        const char* name;
+        void (*changeMap)();
+    };
+    const Case cases[] = {
+        {"a painted cell", [] { headless::click(mapCanvas, tk::leftButton, 8 * 9 + 3, 8 * 7 + 3); }},
+        {"a fill", [] { headless::chooseMenu(command::fillMap); }},
+        {"a new size", [] { headless::chooseMenu(command::mapPc80x50); }},
+        {"an undo of a painted cell",
+         [] {
+             headless::click(mapCanvas, tk::leftButton, 8 * 9 + 3, 8 * 7 + 3);
+             headless::chooseMenu(command::undo);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        headless::reset();
+        state = EditorState{};
+        SetUp();
+        paintFirstPixel();
+        c.changeMap();
+        run();
+        headless::click(editorCanvas, tk::leftButton, 16 * 3 + 5, 16 * 4 + 5);
+        run();
+        EXPECT_EQ(firstDifference(state), "");
+    }
+}
+
 TEST_F(PartialRedrawTest, HoverAndTheCursorShowOnlyTheCellsTheyLeaveAndEnter) {
     forgetPresented();
     headless::movePointer(gridCanvas, 16 * 5 + 3, 16 * 6 + 3);
