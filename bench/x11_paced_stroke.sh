@@ -22,6 +22,10 @@
 # multiple of the floor and of the minimal program that repaints what
 # changed.
 #
+# With STILL=1 the moves of a pass stay inside the square of the press, so
+# that the editor's and the floor's moves change nothing (the minimal
+# programs' still change a pixel each).
+#
 # With COUNT=instructions each program instead runs under callgrind, which
 # counts the instructions of all its threads during the moves alone
 # (callgrind_control switches the count on and off around them); valgrind is
@@ -49,6 +53,10 @@ pass_commands() {
     for step in $(seq 1 63); do
         row=$((step / 8))
         column=$((row % 2 == 0 ? step % 8 : 7 - step % 8))
+        if [ -n "${STILL:-}" ]; then
+            echo sleep 0.02 mousemove $((x0 + 2 + step % 12)) $((y0 + 2 + step % 11))
+            continue
+        fi
         echo sleep 0.02 mousemove $((x0 + 16 * column + 5)) $((y0 + 16 * row + 5))
     done
     echo sleep 0.02 mouseup "$button"
@@ -72,7 +80,7 @@ counting() { [ "${COUNT:-}" = instructions ]; }
 # process id in $program.
 launch() {
     if counting; then
-        valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$work/callgrind.%p" "$@" \
+        valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$work/callgrind.%p" "$@" \
             >/dev/null 2>&1 &
     else
         "$@" &
@@ -81,7 +89,7 @@ launch() {
 }
 
 # The instructions callgrind counted while the count was on.
-counted() { awk '/^summary:|^totals:/ { print $2; exit }' "$work"/callgrind."$1"*; }
+counted() { awk '/^totals:/ { print $2; exit }' "$work"/callgrind."$1".*; }
 
 # Runs the passes over the area at x, y; prints the program's and the X
 # server's CPU nanoseconds per move, or the program's instructions per move
@@ -113,6 +121,7 @@ measure() {
         callgrind_control -d "$pid" >/dev/null
         sleep 0.5
         echo $(($(counted "$pid") / (63 * passes))) 0
+        rm -f "$work"/callgrind."$pid".*
         return
     fi
     echo $(((after - before) / (63 * passes))) $(((xafter - xbefore) / (63 * passes)))
@@ -124,8 +133,8 @@ end_program() {
     program=""
 }
 
-# The editor with its map window at 80 x 50: the Char menu's Map item, its
-# third entry, through the keys of the open menu.
+# The editor with its map window at 80 x 50 (MAP=32x24: 32 x 24): the Char
+# menu's Map item, its third (first) entry, through the keys of the open menu.
 show_large_map() {
     local window=$1 wx wy ww wh gx gy titles
     read -r wx wy ww wh <<<"$(client_geometry "$window")"
@@ -134,7 +143,10 @@ show_large_map() {
     mapfile -t titles < <(pixels text-columns "$work/screen.rgb" "$wx" "$wy" "$ww" $((gy - 2 - wy - 2)))
     xdotool mousemove --sync "${titles[1]}" $((wy + (gy - 2 - wy) / 2)) click 1
     sleep 0.5
-    xdotool key Down Right Down Down Return
+    local entry
+    xdotool key Down Right
+    for entry in $(seq 1 "$map_entry"); do xdotool key Down; done
+    xdotool key Return
     wait_for_window "Character map" >/dev/null
     sleep 0.5
 }
@@ -174,6 +186,8 @@ floor_round() {
     end_program
 }
 
+# MAP=32x24 shows the map at 32 x 24 (then at most 4 passes fit on it).
+map_entry=$([ "${MAP:-}" = 32x24 ] && echo 0 || echo 2)
 start_xvfb
 export TESSERY_JOURNAL=off
 figures=()
