@@ -1,6 +1,8 @@
 #include "editor/grid_view.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "editor/cell_geometry.h"
 #include "editor/handles.h"
@@ -80,6 +82,17 @@ void rebuildGridImage(tk::Drawing& drawing, const EditorState& state) {
     }
 }
 
+// Calls visit(code) for each code of the set, a word of 64 at a time: a
+// painting move's one glyph is found in a few steps, not 256 tests.
+template <typename Visit>
+void forEachCode(const model::GlyphSet& codes, Visit visit) {
+    const model::GlyphSet word(~0ULL);
+    for (int first = 0; first < model::glyphCount; first += 64) {
+        std::uint64_t bits = ((codes >> static_cast<std::size_t>(first)) & word).to_ullong();
+        for (; bits != 0; bits &= bits - 1) visit(first + std::countr_zero(bits));
+    }
+}
+
 // Renders the given glyphs into the drawing on gridImage; every glyph when
 // the picture is not whole.
 void renderGridCells(tk::Drawing& drawing, const EditorState& state, const model::GlyphSet& glyphs) {
@@ -88,20 +101,17 @@ void renderGridCells(tk::Drawing& drawing, const EditorState& state, const model
         rebuildGridImage(drawing, state);
         return;
     }
-    for (int code = 0; code < model::glyphCount; ++code) {
-        if (glyphs.test(static_cast<std::size_t>(code))) renderGlyphCell(image, state, code);
-    }
+    forEachCode(glyphs, [&](int code) { renderGlyphCell(image, state, code); });
 }
 
 // Copies the given cells of gridImage to the drawing on the canvas.
 void copyGridCells(tk::Drawing& drawing, const model::GlyphSet& glyphs) {
     const Raster* image = tk::imageRaster(gridImage);
     if (image == nullptr) return;
-    for (int code = 0; code < model::glyphCount; ++code) {
-        if (!glyphs.test(static_cast<std::size_t>(code))) continue;
+    forEachCode(glyphs, [&](int code) {
         const Box cell = cellBox(code);
         drawRasterPart(drawing.raster(cell), *image, cell);
-    }
+    });
 }
 
 Box outlineUnder(tk::Point at) {
