@@ -236,8 +236,51 @@ void addFromPicture(CLI::App& app, FromPictureOptions& options) {
         ->needs(command->get_option("--set"));
 }
 
-bool isCommand(CLI::App& app, const std::string& name) {
-    return !app.get_subcommands([&name](const CLI::App* command) { return command->get_name() == name; }).empty();
+struct Commands {
+    ConvertOptions convert;
+    BuiltinOptions builtin;
+    ApplyOptions apply;
+    InfoOptions info;
+    RenderOptions render;
+    DiffOptions diff;
+    ExportScreenOptions exportScreen;
+    HistoryOptions history;
+    FromPictureOptions fromPicture;
+};
+
+// Each command's parser in the order of the help.
+struct CommandEntry {
+    const char* name;
+    void (*add)(CLI::App&, Commands&);
+    ExitStatus (*run)(const Commands&);
+};
+
+const CommandEntry commandEntries[] = {
+    {"convert", [](CLI::App& app, Commands& c) { addConvert(app, c.convert); },
+     [](const Commands& c) { return runConvert(c.convert); }},
+    {"builtin", [](CLI::App& app, Commands& c) { addBuiltin(app, c.builtin); },
+     [](const Commands& c) { return runBuiltin(c.builtin); }},
+    {"apply", [](CLI::App& app, Commands& c) { addApply(app, c.apply); },
+     [](const Commands& c) { return runApply(c.apply); }},
+    {"info", [](CLI::App& app, Commands& c) { addInfo(app, c.info); },
+     [](const Commands& c) { return runInfo(c.info); }},
+    {"render", [](CLI::App& app, Commands& c) { addRender(app, c.render); },
+     [](const Commands& c) { return runRender(c.render); }},
+    {"diff", [](CLI::App& app, Commands& c) { addDiff(app, c.diff); },
+     [](const Commands& c) { return runDiff(c.diff); }},
+    {"export-screen", [](CLI::App& app, Commands& c) { addExportScreen(app, c.exportScreen); },
+     [](const Commands& c) { return runExportScreen(c.exportScreen); }},
+    {"history", [](CLI::App& app, Commands& c) { addHistory(app, c.history); },
+     [](const Commands& c) { return runHistory(c.history); }},
+    {"from-picture", [](CLI::App& app, Commands& c) { addFromPicture(app, c.fromPicture); },
+     [](const Commands& c) { return runFromPicture(c.fromPicture); }},
+};
+
+const CommandEntry* commandNamed(std::string_view name) {
+    for (const CommandEntry& entry : commandEntries) {
+        if (name == entry.name) return &entry;
+    }
+    return nullptr;
 }
 
 // "raw (.fnt .bin)", "prg (.prg .64c)", ...: each format as one word of
@@ -304,28 +347,19 @@ int main(int argc, char** argv) {
         return "tessery-cli: " + std::string(error.what()) + "\nRun '" + failed->get_display_name() +
                " --help' for the usage.\n";
     });
-    ConvertOptions convert;
-    BuiltinOptions builtin;
-    ApplyOptions apply;
-    InfoOptions info;
-    RenderOptions render;
-    DiffOptions diff;
-    ExportScreenOptions exportScreen;
-    HistoryOptions history;
-    addConvert(app, convert);
-    addBuiltin(app, builtin);
-    addApply(app, apply);
-    addInfo(app, info);
-    addRender(app, render);
-    addDiff(app, diff);
-    addExportScreen(app, exportScreen);
-    addHistory(app, history);
-    FromPictureOptions fromPicture;
-    addFromPicture(app, fromPicture);
+    // A run names its command first, or asks for the tool's help or version:
+    // only the named command's parser is built, which is most of the start.
+    Commands commands;
+    const CommandEntry* named = argc > 1 ? commandNamed(argv[1]) : nullptr;
+    if (named != nullptr) {
+        named->add(app, commands);
+    } else {
+        for (const CommandEntry& entry : commandEntries) entry.add(app, commands);
+    }
     // After the commands, which would take it over for their own help.
     app.footer(footer());
     // CLI11 would only say that a command is missing.
-    if (argc > 1 && argv[1][0] != '-' && !isCommand(app, argv[1])) {
+    if (argc > 1 && argv[1][0] != '-' && named == nullptr) {
         std::fprintf(stderr,
                      "tessery-cli: '%s' is no command; the commands: convert, builtin, apply, info, render, diff, "
                      "export-screen, history, from-picture\n",
@@ -337,15 +371,9 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& error) {
         return app.exit(error) == 0 ? 0 : static_cast<int>(ExitStatus::Usage);
     }
-    ExitStatus status = ExitStatus::Usage;
-    if (app.got_subcommand("convert")) status = runConvert(convert);
-    if (app.got_subcommand("builtin")) status = runBuiltin(builtin);
-    if (app.got_subcommand("apply")) status = runApply(apply);
-    if (app.got_subcommand("info")) status = runInfo(info);
-    if (app.got_subcommand("render")) status = runRender(render);
-    if (app.got_subcommand("diff")) status = runDiff(diff);
-    if (app.got_subcommand("export-screen")) status = runExportScreen(exportScreen);
-    if (app.got_subcommand("history")) status = runHistory(history);
-    if (app.got_subcommand("from-picture")) status = runFromPicture(fromPicture);
-    return static_cast<int>(status);
+    if (named != nullptr) return static_cast<int>(named->run(commands));
+    for (const CommandEntry& entry : commandEntries) {
+        if (app.got_subcommand(entry.name)) return static_cast<int>(entry.run(commands));
+    }
+    return static_cast<int>(ExitStatus::Usage);
 }

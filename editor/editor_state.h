@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "editor/clash_marks.h"
 #include "editor/run_journal.h"
@@ -84,9 +85,15 @@ struct GlyphLook {
 // full redraw. A picture whose drawing failed, or that shows something drawn
 // on top, is not current and is drawn in full next time.
 struct ShownPictures {
-    bool gridImageCurrent = false;   // gridImage holds every glyph of the set
-    bool gridCanvasCurrent = false;  // gridCanvas shows gridImage and the cursor, nothing else
-    bool editorCurrent = false;      // editorCanvas shows editorRows in editorInk and editorPaper
+    bool gridImageCurrent = false;  // gridImage holds every glyph of the set
+    // gridCanvas shows gridImage and the cursor, with the pointer feedback
+    // over gridFeedbackCells alone.
+    bool gridCanvasCurrent = false;
+    int gridCursorCode = 0;  // the cell gridCanvas shows the cursor in
+    model::GlyphSet gridFeedbackCells;
+    Box gridOutlined;             // the outline of the feedback
+    bool gridHoverShown = false;  // the feedback is a hover's outline alone
+    bool editorCurrent = false;   // editorCanvas shows editorRows in editorInk and editorPaper
     std::array<std::uint8_t, model::glyphRows> editorRows{};
     model::Colour editorInk = 0;
     model::Colour editorPaper = 0;
@@ -103,6 +110,10 @@ struct ShownPictures {
     tk::Point textCursorAt;
     int mapScale = 1;               // the factor the map canvas is shown at
     bool positionLineMade = false;  // the label of the position line exists
+    // The visible cells (x * 51 + y) that show glyph mapGlyphFound, found
+    // once while the map's cells stay as last drawn; -1 while unknown.
+    int mapGlyphFound = -1;
+    std::vector<std::uint16_t> mapGlyphCells;
 };
 
 // The "View" menu's choices and the map's text cursor. At their start

@@ -80,8 +80,8 @@ void showScreenState(EditorState& state, const StateChange& change) {
     showViewState(state, change, change.mapPicture || model::kindOf(change.model) != model::ChangeKind::Nothing);
     if (change.feedback) drawPointerFeedback(state);
     if (change.range) showRange(state);
-    // The frame of the range follows the range; the cursor's redraw drew it already.
-    if (change.range && state.view.showRange && !change.cursor) redrawGrid(state);
+    // The frame of the range follows the range.
+    if (change.rangeFrame || (change.range && state.view.showRange)) redrawGrid(state);
     keepFlashTimer(state);
     showCommandStates(state, change.dragMode || change.checks || change.model.screen || change.model.mapSize);
     if (change.rangePopup && tk::menuExists(rangePopup)) tk::showPopupMenu(rangePopup);

@@ -1,6 +1,8 @@
 #include "editor/grid_view.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "editor/cell_geometry.h"
 #include "editor/handles.h"
@@ -82,6 +84,17 @@ void rebuildGridImage(tk::Drawing& drawing, const EditorState& state) {
     }
 }
 
+// Calls visit(code) for each code of the set, a word of 64 at a time: a
+// painting move's one glyph is found in a few steps, not 256 tests.
+template <typename Visit>
+void forEachCode(const model::GlyphSet& codes, Visit visit) {
+    const model::GlyphSet word(~0ULL);
+    for (int first = 0; first < model::glyphCount; first += 64) {
+        std::uint64_t bits = ((codes >> static_cast<std::size_t>(first)) & word).to_ullong();
+        for (; bits != 0; bits &= bits - 1) visit(first + std::countr_zero(bits));
+    }
+}
+
 // Renders the given glyphs into the drawing on gridImage; every glyph when
 // the picture is not whole.
 void renderGridCells(tk::Drawing& drawing, const EditorState& state, const model::GlyphSet& glyphs) {
@@ -90,20 +103,17 @@ void renderGridCells(tk::Drawing& drawing, const EditorState& state, const model
         rebuildGridImage(drawing, state);
         return;
     }
-    for (int code = 0; code < model::glyphCount; ++code) {
-        if (glyphs.test(static_cast<std::size_t>(code))) renderGlyphCell(image, state, code);
-    }
+    forEachCode(glyphs, [&](int code) { renderGlyphCell(image, state, code); });
 }
 
 // Copies the given cells of gridImage to the drawing on the canvas.
 void copyGridCells(tk::Drawing& drawing, const model::GlyphSet& glyphs) {
     const Raster* image = tk::imageRaster(gridImage);
     if (image == nullptr) return;
-    for (int code = 0; code < model::glyphCount; ++code) {
-        if (!glyphs.test(static_cast<std::size_t>(code))) continue;
+    forEachCode(glyphs, [&](int code) {
         const Box cell = cellBox(code);
         drawRasterPart(drawing.raster(cell), *image, cell);
-    }
+    });
 }
 
 bool rangeFramed(const EditorState& state) { return state.view.showRange && state.range.ticked; }
@@ -140,11 +150,52 @@ void drawRangeFrame(tk::Drawing& drawing, const EditorState& state, const model:
     }
 }
 
-void outlineCellUnder(tk::Drawing& drawing, tk::Point at, Colour colour) {
+Box outlineUnder(tk::Point at) {
     const int column = cellUnder(at.x, gridCellSize);
     const int row = cellUnder(at.y, gridCellSize);
-    drawing.setOutlinedMode(true);
-    drawing.drawBox(Box{gridCellSize * column, gridCellSize * row, gridCellSize, gridCellSize}, colour);
+    return Box{gridCellSize * column, gridCellSize * row, gridCellSize, gridCellSize};
+}
+
+// The grid's cells that a box on the canvas touches.
+model::GlyphSet cellsUnder(Box box) {
+    model::GlyphSet cells;
+    const int left = std::max(box.left, 0);
+    const int top = std::max(box.top, 0);
+    const int right = std::min(box.left + box.width, gridSize) - 1;
+    const int bottom = std::min(box.top + box.height, gridSize) - 1;
+    if (right < left || bottom < top) return cells;
+    for (int row = top / gridCellSize; row <= bottom / gridCellSize; ++row) {
+        for (int column = left / gridCellSize; column <= right / gridCellSize; ++column) {
+            const int code = 16 * row + column;
+            cells.set(static_cast<std::size_t>(code));
+        }
+    }
+    return cells;
+}
+
+// What the canvas shows where nothing lies over the cells: gridImage and
+// the cursor.
+void restoreCells(tk::Drawing& drawing, const EditorState& state, const model::GlyphSet& cells) {
+    copyGridCells(drawing, cells);
+    drawRangeFrame(drawing, state, cells);
+    if (cells.test(state.currentCode)) drawGridCursor(drawing, state);
+}
+
+void forgetFeedback(EditorState& state) {
+    state.feedback = PointerFeedback{};
+    state.shown.gridFeedbackCells.reset();
+    state.shown.gridHoverShown = false;
+}
+
+// Puts back the cells under the feedback and under the cursor's old and
+// new places, on a canvas that shows gridImage.
+void restoreAroundCursor(tk::Drawing& drawing, EditorState& state, model::GlyphSet cells) {
+    cells |= state.shown.gridFeedbackCells;
+    cells.set(static_cast<std::size_t>(state.shown.gridCursorCode));
+    cells.set(state.currentCode);
+    restoreCells(drawing, state, cells);
+    state.shown.gridCursorCode = state.currentCode;
+    forgetFeedback(state);
 }
 
 void renderGridImage(EditorState& state, const model::GlyphSet& glyphs) {
@@ -158,17 +209,40 @@ void renderGridImage(EditorState& state, const model::GlyphSet& glyphs) {
     state.shown.gridImageCurrent = true;
 }
 
-// The grid canvas with the whole of gridImage, the cursor and, over them,
-// the outline of the cell under the pointer and the glyph dragged there.
+bool sameBox(Box a, Box b) { return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height; }
+
+bool canvasShowsImage(const EditorState& state) {
+    return state.shown.gridCanvasCurrent && state.shown.gridImageCurrent;
+}
+
+// The grid canvas with gridImage, the cursor and, over them, the outline of
+// the cell under the pointer and the glyph dragged there. Where the canvas
+// shows gridImage, only the cells under the old and the new feedback are
+// drawn again; a hover over the cell outlined already draws nothing.
 void drawFeedback(EditorState& state, tk::Point at, Colour outline, bool dragged) {
+    const Box outlined = outlineUnder(at);
+    const bool hover = !dragged && outline == hoverColour;
+    if (hover && state.shown.gridHoverShown && sameBox(outlined, state.shown.gridOutlined) && canvasShowsImage(state))
+        return;
     tk::Drawing drawing(gridCanvas);
     if (!drawing.open()) return;
-    state.shown.gridCanvasCurrent = false;
-    drawing.drawImage(gridImage, 0, 0);
-    drawRangeFrame(drawing, state, model::GlyphSet().set());
-    drawGridCursor(drawing, state);
+    model::GlyphSet touched = cellsUnder(outlined);
+    if (dragged) touched |= cellsUnder(Box{at.x, at.y, gridCellSize, gridCellSize});
+    if (canvasShowsImage(state)) {
+        restoreCells(drawing, state, state.shown.gridFeedbackCells | touched);
+    } else {
+        drawing.drawImage(gridImage, 0, 0);
+        drawRangeFrame(drawing, state, model::GlyphSet().set());
+        drawGridCursor(drawing, state);
+        state.shown.gridCursorCode = state.currentCode;
+    }
     if (dragged) drawing.drawImage(dragImage, at.x, at.y);
-    outlineCellUnder(drawing, at, outline);
+    drawing.setOutlinedMode(true);
+    drawing.drawBox(outlined, outline);
+    state.shown.gridCanvasCurrent = state.shown.gridImageCurrent;
+    state.shown.gridFeedbackCells = touched;
+    state.shown.gridOutlined = outlined;
+    state.shown.gridHoverShown = hover;
 }
 
 void drawDragFeedback(EditorState& state, tk::Point at) {
@@ -195,16 +269,29 @@ void redrawGridGlyphs(EditorState& state, const model::GlyphSet& glyphs) {
         return;
     }
     if (state.shown.gridCanvasCurrent && redrawn.count() <= fewGlyphs) {
-        copyGridCells(drawing, redrawn);
-        drawRangeFrame(drawing, state, redrawn);
-        if (redrawn.test(state.currentCode)) drawGridCursor(drawing, state);
+        restoreAroundCursor(drawing, state, redrawn);
     } else {
         drawing.drawImage(gridImage, 0, 0);
         drawRangeFrame(drawing, state, model::GlyphSet().set());
         drawGridCursor(drawing, state);
-        state.feedback = PointerFeedback{};
+        state.shown.gridCursorCode = state.currentCode;
+        forgetFeedback(state);
     }
     state.shown.gridCanvasCurrent = true;
+}
+
+void redrawGridCursor(EditorState& state) {
+    if (!canvasShowsImage(state)) {
+        redrawGrid(state);
+        return;
+    }
+    tk::Drawing drawing(gridCanvas);
+    if (!drawing.open()) {
+        report(Failure::DrawCursor);
+        state.shown.gridCanvasCurrent = false;
+        return;
+    }
+    restoreAroundCursor(drawing, state, {});
 }
 
 void drawGridCursor(tk::Drawing& drawing, const EditorState& state) {

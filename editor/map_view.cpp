@@ -124,32 +124,56 @@ template <std::int32_t Mask>
     return any != 0;
 }
 
-// Renders the visible cells that show one of the given glyphs, looking
-// through the cells column by column, as the map holds them; Mask takes the
-// glyph of a code.
-template <std::int32_t Mask, typename RenderCell>
-void renderCellsShowing(tk::Drawing& drawing, const EditorState& state, const model::GlyphSet& glyphs,
-                        RenderCell renderCell) {
+// The visible cells that show one of the given glyphs, looking through the
+// cells column by column, as the map holds them; Mask takes the glyph of a
+// code.
+template <std::int32_t Mask>
+void findCellsShowing(std::vector<std::uint16_t>& found, const EditorState& state, const model::GlyphSet& glyphs,
+                      ShownCells shown) {
     const SoughtGlyphs sought = soughtCodes<Mask>(glyphs);
-    // An empty box: only the canvas's size is read here.
-    const Raster& canvas = drawing.raster(Box{});
-    const int frame = mapFrame(state);
-    const ShownCells shown = shownCells(canvas, state);
-    const int columns = shown.columns;
-    const int rows = shown.rows;
-    for (int x = 0; x < columns; ++x) {
-        if (!columnShows<Mask>(state.map, x, rows, sought)) continue;
-        for (int y = 0; y < rows; ++y) {
+    found.clear();
+    for (int x = 0; x < shown.columns; ++x) {
+        if (!columnShows<Mask>(state.map, x, shown.rows, sought)) continue;
+        for (int y = 0; y < shown.rows; ++y) {
             const int code = model::mapCell(state.map, x, y) & 0xFF;
-            if (!sought.sought[static_cast<std::size_t>(code)]) continue;
-            Raster& written =
-                drawing.raster(Box{frame + mapCellSize * x, frame + mapCellSize * y, mapCellSize, mapCellSize});
-            renderCell(written, x, y, code);
+            if (sought.sought[static_cast<std::size_t>(code)])
+                found.push_back(static_cast<std::uint16_t>(model::mapCellIndex(x, y)));
         }
     }
 }
 
-void renderMapCellsShowing(tk::Drawing& drawing, const EditorState& state, const model::GlyphSet& glyphs) {
+// Renders the visible cells that show one of the given glyphs. The cells of
+// one glyph are kept: a stroke on the editor paints one glyph move after
+// move while the map stays.
+template <std::int32_t Mask, typename RenderCell>
+void renderCellsShowing(tk::Drawing& drawing, EditorState& state, const model::GlyphSet& glyphs,
+                        RenderCell renderCell) {
+    // An empty box: only the canvas's size is read here.
+    const Raster& canvas = drawing.raster(Box{});
+    const int frame = mapFrame(state);
+    const ShownCells shown = shownCells(canvas, state);
+    std::vector<std::uint16_t> several;
+    const bool one = glyphs.count() == 1;
+    int glyph = -1;
+    for (int code = 0; one && glyph < 0; ++code) {
+        if (glyphs.test(static_cast<std::size_t>(code))) glyph = code;
+    }
+    if (!one) {
+        findCellsShowing<Mask>(several, state, glyphs, shown);
+    } else if (state.shown.mapGlyphFound != glyph) {
+        findCellsShowing<Mask>(state.shown.mapGlyphCells, state, glyphs, shown);
+        state.shown.mapGlyphFound = glyph;
+    }
+    for (const std::uint16_t at : one ? state.shown.mapGlyphCells : several) {
+        const int x = at / model::mapMaxRows;
+        const int y = at % model::mapMaxRows;
+        Raster& written =
+            drawing.raster(Box{frame + mapCellSize * x, frame + mapCellSize * y, mapCellSize, mapCellSize});
+        renderCell(written, x, y, model::mapCell(state.map, x, y) & 0xFF);
+    }
+}
+
+void renderMapCellsShowing(tk::Drawing& drawing, EditorState& state, const model::GlyphSet& glyphs) {
     if (!colourMode(state)) {
         renderCellsShowing<0xFF>(drawing, state, glyphs, [&state](Raster& canvas, int x, int y, int code) {
             renderMapCell(canvas, state, x, y, code);
@@ -247,6 +271,32 @@ void placePositionLine(EditorState& state) {
     tk::resizeWidget(positionLabel, line);
 }
 
+// The cells a stroke wrote, each drawn as a full redraw draws it; in a
+// colour mode noted as shown, one by one.
+void renderListedCells(tk::Drawing& drawing, EditorState& state, const model::WrittenCells& cells) {
+    const Raster& canvas = drawing.raster(Box{});
+    const ShownCells shown = shownCells(canvas, state);
+    const int frame = mapFrame(state);
+    const bool colour = colourMode(state);
+    for (int i = 0; i < cells.count; ++i) {
+        const int index = cells.at[static_cast<std::size_t>(i)];
+        const int x = index / model::mapMaxRows;
+        const int y = index % model::mapMaxRows;
+        if (x >= shown.columns || y >= shown.rows) continue;
+        Raster& written =
+            drawing.raster(Box{frame + mapCellSize * x, frame + mapCellSize * y, mapCellSize, mapCellSize});
+        if (!colour) {
+            renderMapCell(written, state, x, y, model::mapCell(state.map, x, y) & 0xFF);
+            continue;
+        }
+        model::drawScreenCell(state.set.glyphs, screenPatterns(state), state.map, x, y,
+                              cellTarget(written, frame, x, y));
+        const auto at = static_cast<std::size_t>(index);
+        state.shown.mapCodes[at] = state.map.cells[at];
+        state.shown.mapColours[at] = state.map.colours[at];
+    }
+}
+
 // The middle button takes the code and the colour of the cell under it.
 StateChange pickCell(EditorState& state, tk::Point at) {
     if (!colourMode(state)) return {};
@@ -303,6 +353,7 @@ void drawMap(EditorState& state) {
     state.shown.mapCurrent = false;
     state.shown.mapCellsKnown = false;
     state.shown.textCursorDrawn = false;
+    state.shown.mapGlyphFound = -1;
     {
         tk::Drawing drawing(mapCanvas);
         if (!drawing.open()) {
@@ -316,9 +367,12 @@ void drawMap(EditorState& state) {
     if (colourMode(state)) noteShownCells(state);
 }
 
-void drawMapCellChanges(EditorState& state) {
+void drawMapCellChanges(EditorState& state, const model::Changed& changed) {
     if (!state.mapWindowAvailable) return;
-    if (!colourMode(state) || !state.shown.mapCurrent || !state.shown.mapCellsKnown) {
+    state.shown.mapGlyphFound = -1;
+    const bool listed = model::cellsListed(changed);
+    const bool shownKnown = state.shown.mapCurrent && (!colourMode(state) || state.shown.mapCellsKnown);
+    if (!shownKnown || (!listed && !colourMode(state))) {
         drawMap(state);
         return;
     }
@@ -326,6 +380,10 @@ void drawMapCellChanges(EditorState& state) {
     if (!drawing.open()) {
         report(Failure::DrawCharMap);
         state.shown.mapCurrent = false;
+        return;
+    }
+    if (listed) {
+        renderListedCells(drawing, state, changed.cells);
         return;
     }
     renderChangedCells(drawing, state);

@@ -11,9 +11,10 @@ void openMapWindow(EditorState& state);
 // Draws the visible map with the current set, one screen pixel per glyph
 // pixel; does nothing while the map window is unavailable.
 void drawMap(EditorState& state);
-// After a change of cells or their colour bytes: in a colour mode only the
-// cells that differ from what the canvas shows; in Plain the whole map.
-void drawMapCellChanges(EditorState& state);
+// After a change of cells or their colour bytes: the cells it lists, those
+// alone repainted; unlisted, in a colour mode the cells that differ from what
+// the canvas shows, in Plain the whole map.
+void drawMapCellChanges(EditorState& state, const model::Changed& changed);
 // The same after a change of the given glyphs only: the cells that show them.
 void drawMapGlyphs(EditorState& state, const model::GlyphSet& glyphs);
 // Fits the map window and its canvas to the map's size, draws the map and

@@ -30,7 +30,7 @@ void refreshAll(EditorState& state) {
 }
 
 void redrawCursor(EditorState& state) {
-    redrawGrid(state);
+    redrawGridCursor(state);
     redrawEditor(state);
     updateCaption(state);
 }
@@ -65,7 +65,7 @@ void redrawChanged(EditorState& state, const model::Changed& changed) {
     } else if (changed.mapSize) {
         showResizedMap(state);
     } else if (changed.mapCells || changed.cellColours) {
-        drawMapCellChanges(state);
+        drawMapCellChanges(state, changed);
     }
     if (changed.glyphColours) showColourChoice(state);
 }

@@ -9,6 +9,7 @@ struct StateChange {
     model::Changed model;
     bool cursor = false;        // the current code and the cursor
     bool range = false;         // the range's sliders or its check box
+    bool rangeFrame = false;    // the range's frame in the grid shown or hidden
     bool dragMode = false;      // the drag mode
     bool feedback = false;      // the pointer feedback over the grid
     bool rangePopup = false;    // show the range pop-up once the screen is up to date

@@ -58,7 +58,7 @@ StateChange typeIntoMapCommand(EditorState& state) {
 StateChange showRangeCommand(EditorState& state) {
     state.view.showRange = !state.view.showRange;
     StateChange change = viewChange();
-    change.cursor = true;
+    change.rangeFrame = true;
     return change;
 }
 

@@ -1,6 +1,45 @@
 #include "model/changed.h"
 
+#include <algorithm>
+
 namespace model {
+
+namespace {
+
+bool cellsWritten(const Changed& changed) { return changed.mapCells || changed.cellColours; }
+
+Changed listingOne(Changed changed, int index) {
+    changed.cells.at[0] = static_cast<std::uint16_t>(index);
+    changed.cells.count = 1;
+    return changed;
+}
+
+// Past the list's room, or beside cells that were not listed, no cells are
+// listed any more.
+void addCells(WrittenCells& into, const WrittenCells& more) {
+    if (into.count == 0 || more.count == 0) {
+        into.count = 0;
+        return;
+    }
+    for (int i = 0; i < more.count; ++i) {
+        const std::uint16_t cell = more.at[static_cast<std::size_t>(i)];
+        const auto listed = into.at.begin() + into.count;
+        if (std::find(into.at.begin(), listed, cell) != listed) continue;
+        if (into.count == WrittenCells::most) {
+            into.count = 0;
+            return;
+        }
+        into.at[static_cast<std::size_t>(into.count++)] = cell;
+    }
+}
+
+bool sameCells(const Changed& a, const Changed& b) {
+    if (cellsListed(a) != cellsListed(b)) return false;
+    return !cellsListed(a) || std::equal(a.cells.at.begin(), a.cells.at.begin() + a.cells.count, b.cells.at.begin(),
+                                         b.cells.at.begin() + b.cells.count);
+}
+
+}  // namespace
 
 Changed oneGlyph(int code) {
     Changed changed;
@@ -40,6 +79,10 @@ Changed cellColoursChanged() {
     return changed;
 }
 
+Changed mapCellChanged(int index) { return listingOne(mapCellsChanged(), index); }
+
+Changed cellColourChanged(int index) { return listingOne(cellColoursChanged(), index); }
+
 Changed screenChanged() {
     Changed changed;
     changed.screen = true;
@@ -53,6 +96,13 @@ Changed glyphColoursChanged() {
 }
 
 Changed& operator|=(Changed& into, const Changed& more) {
+    if (cellsWritten(more)) {
+        if (cellsWritten(into)) {
+            addCells(into.cells, more.cells);
+        } else {
+            into.cells = more.cells;
+        }
+    }
     into.glyphs |= more.glyphs;
     into.colours = into.colours || more.colours;
     into.mapCells = into.mapCells || more.mapCells;
@@ -65,7 +115,8 @@ Changed& operator|=(Changed& into, const Changed& more) {
 
 bool operator==(const Changed& a, const Changed& b) {
     return a.glyphs == b.glyphs && a.colours == b.colours && a.mapCells == b.mapCells && a.mapSize == b.mapSize &&
-           a.cellColours == b.cellColours && a.screen == b.screen && a.glyphColours == b.glyphColours;
+           a.cellColours == b.cellColours && a.screen == b.screen && a.glyphColours == b.glyphColours &&
+           sameCells(a, b);
 }
 
 ChangeKind kindOf(const Changed& changed) {
@@ -77,5 +128,7 @@ ChangeKind kindOf(const Changed& changed) {
 }
 
 bool glyphsOrColours(const Changed& changed) { return changed.colours || changed.glyphs.any(); }
+
+bool cellsListed(const Changed& changed) { return cellsWritten(changed) && changed.cells.count > 0; }
 
 }  // namespace model

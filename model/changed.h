@@ -2,15 +2,27 @@
 
 // What an operation wrote, so that the editor redraws what it must and can
 // record the step. A glyph counts as written when the operation stored its
-// rows, even where a byte kept its value.
+// rows, even where a byte kept its value; a painting operation (a pixel, a
+// map cell, a cell's colour) reports only a value it changed.
 
+#include <array>
 #include <bitset>
+#include <cstdint>
 
 #include "model/character_set.h"
 
 namespace model {
 
 using GlyphSet = std::bitset<glyphCount>;
+
+// The map cells written, by index (x * 51 + y), while they are few, as a
+// stroke's are, so that the map redraws those alone. None listed while map
+// cells or colour bytes changed means any of them may have.
+struct WrittenCells {
+    static constexpr int most = 32;
+    std::array<std::uint16_t, most> at{};
+    int count = 0;
+};
 
 struct Changed {
     GlyphSet glyphs;            // the glyphs written
@@ -20,6 +32,7 @@ struct Changed {
     bool cellColours = false;   // colour bytes of map cells
     bool screen = false;        // the screen's mode or its colours
     bool glyphColours = false;  // the colours that glyphs carry
+    WrittenCells cells;         // which of the cells or colour bytes, when few
 };
 
 enum class ChangeKind { Nothing, OneGlyph, SomeGlyphs, Map, Everything };
@@ -33,6 +46,9 @@ Changed everything();
 Changed mapCellsChanged();
 Changed mapSizeChanged();
 Changed cellColoursChanged();
+// One cell's code, or its colour byte, at index x * 51 + y.
+Changed mapCellChanged(int index);
+Changed cellColourChanged(int index);
 Changed screenChanged();
 Changed glyphColoursChanged();
 
@@ -45,5 +61,7 @@ bool operator==(const Changed& a, const Changed& b);
 ChangeKind kindOf(const Changed& changed);
 // Glyphs or colours changed, so every view that shows glyphs is out of date.
 bool glyphsOrColours(const Changed& changed);
+// Map cells or colour bytes changed and the cells are listed.
+bool cellsListed(const Changed& changed);
 
 }  // namespace model

@@ -11,7 +11,7 @@ bool visible(const ScreenMap& map, int x, int y) { return x >= 0 && x < map.colu
 Changed paintMapColour(ScreenMap& map, int x, int y, std::uint8_t colour) {
     if (!visible(map, x, y) || mapColour(map, x, y) == colour) return nothing();
     setMapColour(map, x, y, colour);
-    return cellColoursChanged();
+    return cellColourChanged(mapCellIndex(x, y));
 }
 
 Changed paintMapCellAndColour(ScreenMap& map, int x, int y, std::uint8_t code, std::uint8_t colour) {
@@ -19,7 +19,7 @@ Changed paintMapCellAndColour(ScreenMap& map, int x, int y, std::uint8_t code, s
     Changed changed = paintMapColour(map, x, y, colour);
     if (mapCell(map, x, y) != code) {
         setMapCell(map, x, y, code);
-        changed |= mapCellsChanged();
+        changed |= mapCellChanged(mapCellIndex(x, y));
     }
     return changed;
 }

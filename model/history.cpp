@@ -197,8 +197,17 @@ bool changedSinceStep(const History& history, const CharacterSet& set, const Scr
             return true;
         }
     }
-    if (noted.mapCells && map.cells != history.recordedCells) return true;
-    if (noted.cellColours && map.colours != history.recordedColours) return true;
+    if (cellsListed(noted)) {
+        // A stroke's cells: only those can differ.
+        for (int i = 0; i < noted.cells.count; ++i) {
+            const std::size_t at = noted.cells.at[static_cast<std::size_t>(i)];
+            if (map.cells[at] != history.recordedCells[at] || map.colours[at] != history.recordedColours[at])
+                return true;
+        }
+    } else {
+        if (noted.mapCells && map.cells != history.recordedCells) return true;
+        if (noted.cellColours && map.colours != history.recordedColours) return true;
+    }
     if (noted.glyphColours && (set.glyphColours != history.recordedSet.glyphColours ||
                                set.glyphColoured != history.recordedSet.glyphColoured)) {
         return true;

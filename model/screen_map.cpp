@@ -19,16 +19,20 @@ Changed resizeMap(ScreenMap& map, int columns, int rows) {
 }
 
 Changed fillMap(ScreenMap& map, std::uint8_t code) {
+    bool changed = false;
     for (int y = 0; y < map.rows; ++y) {
-        for (int x = 0; x < map.columns; ++x) setMapCell(map, x, y, code);
+        for (int x = 0; x < map.columns; ++x) {
+            changed = changed || mapCell(map, x, y) != code;
+            setMapCell(map, x, y, code);
+        }
     }
-    return mapCellsChanged();
+    return changed ? mapCellsChanged() : nothing();
 }
 
 Changed paintMapCell(ScreenMap& map, int x, int y, std::uint8_t code) {
-    if (x < 0 || x >= map.columns || y < 0 || y >= map.rows) return nothing();
+    if (x < 0 || x >= map.columns || y < 0 || y >= map.rows || mapCell(map, x, y) == code) return nothing();
     setMapCell(map, x, y, code);
-    return mapCellsChanged();
+    return mapCellChanged(mapCellIndex(x, y));
 }
 
 }  // namespace model

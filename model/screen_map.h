@@ -28,6 +28,8 @@ struct ScreenMap {
     bool operator==(const ScreenMap&) const = default;
 };
 
+inline int mapCellIndex(int x, int y) { return x * mapMaxRows + y; }
+
 // Inline, since drawing the map reads every visible cell on every row of pixels.
 inline std::int32_t mapCell(const ScreenMap& map, int x, int y) {
     return map.cells[static_cast<std::size_t>(x) * mapMaxRows + static_cast<std::size_t>(y)];
@@ -46,9 +48,10 @@ inline void setMapColour(ScreenMap& map, int x, int y, std::uint8_t colour) {
 // Every cell holds the ramp x + y; 40 x 24 cells are visible.
 ScreenMap startingMap();
 Changed resizeMap(ScreenMap& map, int columns, int rows);
-// Every visible cell takes the code.
+// Every visible cell takes the code; no change when all held it.
 Changed fillMap(ScreenMap& map, std::uint8_t code);
-// A cell outside the visible part is left alone.
+// A cell outside the visible part is left alone; a cell that holds the
+// code already is no change.
 Changed paintMapCell(ScreenMap& map, int x, int y, std::uint8_t code);
 
 }  // namespace model

@@ -61,7 +61,9 @@ Changed paintPixel(GlyphBytes& glyphs, int code, int column, int row, bool ink) 
     if (column < 0 || column > 7 || row < 0 || row > 7) return nothing();
     const auto mask = static_cast<std::uint8_t>(0x80u >> column);
     std::uint8_t& byte = glyphRow(glyphs, code, row);
-    byte = ink ? static_cast<std::uint8_t>(byte | mask) : static_cast<std::uint8_t>(byte & ~mask);
+    const auto painted = ink ? static_cast<std::uint8_t>(byte | mask) : static_cast<std::uint8_t>(byte & ~mask);
+    if (painted == byte) return nothing();
+    byte = painted;
     return oneGlyph(code);
 }
 
@@ -69,7 +71,10 @@ Changed paintPixelPair(GlyphBytes& glyphs, int code, int column, int row, int pa
     if (column < 0 || column > 3 || row < 0 || row > 7) return nothing();
     const int shift = 6 - 2 * column;
     std::uint8_t& byte = glyphRow(glyphs, code, row);
-    byte = static_cast<std::uint8_t>((byte & ~(3u << shift)) | (static_cast<unsigned>(pair & 3) << shift));
+    const auto painted =
+        static_cast<std::uint8_t>((byte & ~(3u << shift)) | (static_cast<unsigned>(pair & 3) << shift));
+    if (painted == byte) return nothing();
+    byte = painted;
     return oneGlyph(code);
 }
 

@@ -24,11 +24,11 @@ Changed copyRange(GlyphBytes& glyphs, GlyphRange source, int destination);
 Changed swapGlyphs(GlyphBytes& glyphs, int a, int b);
 Changed copyGlyph(GlyphBytes& glyphs, int source, int target);
 // Sets (ink) or clears (paper) one pixel; a column or row outside 0..7 is
-// left alone.
+// left alone, and a pixel that holds the value already is no change.
 Changed paintPixel(GlyphBytes& glyphs, int code, int column, int row, bool ink);
 // Sets pixels 2 x column and 2 x column + 1 of the row, a double-wide
-// multicolour pixel, to the bit pair (0-3); outside columns 0-3 or rows 0-7
-// nothing changes.
+// multicolour pixel, to the bit pair (0-3); outside columns 0-3 or rows 0-7,
+// or where the pair holds it already, nothing changes.
 Changed paintPixelPair(GlyphBytes& glyphs, int code, int column, int row, int pair);
 // Writes the whole glyphs of the rows from the code on, as far as the set
 // reaches; a last glyph of fewer than eight rows is left out.

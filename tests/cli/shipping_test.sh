@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# What ships with tessery-cli: a binary that needs neither Qt nor X11 (its
-# dynamic section names the libraries it loads), a man page with every
+# What ships with tessery-cli: a binary that needs neither Qt nor X11 nor
+# the C++ runtime's library (its dynamic section names the libraries it
+# loads), a man page with every
 # command, and bash, zsh and fish completions that complete commands,
 # formats, the formats' options, sets and operations.
 #
@@ -21,6 +22,11 @@ needed=$(readelf --dynamic "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 [ -n "$needed" ] || fail "readelf shows no NEEDED libraries in $program"
 if grep -iE '^lib(qt|x11|xcb|gl|egl|xkb|icu)' <<<"$needed"; then
     fail "tessery-cli loads display libraries: $(tr '\n' ' ' <<<"$needed")"
+fi
+# The C++ runtime is linked in, which spares the dynamic linker most of a
+# short run's start (the sanitizers' builds load their own runtimes).
+if ! grep -qE '^lib(a|ub)san' <<<"$needed" && grep -E '^lib(stdc\+\+|gcc_s)' <<<"$needed"; then
+    fail "tessery-cli loads the C++ runtime: $(tr '\n' ' ' <<<"$needed")"
 fi
 # And it runs without a display.
 env -u DISPLAY -u WAYLAND_DISPLAY "$program" builtin --list >/dev/null || fail "tessery-cli does not run without a display"

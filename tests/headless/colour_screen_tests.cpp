@@ -234,13 +234,15 @@ TEST(ColourEdits, ReportAChangeOnlyWhereAValueChanged) {
         model::Changed (*edit)(model::CharacterSet&, model::ScreenMap&);
         model::Changed expected;
     };
-    const auto both = [] {
-        model::Changed changed = model::mapCellsChanged();
-        return changed |= model::cellColoursChanged();
+    // The cells a painting wrote are listed, each once.
+    const int cell = model::mapCellIndex(3, 4);
+    const auto both = [cell] {
+        model::Changed changed = model::mapCellChanged(cell);
+        return changed |= model::cellColourChanged(cell);
     }();
     const Case cases[] = {
         {"colour of a cell", [](auto&, auto& map) { return model::paintMapColour(map, 3, 4, 7); },
-         model::cellColoursChanged()},
+         model::cellColourChanged(cell)},
         {"cell outside the visible part", [](auto&, auto& map) { return model::paintMapColour(map, 40, 4, 7); },
          model::nothing()},
         {"code and colour", [](auto&, auto& map) { return model::paintMapCellAndColour(map, 3, 4, 200, 7); }, both},

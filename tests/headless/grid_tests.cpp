@@ -1,4 +1,5 @@
 #include "editor/handles.h"
+#include "editor/redraw.h"
 #include "program_harness.h"
 
 using headless::Message;
@@ -91,6 +92,7 @@ TEST_F(GridTest, RightAtTheLastColumnDoesNotWrap) {
 
 TEST_F(GridTest, CursorCoversTheOddHalfOfTheCell) {
     glyphRow(65, 0) = 0xFF;  // the top row of glyph 65 is ink
+    refreshAll(state);       // written behind the views' back; a cursor move redraws only the cursor's cells
     clickCell(1, 4);
     for (int dy = 0; dy < 16; ++dy) {
         for (int dx = 0; dx < 16; ++dx) {
@@ -141,7 +143,7 @@ TEST_F(GridTest, HoverOutlinesTheCellUnderThePointer) {
 
 TEST_F(GridTest, DragShowsThePictureAtThePointerAndARedOutline) {
     glyphRow(3, 0) = 0x80;  // top-left pixel of glyph 3
-    clickCell(0, 0);        // rebuilds gridImage
+    refreshAll(state);      // rebuilds gridImage
     headless::pressButton(gridCanvas, tk::leftButton, 16 * 3 + 2, 2);
     headless::movePointer(gridCanvas, 101, 77);
     run();

@@ -8,6 +8,8 @@
 #include "editor/cell_geometry.h"
 #include "model/glyph_transforms.h"
 #include "model/line.h"
+#include "model/screen_map.h"
+#include "model/set_edits.h"
 
 using model::BitReverseTable;
 using model::GlyphTransform;
@@ -169,4 +171,58 @@ TEST(LineAfter, LongLinesAreConnectedAndEndWhereTheyShould) {
             previous = point;
         }
     }
+}
+
+TEST(Painting, AValueThatStaysIsNoChange) {
+    struct Case {
+        const char* name;
+        model::Changed (*paint)(model::GlyphBytes&, model::ScreenMap&);
+        model::Changed first;  // what the first of two equal paintings reports
+    };
+    const Case cases[] = {
+        {"set a pixel", [](auto& glyphs, auto&) { return model::paintPixel(glyphs, 7, 2, 3, true); },
+         model::oneGlyph(7)},
+        {"clear a pixel", [](auto& glyphs, auto&) { return model::paintPixel(glyphs, 7, 0, 0, false); },
+         model::oneGlyph(7)},
+        {"a bit pair", [](auto& glyphs, auto&) { return model::paintPixelPair(glyphs, 9, 1, 5, 2); },
+         model::oneGlyph(9)},
+        {"a map cell", [](auto&, auto& map) { return model::paintMapCell(map, 4, 6, 77); },
+         model::mapCellChanged(model::mapCellIndex(4, 6))},
+        {"fill the map", [](auto&, auto& map) { return model::fillMap(map, 5); }, model::mapCellsChanged()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model::GlyphBytes glyphs{};
+        glyphs[7 * 8] = 0x80;  // pixel (0, 0) of glyph 7
+        model::ScreenMap map = model::startingMap();
+        EXPECT_TRUE(c.paint(glyphs, map) == c.first);
+        const model::GlyphBytes paintedGlyphs = glyphs;
+        const model::ScreenMap paintedMap = map;
+        EXPECT_TRUE(c.paint(glyphs, map) == model::nothing());
+        EXPECT_EQ(glyphs, paintedGlyphs);
+        EXPECT_EQ(map, paintedMap);
+    }
+}
+
+// A stroke's cells are listed as long as they fit; past that, or beside a
+// change of cells that were not listed, none are.
+TEST(Painting, ChangesListTheirFewCellsOnce) {
+    model::Changed stroke;
+    for (int i = 0; i < model::WrittenCells::most; ++i) {
+        stroke |= model::mapCellChanged(i);
+        stroke |= model::cellColourChanged(i);
+    }
+    ASSERT_TRUE(model::cellsListed(stroke));
+    EXPECT_EQ(stroke.cells.count, model::WrittenCells::most);
+    EXPECT_EQ(stroke.cells.at[5], 5);
+    model::Changed longer = stroke;
+    EXPECT_FALSE(model::cellsListed(longer |= model::mapCellChanged(100)));
+    EXPECT_TRUE(longer.mapCells);
+    model::Changed beside = model::mapCellChanged(3);
+    EXPECT_FALSE(model::cellsListed(beside |= model::mapCellsChanged()));
+    model::Changed after = model::mapCellsChanged();
+    EXPECT_FALSE(model::cellsListed(after |= model::mapCellChanged(3)));
+    model::Changed glyphFirst = model::oneGlyph(4);
+    EXPECT_TRUE(model::cellsListed(glyphFirst |= model::mapCellChanged(3)));
+    EXPECT_FALSE(model::mapCellChanged(3) == model::mapCellChanged(4));
 }

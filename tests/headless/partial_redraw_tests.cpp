@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "editor/handles.h"
 #include "expected_pictures.h"
@@ -48,6 +50,13 @@ protected:
     void paintFirstPixel() {
         headless::pressButton(editorCanvas, tk::leftButton, 5, 5);
         headless::releaseButton(editorCanvas, tk::leftButton, 5, 5);
+        run();
+    }
+
+    // Clears it again with the right button.
+    void clearFirstPixel() {
+        headless::pressButton(editorCanvas, tk::rightButton, 5, 5);
+        headless::releaseButton(editorCanvas, tk::rightButton, 5, 5);
         run();
     }
 
@@ -142,7 +151,7 @@ TEST_F(PartialRedrawTest, InAColourModeAPaintingMoveRedrawsWhatShowsTheGlyphAndN
         fillBox(writable(mapCanvas), Box{32, 32, 8, 8}, pixelOf(sentinel));
         if (mode == command::screenC64ExtendedBackground)
             fillBox(writable(mapCanvas), Box{32, 32 + 8, 8, 8}, pixelOf(sentinel));
-        paintFirstPixel();
+        clearFirstPixel();
         EXPECT_EQ(firstDifference(state), "") << tk::numberOf(mode);
     }
 }
@@ -182,6 +191,147 @@ TEST_F(PartialRedrawTest, InAColourModeAStrokeOnTheMapRedrawsThePaintedCellsAlon
         run();
         EXPECT_EQ(firstDifference(state), "") << tk::numberOf(mode);
     }
+}
+
+constexpr tk::WidgetId canvases[] = {gridCanvas, editorCanvas, mapCanvas};
+
+void forgetPresented() {
+    for (const tk::WidgetId canvas : canvases) headless::takePresentedBoxes(canvas);
+}
+
+bool inside(Box inner, Box outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.left + inner.width <= outer.left + outer.width &&
+           inner.top + inner.height <= outer.top + outer.height;
+}
+
+// The boxes a canvas showed that lie in none of the given ones.
+int boxesOutside(tk::WidgetId canvas, const std::vector<Box>& allowed) {
+    int outside = 0;
+    for (const Box& box : headless::takePresentedBoxes(canvas)) {
+        if (std::none_of(allowed.begin(), allowed.end(), [&box](Box within) { return inside(box, within); })) ++outside;
+    }
+    return outside;
+}
+
+Box gridCell(int column, int row) { return Box{16 * column, 16 * row, 16, 16}; }
+Box mapCellBox(int x, int y) { return Box{8 * x, 8 * y, 8, 8}; }
+
+TEST_F(PartialRedrawTest, AMoveThatChangesNothingDrawsAndShowsNothing) {
+    struct Case {
+        const char* name;
+        void (*before)();  // ends with the button held where a stroke is open
+        void (*move)();
+    };
+    const Case cases[] = {
+        {"a move inside the editor's square", [] { headless::pressButton(editorCanvas, tk::leftButton, 5, 5); },
+         [] { headless::movePointer(editorCanvas, 12, 9); }},
+        {"a move onto a pixel set already",
+         [] {
+             headless::click(editorCanvas, tk::leftButton, 21, 5);
+             headless::pressButton(editorCanvas, tk::leftButton, 5, 5);
+         },
+         [] { headless::movePointer(editorCanvas, 21, 5); }},
+        {"a clear of a clear pixel", [] {}, [] { headless::pressButton(editorCanvas, tk::rightButton, 40, 40); }},
+        {"a move inside the map's cell", [] { headless::pressButton(mapCanvas, tk::leftButton, 8 * 3 + 1, 8 * 2 + 1); },
+         [] { headless::movePointer(mapCanvas, 8 * 3 + 6, 8 * 2 + 7); }},
+        // The cursor is on code 0, which cell (0, 0) of the ramp holds.
+        {"a press on a cell that holds the code", [] {},
+         [] { headless::pressButton(mapCanvas, tk::leftButton, 3, 3); }},
+        {"a fill of a filled map", [] { headless::chooseMenu(command::fillMap); },
+         [] { headless::chooseMenu(command::fillMap); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        headless::reset();
+        state = EditorState{};
+        SetUp();
+        c.before();
+        run();
+        const std::string listing = headless::widgetText(dataField);
+        forgetPresented();
+        c.move();
+        run();
+        for (const tk::WidgetId canvas : canvases) {
+            EXPECT_TRUE(headless::takePresentedBoxes(canvas).empty()) << tk::numberOf(canvas);
+        }
+        EXPECT_EQ(headless::widgetText(dataField), listing);
+        EXPECT_EQ(firstDifference(state), "");
+    }
+}
+
+TEST_F(PartialRedrawTest, AMapStrokeShowsThePaintedCellsAlone) {
+    selectCode(200);
+    forgetPresented();
+    headless::pressButton(mapCanvas, tk::leftButton, 8 * 2 + 3, 8 * 3 + 3);
+    headless::movePointer(mapCanvas, 8 * 5 + 3, 8 * 3 + 3);
+    run();
+    EXPECT_EQ(boxesOutside(mapCanvas, {mapCellBox(2, 3), mapCellBox(3, 3), mapCellBox(4, 3), mapCellBox(5, 3)}), 0);
+    EXPECT_EQ(firstDifference(state), "");
+    // The move along the same row shows the cells it paints.
+    headless::movePointer(mapCanvas, 8 * 7 + 3, 8 * 3 + 3);
+    run();
+    const std::vector<Box> shown = headless::takePresentedBoxes(mapCanvas);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_TRUE(inside(shown[0], mapCellBox(6, 3)) && inside(shown[1], mapCellBox(7, 3)));
+    headless::releaseButton(mapCanvas, tk::leftButton, 8 * 7 + 3, 8 * 3 + 3);
+    run();
+    EXPECT_EQ(firstDifference(state), "");
+}
+
+// The cells that show the glyph painted are found once for a stroke; any
+// change of the map's cells finds them again.
+TEST_F(PartialRedrawTest, APaintingMoveRedrawsTheCellsThatShowTheGlyphSinceTheMapChanged) {
+    struct Case {
+        const char* name;
+        void (*changeMap)();
+    };
+    const Case cases[] = {
+        {"a painted cell", [] { headless::click(mapCanvas, tk::leftButton, 8 * 9 + 3, 8 * 7 + 3); }},
+        {"a fill", [] { headless::chooseMenu(command::fillMap); }},
+        {"a new size", [] { headless::chooseMenu(command::mapPc80x50); }},
+        {"an undo of a painted cell",
+         [] {
+             headless::click(mapCanvas, tk::leftButton, 8 * 9 + 3, 8 * 7 + 3);
+             headless::chooseMenu(command::undo);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        headless::reset();
+        state = EditorState{};
+        SetUp();
+        paintFirstPixel();
+        c.changeMap();
+        run();
+        headless::click(editorCanvas, tk::leftButton, 16 * 3 + 5, 16 * 4 + 5);
+        run();
+        EXPECT_EQ(firstDifference(state), "");
+    }
+}
+
+TEST_F(PartialRedrawTest, HoverAndTheCursorShowOnlyTheCellsTheyLeaveAndEnter) {
+    forgetPresented();
+    headless::movePointer(gridCanvas, 16 * 5 + 3, 16 * 6 + 3);
+    run();
+    EXPECT_EQ(boxesOutside(gridCanvas, {gridCell(5, 6)}), 0);
+    headless::movePointer(gridCanvas, 16 * 5 + 12, 16 * 6 + 9);
+    run();
+    EXPECT_TRUE(headless::takePresentedBoxes(gridCanvas).empty());
+    headless::movePointer(gridCanvas, 16 * 6 + 3, 16 * 6 + 3);
+    run();
+    EXPECT_EQ(boxesOutside(gridCanvas, {gridCell(5, 6), gridCell(6, 6)}), 0);
+    // The cell left shows what a full redraw shows.
+    for (int y = 16 * 6; y < 16 * 7; ++y) {
+        for (int x = 16 * 5; x < 16 * 6; ++x) {
+            ASSERT_EQ(headless::canvasPixel(gridCanvas, x, y), expectedGridCanvasPixel(state, x, y)) << x << "," << y;
+        }
+    }
+    // A cursor move: its two cells and the hover's, which it clears.
+    headless::releaseKey(tk::keyRight);
+    run();
+    EXPECT_EQ(state.currentCode, 1);
+    EXPECT_EQ(boxesOutside(gridCanvas, {gridCell(0, 0), gridCell(1, 0), gridCell(6, 6)}), 0);
+    EXPECT_EQ(firstDifference(state), "");
 }
 
 TEST_F(PartialRedrawTest, PointerFeedbackIsClearedByTheNextChange) {

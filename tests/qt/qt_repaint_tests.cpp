@@ -1,7 +1,8 @@
 // What the windows show after a drawing repaints only what it changed: the
 // pixels of every canvas in its window's backing store, border included,
 // are those of a full repaint (QWidget::grab) after every step of a random
-// run of strokes, hovering, clicks, transforms, set loads and map commands.
+// run of strokes, moves that change nothing, hovering, clicks, transforms,
+// set loads, map commands and screen modes.
 // Run at scale factors 1 and 2.
 
 #include <QBackingStore>
@@ -21,6 +22,7 @@
 #include "editor/handles.h"
 #include "qt_test_support.h"
 #include "toolkit/qt/qt_access.h"
+#include "toolkit/qt/qt_text_field.h"
 
 namespace {
 
@@ -92,11 +94,13 @@ public:
     explicit RandomSteps(unsigned seed) : random_(seed) {}
 
     QString one() {
-        switch (pick(7)) {
+        switch (pick(9)) {
             case 0: return stroke(editorCanvas, 128);
             case 1: return stroke(mapCanvas, 8 * state.map.columns);
             case 2: return hover();
             case 3: return clickGrid();
+            case 4: return stillStroke(editorCanvas, 128);
+            case 5: return stillStroke(mapCanvas, 8 * state.map.columns);
             default: return command();
         }
     }
@@ -124,6 +128,27 @@ private:
         return QStringLiteral("stroke on %1 of %2 moves").arg(tk::numberOf(canvas)).arg(moves);
     }
 
+    // Moves that change nothing: pressed twice on one place, then moved a
+    // pixel or two at a time, mostly inside one square or cell.
+    QString stillStroke(tk::WidgetId canvas, int size) {
+        QWidget* widget = tk::qt::widget(canvas);
+        if (!widget->isVisible()) return QStringLiteral("none");
+        QPoint at(pick(size), pick(size));
+        for (int press = 0; press < 2; ++press) {
+            sendToWindow(widget, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+            settle();
+            if (press == 0) sendToWindow(widget, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        }
+        const int moves = 1 + pick(6);
+        for (int i = 0; i < moves; ++i) {
+            at += QPoint(pick(5) - 2, pick(5) - 2);
+            sendToWindow(widget, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+            settle();
+        }
+        sendToWindow(widget, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        return QStringLiteral("still stroke on %1 of %2 moves").arg(tk::numberOf(canvas)).arg(moves);
+    }
+
     QString hover() {
         sendToWindow(tk::qt::widget(gridCanvas), QEvent::MouseMove, somewhere(256), Qt::NoButton, Qt::NoButton);
         return QStringLiteral("hover");
@@ -138,12 +163,29 @@ private:
     }
 
     QString command() {
-        static constexpr std::array commands{
-            command::invert,        command::revertLeftRight, command::revertUpDown,      command::clearCharacter,
-            command::shiftLeft,     command::shiftRight,      command::shiftUp,           command::shiftDown,
-            command::eraseCharset,  command::fillMap,         command::mapZx32x24,        command::mapAtari40x24,
-            command::mapPc80x50,    command::mapUssr64x30,    command::setIbmPcCga,       command::setC64Caps,
-            command::setZxSpectrum, command::setJupiterAce,   command::copyRangeToCurrent};
+        static constexpr std::array commands{command::invert,
+                                             command::revertLeftRight,
+                                             command::revertUpDown,
+                                             command::clearCharacter,
+                                             command::shiftLeft,
+                                             command::shiftRight,
+                                             command::shiftUp,
+                                             command::shiftDown,
+                                             command::eraseCharset,
+                                             command::fillMap,
+                                             command::mapZx32x24,
+                                             command::mapAtari40x24,
+                                             command::mapPc80x50,
+                                             command::mapUssr64x30,
+                                             command::setIbmPcCga,
+                                             command::setC64Caps,
+                                             command::setZxSpectrum,
+                                             command::setJupiterAce,
+                                             command::copyRangeToCurrent,
+                                             command::screenPlain,
+                                             command::screenC64Hires,
+                                             command::screenC64Multicolour,
+                                             command::screenZxAttributes};
         const tk::CommandId chosen = commands[static_cast<std::size_t>(pick(static_cast<int>(commands.size())))];
         dispatchMenuCommand(state, chosen);
         return QStringLiteral("command %1").arg(tk::numberOf(chosen));
@@ -162,7 +204,13 @@ private slots:
         char name[] = "tessery";
         char* argv[] = {name, nullptr};
         buildEditor(state, 1, argv);
+        // The listing of start-up is in the field's document before its
+        // first paint: no timer waits to catch the document up after start.
+        const auto* field = static_cast<const tk::qt::TextField*>(tk::qt::widget(dataField));
+        QVERIFY(!field->waitsToCatchUp());
+        QCOMPARE(field->toPlainText(), QStringLiteral("0,0,0,0,0,0,0,0"));
         QVERIFY(qttest::showAndExpose(mainWindow));
+        QVERIFY(!field->waitsToCatchUp());
         dispatchMenuCommand(state, command::mapAtari40x24);
         QVERIFY(QTest::qWaitForWindowExposed(tk::qt::windowWidget(mapWindow)));
         settle();

@@ -324,6 +324,12 @@ int canvasScale(tk::WidgetId widget) {
     return found == nullptr ? 1 : found->scale;
 }
 
+std::vector<Box> takePresentedBoxes(tk::WidgetId widget) {
+    auto* found = canvasWidget(widget);
+    if (found == nullptr) return {};
+    return std::exchange(found->presented, {});
+}
+
 Colour canvasPixel(tk::WidgetId widget, int x, int y) { return colourOf(canvasRaster(widget)->at(x, y)); }
 
 Colour imagePixel(tk::ImageId image, int x, int y) { return colourOf(tk::imageRaster(image)->at(x, y)); }

@@ -138,6 +138,9 @@ bool acceptsDrop(tk::WidgetId widget);
 const Raster* canvasRaster(tk::WidgetId widget);  // nullptr when no such canvas
 int canvasScale(tk::WidgetId widget);             // 1 when no such canvas
 Colour canvasPixel(tk::WidgetId widget, int x, int y);
+// The boxes that drawings on the canvas showed since the last call, in
+// order; a drawing of the whole raster as one box of its size.
+std::vector<Box> takePresentedBoxes(tk::WidgetId widget);
 Colour imagePixel(tk::ImageId image, int x, int y);
 bool menuExists(tk::MenuId menu);
 bool menuHasItem(tk::MenuId menu, tk::CommandId command);

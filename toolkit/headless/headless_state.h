@@ -33,7 +33,8 @@ struct Widget {
     tk::CanvasOptions canvasOptions;
     Raster backBuffer;
     tk::CanvasInputState input;
-    int scale = 1;  // a canvas's factor of enlargement on screen
+    int scale = 1;               // a canvas's factor of enlargement on screen
+    std::vector<Box> presented;  // what drawings showed since the last look
 };
 
 struct Window {

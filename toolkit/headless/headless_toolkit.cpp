@@ -375,7 +375,15 @@ Raster* canvasRaster(WidgetId widget) {
     return found != nullptr && found->kind == Kind::Canvas ? &found->backBuffer : nullptr;
 }
 
-void presentCanvas(WidgetId, const Damage&) {}
+void presentCanvas(WidgetId widget, const Damage& damage) {
+    auto* found = findWidget(widget);
+    if (found == nullptr || found->kind != Kind::Canvas) return;
+    if (damage.whole) {
+        found->presented.push_back(Box{0, 0, found->backBuffer.width, found->backBuffer.height});
+        return;
+    }
+    found->presented.insert(found->presented.end(), damage.boxes.begin(), damage.boxes.end());
+}
 
 bool drawingMayStart(bool onImage, int number) { return state().failingDrawings.count({onImage, number}) == 0; }
 

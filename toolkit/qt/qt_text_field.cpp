@@ -119,6 +119,7 @@ void TextField::focusInEvent(QFocusEvent* event) {
 }
 
 void TextField::paintEvent(QPaintEvent* event) {
+    painted_ = true;
     if (!documentBehind_) {
         QTextEdit::paintEvent(event);
         return;
@@ -158,7 +159,9 @@ void TextField::resizeEvent(QResizeEvent* event) {
 
 void TextField::showText(const QString& text) {
     sinceShown_.start();
-    std::optional<PlainRun> run = drawsItself(text) ? plainRun(**glyphs_, text) : std::nullopt;
+    // Before the field's first paint the document takes the text: laid out
+    // once for that paint, it leaves nothing to catch up after start.
+    std::optional<PlainRun> run = painted_ && drawsItself(text) ? plainRun(**glyphs_, text) : std::nullopt;
     if (!run) {
         catchUpDocument();
         replaceFieldText(*this, text);
@@ -192,6 +195,8 @@ bool TextField::drawsItself(const QString& text) {
     if (!glyphs_) glyphs_ = plainGlyphsOf(document()->defaultFont(), drawnSymbols);
     return glyphs_->has_value();
 }
+
+bool TextField::waitsToCatchUp() const { return catchUp_.isActive() || frameEnd_.isActive(); }
 
 void TextField::catchUpDocument() {
     if (!documentBehind_) return;

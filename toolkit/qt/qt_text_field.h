@@ -30,6 +30,8 @@ public:
     // Brings the field's document up to the newest text, so that whoever
     // looks next sees it.
     void showPendingText();
+    // Whether a timer will bring the field up to date.
+    bool waitsToCatchUp() const;
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -56,6 +58,7 @@ private:
     PlainRun drawnRun_;
     QPointF drawnAt_;  // the top left of its line
     bool documentBehind_ = false;
+    bool painted_ = false;
     QTimer catchUp_;
     // Looked up once a font; nothing where the font needs the full layout.
     std::optional<std::optional<PlainGlyphs>> glyphs_;
