@@ -28,6 +28,7 @@ const CLI::Validator mapSizeText = checkedBy(mapSizeProblem, "CxR");
 const CLI::Validator screenModeText = checkedBy(screenModeProblem, "MODE");
 const CLI::Validator screenColourText = checkedBy(screenColourProblem, "N");
 const CLI::Validator addressText = checkedBy(addressProblem, "ADDR");
+const CLI::Validator offsetText = checkedBy(offsetProblem, "N");
 
 // The screen's options of render and export-screen, over what a project gives.
 // Returns the --map option, for the options it excludes.
@@ -63,9 +64,8 @@ void addFormatOptions(CLI::App& command, OutputOptions& out) {
         ->check(formatName);
 }
 
-void addExportOptions(CLI::App& command, OutputOptions& out) {
-    command.add_option("--range", out.range, "The codes written, A-B (0-255); else the codes the input fills")
-        ->check(rangeText);
+// What a writer takes besides the codes written.
+void addWriterOptions(CLI::App& command, OutputOptions& out) {
     for (const FormatOption* option : formatOptions()) {
         const std::string name(option->name);
         command.add_option("--" + name, out.formatOptions[name], std::string(option->help))
@@ -75,6 +75,12 @@ void addExportOptions(CLI::App& command, OutputOptions& out) {
     command.add_option("--ink", out.ink, "A PNG picture's ink colour; else the set's")->check(colourText);
     command.add_option("--paper", out.paper, "A PNG picture's paper colour; else the set's")->check(colourText);
     command.add_option("--scale", out.scale, "Picture pixels per glyph pixel of a PNG sheet")->check(CLI::Range(1, 64));
+}
+
+void addExportOptions(CLI::App& command, OutputOptions& out) {
+    command.add_option("--range", out.range, "The codes written, A-B (0-255); else the codes the input fills")
+        ->check(rangeText);
+    addWriterOptions(command, out);
 }
 
 std::string readOptionProblem(const ReadOption& option, const std::string& text) {
@@ -208,6 +214,39 @@ void addHistory(CLI::App& app, HistoryOptions& options) {
         ->needs(restore);
 }
 
+void addFind(CLI::App& app, FindOptions& options) {
+    CLI::App* command =
+        app.add_subcommand("find", "Find where character sets lie in any binary (a ROM, a program, a memory dump)");
+    command->add_option("input", options.input, "The binary, up to 16 MiB, or a .d64 disk image; - for standard input")
+        ->required();
+    command->add_option("--file", options.file,
+                        "The file of the .d64 disk image to look in (any input is then read as one); else every file");
+    command->add_flag("--json", options.json, "Print one JSON list");
+    command->add_option("--limit", options.limit, "At most this many candidates, the best first; else 10")
+        ->check(CLI::Range(1, 1000));
+    command->add_option("--min-score", options.minimumScore, "Only candidates scoring at least this (0-100); else 40")
+        ->check(CLI::Range(0, 100));
+}
+
+void addRip(CLI::App& app, RipOptions& options) {
+    CLI::App* command = app.add_subcommand("rip", "Write the glyphs that lie at an offset of any binary");
+    command->add_option("input", options.input, "The binary, up to 16 MiB, or a .d64 disk image; - for standard input")
+        ->required();
+    command->add_option("--file", options.file, "The file of the .d64 disk image to rip from");
+    command
+        ->add_option("--offset", options.offset, "Where the first glyph starts: decimal, 0x or $ hex (as find prints)")
+        ->required()
+        ->check(offsetText);
+    command->add_option("--count", options.count, "How many glyphs (1-256); else 256, or as many as the file holds")
+        ->check(CLI::Range(1, 256));
+    command->add_flag("--lsb-first", options.lsbFirst, "The leftmost pixel is bit 0 of each byte");
+    command->add_flag("--invert", options.invert, "A clear bit is ink");
+    command->add_option("-o,--output", options.out.output, "The output file, - for standard output")->required();
+    command->add_option("--to", options.out.to, "The output's format (" + formatNames() + "); else from its name")
+        ->check(formatName);
+    addWriterOptions(*command, options.out);
+}
+
 bool isCommand(CLI::App& app, const std::string& name) {
     return !app.get_subcommands([&name](const CLI::App* command) { return command->get_name() == name; }).empty();
 }
@@ -283,6 +322,8 @@ int main(int argc, char** argv) {
     DiffOptions diff;
     ExportScreenOptions exportScreen;
     HistoryOptions history;
+    FindOptions find;
+    RipOptions rip;
     addConvert(app, convert);
     addBuiltin(app, builtin);
     addApply(app, apply);
@@ -291,13 +332,15 @@ int main(int argc, char** argv) {
     addDiff(app, diff);
     addExportScreen(app, exportScreen);
     addHistory(app, history);
+    addFind(app, find);
+    addRip(app, rip);
     // After the commands, which would take it over for their own help.
     app.footer(footer());
     // CLI11 would only say that a command is missing.
     if (argc > 1 && argv[1][0] != '-' && !isCommand(app, argv[1])) {
         std::fprintf(stderr,
                      "tessery-cli: '%s' is no command; the commands: convert, builtin, apply, info, render, diff, "
-                     "export-screen, history\n",
+                     "export-screen, history, find, rip\n",
                      argv[1]);
         return static_cast<int>(ExitStatus::Usage);
     }
@@ -315,5 +358,7 @@ int main(int argc, char** argv) {
     if (app.got_subcommand("diff")) status = runDiff(diff);
     if (app.got_subcommand("export-screen")) status = runExportScreen(exportScreen);
     if (app.got_subcommand("history")) status = runHistory(history);
+    if (app.got_subcommand("find")) status = runFind(find);
+    if (app.got_subcommand("rip")) status = runRip(rip);
     return static_cast<int>(status);
 }

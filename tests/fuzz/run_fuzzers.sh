@@ -14,6 +14,7 @@ library_sources=("$@")
 seconds=${TESSERY_FUZZ_SECONDS:-15}
 readers=(c64_program psf bdf png_sheet source gzip project pcf windows_font cpi)
 readers+=(yaff hexdraw unifont_hex basic_listing bbc_soft_font plus3dos)
+readers+=(d64_image)
 instrumentation=(-g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all)
 # std::abs of a long or long long is a builtin, which clang before 18 does not
 # check for the lowest number and whose optimizer takes that case for
