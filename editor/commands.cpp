@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editor/binary_browser.h"
 #include "editor/clipboard_commands.h"
 #include "editor/command_ids.h"
 #include "editor/edit_commands.h"
@@ -169,6 +170,7 @@ constexpr MenuEntry table[] = {
     begin("Formats"),
     item(c::importGlyphs, "Import...", onModel<importCommand>),
     item(c::exportGlyphs, "Export...", onModel<exportCommand>),
+    item(c::findInBinary, "Find in Binary...", findInBinaryCommand),
     end(),
     begin("Screen"),
     checkedWhen(item(c::screenPlain, "Plain", screenMode<ScreenMode::Plain>), modeIs<ScreenMode::Plain>),

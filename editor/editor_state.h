@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "editor/binary_browser.h"
 #include "editor/run_journal.h"
 #include "model/character_set.h"
 #include "model/history.h"
@@ -121,6 +122,7 @@ struct EditorState {
     ShownPictures shown;
     model::WriteWatch watch;  // the model before the running handler, kept in debug builds only
     RunJournal journal;
+    BinaryBrowser browser;
 };
 
 // Sets every field to its start value; lastDirectory becomes the current

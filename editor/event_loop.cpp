@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/binary_browser.h"
 #include "editor/command_line.h"
 #include "editor/commands.h"
 #include "editor/file_commands.h"
@@ -35,6 +36,7 @@ StateChange handleWidgetEvent(EditorState& state, const tk::Event& event) {
     if (widget == gridCanvas) return handleGridEvent(state, event);
     if (widget == editorCanvas) return {handleEditorEvent(state, event)};
     if (widget == mapCanvas) return handleMapEvent(state, event);
+    if (isBrowserWidget(widget)) return handleBrowserEvent(state, event);
     if (widget == rangeBeginSlider) {
         state.range.begin = event.position;
         return rangeChange();
@@ -54,6 +56,7 @@ std::string_view widgetHandlerName(tk::WidgetId widget) {
     if (widget == gridCanvas) return "handleGridEvent";
     if (widget == editorCanvas) return "handleEditorEvent";
     if (widget == mapCanvas) return "handleMapEvent";
+    if (isBrowserWidget(widget)) return "handleBrowserEvent";
     return "the range's widgets";
 }
 
@@ -77,6 +80,7 @@ void showScreenState(EditorState& state, const StateChange& change) {
     if (change.mapPicture) drawMap(state);
     if (change.feedback) drawPointerFeedback(state);
     if (change.range) showRange(state);
+    if (change.browser) drawBrowser(state);
     keepFlashTimer(state);
     showCommandStates(state, change.dragMode || change.checks || change.model.screen);
     if (change.rangePopup && tk::menuExists(rangePopup)) tk::showPopupMenu(rangePopup);
@@ -131,6 +135,7 @@ void dispatchEvent(EditorState& state, const tk::Event& event) {
         case tk::EventKind::CloseWindow:
             if (event.window == mainWindow) quitRun(state, journal::RunEnd::WindowClosed);
             if (event.window == mapWindow) hideMapWindow();
+            if (event.window == browserWindow) closeBrowser(state);
             break;
         case tk::EventKind::Widget: dispatchWidgetEvent(state, event); break;
         case tk::EventKind::Timer:

@@ -15,6 +15,7 @@ struct StateChange {
     bool checks = false;        // the check marks of the Screen menu
     bool colourChoice = false;  // the colour to paint with, or the pen
     bool mapPicture = false;    // what the map window shows beyond the model (the flash's phase)
+    bool browser = false;       // the offset or reading of "Find in Binary..."
 };
 
 // A change of one part of the screen's state and nothing else.

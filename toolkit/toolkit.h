@@ -147,6 +147,8 @@ constexpr std::int32_t rightButton = 2;
 // holds no pointer, so a stroke of the other buttons goes on undisturbed.
 constexpr std::int32_t middleButton = 4;
 
+constexpr std::int32_t keyPageUp = 33;
+constexpr std::int32_t keyPageDown = 34;
 constexpr std::int32_t keyLeft = 37;
 constexpr std::int32_t keyUp = 38;
 constexpr std::int32_t keyRight = 39;

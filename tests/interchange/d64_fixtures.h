@@ -3,6 +3,7 @@
 // .d64 disk images made in the tests: files laid out as the drive lays them,
 // a sector chain each, listed in a directory on track 18 from sector 1.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
