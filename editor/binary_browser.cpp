@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "editor/editor_state.h"
 #include "editor/handles.h"
+#include "editor/row_patterns.h"
 #include "editor/set_picture.h"
 #include "editor/state_change.h"
 #include "formats/d64_image.h"
@@ -219,25 +221,30 @@ void closeBrowser(EditorState& state) {
 void drawBrowserGrid(const BinaryBrowser& browser, const EditorState& state, Raster& into) {
     std::array<std::uint8_t, browserPage> rows{};
     model::glyphsAt(browser.bytes, browser.offset, orderOf(browser), browser.inverted, rows);
+    // Past the end of the file the grid shows paper, not zeros read.
+    const std::size_t shown =
+        std::min(browserPage, browser.bytes.size() - std::min(browser.offset, browser.bytes.size()));
+    std::fill(rows.begin() + static_cast<std::ptrdiff_t>(shown), rows.end(), 0);
+    // Kept between steps: the patterns change only with the colours.
+    static Pixel patternsInk = 0;
+    static Pixel patternsPaper = 0;
+    static std::optional<RowPatterns<2>> patterns;
     const Pixel ink = pixelOf(state.set.ink);
     const Pixel paper = pixelOf(state.set.paper);
-    const int shown =
-        static_cast<int>(std::min(browserPage, browser.bytes.size() - std::min(browser.offset, browser.bytes.size())));
-    for (int y = 0; y < gridSide; ++y) {
+    if (!patterns || patternsInk != ink || patternsPaper != paper) {
+        patterns.emplace(ink, paper);
+        patternsInk = ink;
+        patternsPaper = paper;
+    }
+    for (int y = 0; y < gridSide; y += 2) {
         Pixel* line = into.row(y);
         const int glyphRow = y / cellPixels;
         const int row = (y % cellPixels) / 2;
         for (int column = 0; column < 16; ++column) {
-            const int at = (glyphRow * 16 + column) * 8 + row;
-            // Past the end of the file the grid shows paper, not zeros read.
-            const std::uint8_t bits = at < shown ? rows[static_cast<std::size_t>(at)] : 0;
-            Pixel* cell = line + column * cellPixels;
-            for (int dot = 0; dot < 8; ++dot) {
-                const Pixel pixel = ((bits >> (7 - dot)) & 1) != 0 ? ink : paper;
-                cell[2 * dot] = pixel;
-                cell[2 * dot + 1] = pixel;
-            }
+            const std::uint8_t bits = rows[static_cast<std::size_t>((glyphRow * 16 + column) * 8 + row)];
+            std::copy_n(patterns->of(bits), RowPatterns<2>::width, line + column * cellPixels);
         }
+        std::copy_n(line, gridSide, into.row(y + 1));
     }
 }
 
