@@ -4,9 +4,7 @@
 #include <array>
 #include <bit>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <cstring>
 
 namespace model {
 
@@ -31,18 +29,21 @@ constexpr int glyphBytes = 8;
 void markWord(std::span<const std::uint8_t> bytes, std::size_t at, Bits& zero, Bits& full) {
 #if defined(__SSE2__)
     if (at + wordPlaces <= bytes.size()) {
-        const auto* sixteens = reinterpret_cast<const __m128i*>(bytes.data() + at);
-        const auto equal = [](__m128i sixteen, __m128i value, int part) {
-            return Bits{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, value)))} << (16 * part);
+        // The compiler's own vectors and SSE2's byte mask, which every
+        // x86-64 processor has, without a header beyond the standard's.
+        using Sixteen = char __attribute__((vector_size(16)));
+        const auto equal = [](Sixteen sixteen, Sixteen value, int part) {
+            const auto same = reinterpret_cast<Sixteen>(sixteen == value);
+            return Bits{static_cast<std::uint16_t>(__builtin_ia32_pmovmskb128(same))} << (16 * part);
         };
-        const __m128i zeros = _mm_setzero_si128();
-        const __m128i fulls = _mm_set1_epi8(-1);
-        const __m128i first = _mm_loadu_si128(sixteens);
-        const __m128i second = _mm_loadu_si128(sixteens + 1);
-        const __m128i third = _mm_loadu_si128(sixteens + 2);
-        const __m128i fourth = _mm_loadu_si128(sixteens + 3);
-        zero = equal(first, zeros, 0) | equal(second, zeros, 1) | equal(third, zeros, 2) | equal(fourth, zeros, 3);
-        full = equal(first, fulls, 0) | equal(second, fulls, 1) | equal(third, fulls, 2) | equal(fourth, fulls, 3);
+        std::array<Sixteen, 4> parts{};
+        std::memcpy(parts.data(), bytes.data() + at, wordPlaces);
+        const Sixteen zeros{};
+        const Sixteen fulls = zeros - 1;
+        zero = equal(parts[0], zeros, 0) | equal(parts[1], zeros, 1) | equal(parts[2], zeros, 2) |
+               equal(parts[3], zeros, 3);
+        full = equal(parts[0], fulls, 0) | equal(parts[1], fulls, 1) | equal(parts[2], fulls, 2) |
+               equal(parts[3], fulls, 3);
         return;
     }
 #endif

@@ -194,6 +194,7 @@ private slots:
             "Formats",
             "  Import...",
             "  Export...",
+            "  Find in Binary...",
             "Screen",
             "  Plain [x]",
             "  C64 hires",
@@ -252,6 +253,7 @@ private slots:
             {command::setJupiterAce, "Jupiter Ace"},
             {command::importGlyphs, "Import..."},
             {command::exportGlyphs, "Export..."},
+            {command::findInBinary, "Find in Binary..."},
             {command::recoverWork, "Recover Work..."},
             {command::fileHistory, "File History..."},
         };
