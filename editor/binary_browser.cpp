@@ -243,10 +243,7 @@ void drawBrowserGrid(const BinaryBrowser& browser, const EditorState& state, Ras
         for (int column = 0; column < 16; ++column) {
             const std::uint8_t bits =
                 rows[static_cast<std::size_t>(glyphRow * 16 + column) * 8 + static_cast<std::size_t>(row)];
-            // A fixed count, which the compiler copies inline.
-            const Pixel* pattern = patterns->of(bits);
-            Pixel* cell = line + column * cellPixels;
-            for (int dot = 0; dot < RowPatterns<2>::width; ++dot) cell[dot] = pattern[dot];
+            std::copy_n(patterns->of(bits), RowPatterns<2>::width, line + column * cellPixels);
         }
         std::copy_n(line, gridSide, into.row(y + 1));
     }
