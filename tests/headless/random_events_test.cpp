@@ -54,6 +54,8 @@ bool knownMessage(const Message& message) {
         return message.text.find('\n') != std::string::npos;
     }
     if (message.title == "Load address") return message.text.rfind('"', 0) == 0;
+    // A binary that cannot be browsed: its name, then what is wrong.
+    if (message.title == "Find in Binary") return message.text.find(' ') != std::string::npos;
     // A colour dialog's typed text that is no colour number.
     static const std::set<std::string> colourTitles = {"Background colour", "Background 1",   "Background 2",
                                                        "Background 3",      "Multicolour 1",  "Multicolour 2",
