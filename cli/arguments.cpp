@@ -85,6 +85,13 @@ std::optional<std::uint8_t> parseScreenColour(std::string_view text) {
 
 std::optional<std::uint16_t> parseAddress(std::string_view text) { return parseLoadAddress(text); }
 
+std::optional<std::size_t> parseOffset(std::string_view text) {
+    constexpr int largestOffset = 16 * 1024 * 1024;
+    const std::optional<int> offset = parseNumber(text, largestOffset);
+    if (!offset) return std::nullopt;
+    return static_cast<std::size_t>(*offset);
+}
+
 std::optional<std::vector<model::GlyphTransform>> parseTransforms(std::string_view text) {
     std::vector<model::GlyphTransform> found;
     for (;;) {
@@ -136,4 +143,8 @@ std::string screenColourProblem(const std::string& text) {
 
 std::string addressProblem(const std::string& text) {
     return problemUnless(parseAddress(text).has_value(), text, "an address from 0 to 65535 ($FFFF)");
+}
+
+std::string offsetProblem(const std::string& text) {
+    return problemUnless(parseOffset(text).has_value(), text, "an offset from 0 to 16777216 ($1000000)");
 }

@@ -33,6 +33,9 @@ std::optional<std::uint8_t> parseScreenColour(std::string_view text);
 // "$3000", "0x3000" or "12288": an address of the C64's memory.
 std::optional<std::uint16_t> parseAddress(std::string_view text);
 
+// "4096", "0x1000" or "$1000": a place in a file of at most 16 MiB.
+std::optional<std::size_t> parseOffset(std::string_view text);
+
 // "invert,shift-left": the transforms in order.
 std::optional<std::vector<model::GlyphTransform>> parseTransforms(std::string_view text);
 // The transforms' names, comma separated, for help texts.
@@ -47,5 +50,6 @@ std::string transformsProblem(const std::string& text);
 std::string screenModeProblem(const std::string& text);
 std::string screenColourProblem(const std::string& text);
 std::string addressProblem(const std::string& text);
+std::string offsetProblem(const std::string& text);
 // For a format's option: "'X' is not " and what it wants.
 std::string formatOptionProblem(const FormatOption& option, const std::string& text);

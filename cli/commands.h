@@ -138,3 +138,23 @@ struct FromPictureOptions {
     bool keepSet = false;
 };
 ExitStatus runFromPicture(const FromPictureOptions& options);
+// find and rip: character sets in any binary, or in a file of a disk image.
+struct FindOptions {
+    std::string input;
+    std::string file;  // --file: the file of a disk image, empty for every file
+    bool json = false;
+    std::size_t limit = 10;
+    int minimumScore = 40;
+};
+ExitStatus runFind(const FindOptions& options);
+
+struct RipOptions {
+    std::string input;
+    std::string file;
+    std::string offset;  // checked by parseOffset
+    int count = 256;
+    bool lsbFirst = false;
+    bool invert = false;
+    OutputOptions out;
+};
+ExitStatus runRip(const RipOptions& options);

@@ -29,6 +29,7 @@ const CLI::Validator mapSizeText = checkedBy(mapSizeProblem, "CxR");
 const CLI::Validator screenModeText = checkedBy(screenModeProblem, "MODE");
 const CLI::Validator screenColourText = checkedBy(screenColourProblem, "N");
 const CLI::Validator addressText = checkedBy(addressProblem, "ADDR");
+const CLI::Validator offsetText = checkedBy(offsetProblem, "N");
 
 // The screen's options of render and export-screen, over what a project gives.
 // Returns the --map option, for the options it excludes.
@@ -64,9 +65,8 @@ void addFormatOptions(CLI::App& command, OutputOptions& out) {
         ->check(formatName);
 }
 
-void addExportOptions(CLI::App& command, OutputOptions& out) {
-    command.add_option("--range", out.range, "The codes written, A-B (0-255); else the codes the input fills")
-        ->check(rangeText);
+// What a writer takes besides the codes written.
+void addWriterOptions(CLI::App& command, OutputOptions& out) {
     for (const FormatOption* option : formatOptions()) {
         const std::string name(option->name);
         command.add_option("--" + name, out.formatOptions[name], std::string(option->help))
@@ -76,6 +76,12 @@ void addExportOptions(CLI::App& command, OutputOptions& out) {
     command.add_option("--ink", out.ink, "A PNG picture's ink colour; else the set's")->check(colourText);
     command.add_option("--paper", out.paper, "A PNG picture's paper colour; else the set's")->check(colourText);
     command.add_option("--scale", out.scale, "Picture pixels per glyph pixel of a PNG sheet")->check(CLI::Range(1, 64));
+}
+
+void addExportOptions(CLI::App& command, OutputOptions& out) {
+    command.add_option("--range", out.range, "The codes written, A-B (0-255); else the codes the input fills")
+        ->check(rangeText);
+    addWriterOptions(command, out);
 }
 
 std::string readOptionProblem(const ReadOption& option, const std::string& text) {
@@ -236,6 +242,39 @@ void addFromPicture(CLI::App& app, FromPictureOptions& options) {
         ->needs(command->get_option("--set"));
 }
 
+void addFind(CLI::App& app, FindOptions& options) {
+    CLI::App* command =
+        app.add_subcommand("find", "Find where character sets lie in any binary (a ROM, a program, a memory dump)");
+    command->add_option("input", options.input, "The binary, up to 16 MiB, or a .d64 disk image; - for standard input")
+        ->required();
+    command->add_option("--file", options.file,
+                        "The file of the .d64 disk image to look in (any input is then read as one); else every file");
+    command->add_flag("--json", options.json, "Print one JSON list");
+    command->add_option("--limit", options.limit, "At most this many candidates, the best first; else 10")
+        ->check(CLI::Range(1, 1000));
+    command->add_option("--min-score", options.minimumScore, "Only candidates scoring at least this (0-100); else 40")
+        ->check(CLI::Range(0, 100));
+}
+
+void addRip(CLI::App& app, RipOptions& options) {
+    CLI::App* command = app.add_subcommand("rip", "Write the glyphs that lie at an offset of any binary");
+    command->add_option("input", options.input, "The binary, up to 16 MiB, or a .d64 disk image; - for standard input")
+        ->required();
+    command->add_option("--file", options.file, "The file of the .d64 disk image to rip from");
+    command
+        ->add_option("--offset", options.offset, "Where the first glyph starts: decimal, 0x or $ hex (as find prints)")
+        ->required()
+        ->check(offsetText);
+    command->add_option("--count", options.count, "How many glyphs (1-256); else 256, or as many as the file holds")
+        ->check(CLI::Range(1, 256));
+    command->add_flag("--lsb-first", options.lsbFirst, "The leftmost pixel is bit 0 of each byte");
+    command->add_flag("--invert", options.invert, "A clear bit is ink");
+    command->add_option("-o,--output", options.out.output, "The output file, - for standard output")->required();
+    command->add_option("--to", options.out.to, "The output's format (" + formatNames() + "); else from its name")
+        ->check(formatName);
+    addWriterOptions(*command, options.out);
+}
+
 struct Commands {
     ConvertOptions convert;
     BuiltinOptions builtin;
@@ -246,6 +285,8 @@ struct Commands {
     ExportScreenOptions exportScreen;
     HistoryOptions history;
     FromPictureOptions fromPicture;
+    FindOptions find;
+    RipOptions rip;
 };
 
 // Each command's parser in the order of the help.
@@ -274,6 +315,9 @@ const CommandEntry commandEntries[] = {
      [](const Commands& c) { return runHistory(c.history); }},
     {"from-picture", [](CLI::App& app, Commands& c) { addFromPicture(app, c.fromPicture); },
      [](const Commands& c) { return runFromPicture(c.fromPicture); }},
+    {"find", [](CLI::App& app, Commands& c) { addFind(app, c.find); },
+     [](const Commands& c) { return runFind(c.find); }},
+    {"rip", [](CLI::App& app, Commands& c) { addRip(app, c.rip); }, [](const Commands& c) { return runRip(c.rip); }},
 };
 
 const CommandEntry* commandNamed(std::string_view name) {
@@ -362,7 +406,7 @@ int main(int argc, char** argv) {
     if (argc > 1 && argv[1][0] != '-' && named == nullptr) {
         std::fprintf(stderr,
                      "tessery-cli: '%s' is no command; the commands: convert, builtin, apply, info, render, diff, "
-                     "export-screen, history, from-picture\n",
+                     "export-screen, history, from-picture, find, rip\n",
                      argv[1]);
         return static_cast<int>(ExitStatus::Usage);
     }

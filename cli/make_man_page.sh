@@ -44,7 +44,7 @@ command_roff() {
 
 {
     echo "[COMMANDS]"
-    for command in convert builtin apply info render diff export-screen history from-picture; do
+    for command in convert builtin apply info render diff export-screen history from-picture find rip; do
         echo ".SS $command"
         "$program" "$command" --help | command_roff
     done

@@ -79,6 +79,7 @@ inline constexpr tk::CommandId previewText{78};
 // 60 to 79 are kept for the "Formats" menu's pictures and binaries and for
 // the "View" menu; the rest of "Screen" goes on from 80.
 inline constexpr tk::CommandId pictureToScreen{60};
+inline constexpr tk::CommandId findInBinary{61};
 inline constexpr tk::CommandId fillScreenColour{80};
 inline constexpr tk::CommandId setGlyphColour{81};
 inline constexpr tk::CommandId clearGlyphColour{82};

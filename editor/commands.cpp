@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editor/binary_browser.h"
 #include "editor/clipboard_commands.h"
 #include "editor/command_ids.h"
 #include "editor/edit_commands.h"
@@ -191,6 +192,7 @@ constexpr MenuEntry table[] = {
     item(c::importGlyphs, "Import...", onModel<importCommand>),
     item(c::exportGlyphs, "Export...", onModel<exportCommand>),
     item(c::pictureToScreen, "Picture to Screen...", pictureToScreenCommand),
+    item(c::findInBinary, "Find in Binary...", findInBinaryCommand),
     end(),
     begin("Screen"),
     checkedWhen(item(c::screenPlain, "Plain", screenMode<ScreenMode::Plain>), modeIs<ScreenMode::Plain>),

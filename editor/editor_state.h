@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/binary_browser.h"
 #include "editor/clash_marks.h"
 #include "editor/run_journal.h"
 #include "model/character_set.h"
@@ -158,6 +159,7 @@ struct EditorState {
     model::WriteWatch watch;  // the model before the running handler, kept in debug builds only
     RunJournal journal;
     ClashMarks clashMarks;
+    BinaryBrowser browser;
 };
 
 // Sets every field to its start value; lastDirectory becomes the current

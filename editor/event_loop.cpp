@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/binary_browser.h"
 #include "editor/command_line.h"
 #include "editor/commands.h"
 #include "editor/file_commands.h"
@@ -37,6 +38,7 @@ StateChange handleWidgetEvent(EditorState& state, const tk::Event& event) {
     if (widget == gridCanvas) return handleGridEvent(state, event);
     if (widget == editorCanvas) return {handleEditorEvent(state, event)};
     if (widget == mapCanvas) return handleMapEvent(state, event);
+    if (isBrowserWidget(widget)) return handleBrowserEvent(state, event);
     if (widget == rangeBeginSlider) {
         state.range.begin = event.position;
         return rangeChange();
@@ -56,6 +58,7 @@ std::string_view widgetHandlerName(tk::WidgetId widget) {
     if (widget == gridCanvas) return "handleGridEvent";
     if (widget == editorCanvas) return "handleEditorEvent";
     if (widget == mapCanvas) return "handleMapEvent";
+    if (isBrowserWidget(widget)) return "handleBrowserEvent";
     return "the range's widgets";
 }
 
@@ -82,6 +85,7 @@ void showScreenState(EditorState& state, const StateChange& change) {
     if (change.range) showRange(state);
     // The frame of the range follows the range.
     if (change.rangeFrame || (change.range && state.view.showRange)) redrawGrid(state);
+    if (change.browser) drawBrowser(state);
     keepFlashTimer(state);
     showCommandStates(state, change.dragMode || change.checks || change.model.screen || change.model.mapSize);
     if (change.rangePopup && tk::menuExists(rangePopup)) tk::showPopupMenu(rangePopup);
@@ -160,6 +164,7 @@ void dispatchEvent(EditorState& state, const tk::Event& event) {
         case tk::EventKind::CloseWindow:
             if (event.window == mainWindow) quitRun(state, journal::RunEnd::WindowClosed);
             if (event.window == mapWindow) hideMapWindow();
+            if (event.window == browserWindow) closeBrowser(state);
             break;
         case tk::EventKind::Widget: dispatchWidgetEvent(state, event); break;
         case tk::EventKind::Timer:

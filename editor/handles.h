@@ -7,6 +7,7 @@
 
 constexpr tk::WindowId mainWindow{0};
 constexpr tk::WindowId mapWindow{1};
+constexpr tk::WindowId browserWindow{4};
 
 constexpr tk::WidgetId gridCanvas{0};
 constexpr tk::WidgetId editorCanvas{1};
@@ -22,6 +23,14 @@ constexpr tk::WidgetId shiftRightButton{10};
 constexpr tk::WidgetId shiftUpButton{11};
 constexpr tk::WidgetId shiftDownButton{12};
 constexpr tk::WidgetId positionLabel{13};
+// "Find in Binary...".
+constexpr tk::WidgetId browserCanvas{40};
+constexpr tk::WidgetId browserOffsetLabel{41};
+constexpr tk::WidgetId browserSlider{42};
+constexpr tk::WidgetId browserLsbCheck{43};
+constexpr tk::WidgetId browserInvertCheck{44};
+constexpr tk::WidgetId browserCandidatesButton{45};
+constexpr tk::WidgetId browserTakeButton{46};
 
 constexpr tk::MenuId mainMenu{0};
 constexpr tk::MenuId rangePopup{2};

@@ -18,6 +18,7 @@ struct StateChange {
     bool mapPicture = false;    // what the map window shows beyond the model (the flash's phase)
     bool mapWindow = false;     // the map window's size, scale or lines: fit and show it
     bool positionLine = false;  // the line under the map that names the cell under the pointer
+    bool browser = false;       // the offset or reading of "Find in Binary..."
 };
 
 // A change of one part of the screen's state and nothing else.

@@ -26,7 +26,8 @@ set(TESSERY_INTERCHANGE_SOURCES
 
   ${CMAKE_CURRENT_LIST_DIR}/project_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/project_reader.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/screen_data.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/screen_data.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/d64_image.cpp)
 set(tessery_format_rows "")
 
 # A format: its file, which defines the rows named (extern const FileFormat),

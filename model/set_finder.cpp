@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "model/blank_scan.h"
 #include "model/glyph_tables.h"
 
 namespace model {
@@ -217,82 +218,70 @@ int scoreOf(std::array<Glyph, characterCount> glyphs, BitOrder order) {
     return static_cast<int>(std::lround(100.0 * mean * static_cast<double>(distinct) / characterCount));
 }
 
+// The score can be no higher than its share of distinct glyphs: tables that
+// repeat one pattern pass every test of the glyphs one by one.
+bool mayScore(std::array<Glyph, characterCount> glyphs, int minimumScore) {
+    std::sort(glyphs.begin(), glyphs.end());
+    const auto distinct = std::unique(glyphs.begin(), glyphs.end()) - glyphs.begin();
+    return std::lround(100.0 * static_cast<double>(distinct) / characterCount) >= minimumScore;
+}
+
+// The same bound, first and cheaply, from how many of the letters and digits
+// are the first digit's glyph as stored.
+bool mayBeDistinct(std::span<const std::uint8_t> bytes, std::size_t offset, const CodeLayout& layout,
+                   int minimumScore) {
+    const Glyph first = glyphOf(&bytes[offset + static_cast<std::size_t>(layout.digitZero) * glyphBytes]);
+    int same = 0;
+    for (int character = 0; character < characterCount; ++character) {
+        const auto code = static_cast<std::size_t>(codeOfCharacter(layout, character));
+        same += glyphOf(&bytes[offset + code * glyphBytes]) == first ? 1 : 0;
+    }
+    return std::lround(100.0 * (characterCount - same + 1) / characterCount) >= minimumScore;
+}
+
 void scoreCandidate(std::span<const std::uint8_t> bytes, std::size_t offset, const CodeLayout& layout, bool inverted,
                     int minimumScore, std::vector<FoundSet>& found) {
     std::array<Glyph, characterCount> glyphs{};
-    if (!readLetters(bytes, offset, layout, inverted, glyphs)) return;
+    if (!mayBeDistinct(bytes, offset, layout, minimumScore)) return;
+    if (!readLetters(bytes, offset, layout, inverted, glyphs) || !mayScore(glyphs, minimumScore)) return;
     for (const BitOrder order : {BitOrder::MsbFirst, BitOrder::LsbFirst}) {
         const int score = scoreOf(glyphs, order);
         if (score >= minimumScore) found.push_back({offset, order, inverted, &layout, score});
     }
 }
 
-// One bit per byte of the word (bit j for byte j, the word read in the
-// machine's little-endian order) that is 00; exact, unlike the usual test for
-// any zero byte.
-unsigned zeroBytes(std::uint64_t word) {
-    constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7Fu;
-    const std::uint64_t high = ~(((word & low7) + low7) | word | low7);
-    return static_cast<unsigned>(((high >> 7) * 0x0102040810204080u) >> 56);
+Reading readingOf(const CodeLayout& layout) { return {layout.digitZero - layout.blank, layout.letterA - layout.blank}; }
+
+bool sameReading(Reading a, Reading b) {
+    return a.digitDistance == b.digitDistance && a.letterDistance == b.letterDistance;
 }
 
-// The starts among the eight positions whose eight bytes all have the bit:
-// bits of this word and, after them, of the next.
-unsigned windowStarts(unsigned here, unsigned next) {
-    unsigned run = here | (next << 8);
-    run &= run >> 1;
-    run &= run >> 2;
-    run &= run >> 4;
-    return run & 0xFFu;
-}
-
-std::uint64_t wordAt(std::span<const std::uint8_t> bytes, std::size_t place) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, &bytes[place], sizeof word);
-    return word;
-}
-
-// A blank of eight equal bytes at place: every layout whose blank it can be
-// is tried, where the digit zero, read from there, looks drawn.
-void tryBlank(std::span<const std::uint8_t> bytes, std::size_t place, bool inverted, int minimumScore,
-              std::vector<FoundSet>& found) {
+// Where the layouts keep their digits and letters from their blank, each
+// once: the Atari's codes are ASCII less 32.
+std::vector<Reading> readings() {
+    std::vector<Reading> distinct;
     for (const CodeLayout& layout : layouts) {
-        const std::size_t before = static_cast<std::size_t>(layout.blank) * glyphBytes;
-        if (place < before) continue;
-        const std::size_t offset = place - before;
-        if (offset + glyphsNeeded(layout) > bytes.size()) continue;
-        scoreCandidate(bytes, offset, layout, inverted, minimumScore, found);
+        const Reading reading = readingOf(layout);
+        const auto same = [reading](Reading other) { return sameReading(other, reading); };
+        if (std::none_of(distinct.begin(), distinct.end(), same)) distinct.push_back(reading);
     }
+    return distinct;
 }
 
-// Every place where eight equal bytes, 00 or FF, could be a set's blank
-// glyph. The bytes are looked at a word at a time, as most words hold no run
-// of eight.
+// Every place where eight equal bytes, 00 or FF, could be a set's blank and
+// the digits and letters around it look drawn, in every layout that keeps
+// them there.
 std::vector<FoundSet> candidates(std::span<const std::uint8_t> bytes, int minimumScore) {
+    static const std::vector<Reading> kept = readings();
     std::vector<FoundSet> found;
-    if (bytes.size() < glyphBytes) return found;
-    const std::size_t words = bytes.size() / sizeof(std::uint64_t);
-    unsigned zeros = zeroBytes(wordAt(bytes, 0));
-    unsigned fulls = zeroBytes(~wordAt(bytes, 0));
-    for (std::size_t word = 0; word + 1 < words; ++word) {
-        const std::uint64_t next = wordAt(bytes, (word + 1) * sizeof next);
-        const unsigned nextZeros = zeroBytes(next);
-        const unsigned nextFulls = zeroBytes(~next);
-        for (const bool inverted : {false, true}) {
-            unsigned starts = inverted ? windowStarts(fulls, nextFulls) : windowStarts(zeros, nextZeros);
-            while (starts != 0) {
-                const auto bit = static_cast<std::size_t>(std::countr_zero(starts));
-                tryBlank(bytes, word * sizeof next + bit, inverted, minimumScore, found);
-                starts &= starts - 1;
-            }
+    for (const PossibleBlank& blank : possibleBlanks(bytes, kept)) {
+        for (const CodeLayout& layout : layouts) {
+            const std::size_t before = static_cast<std::size_t>(layout.blank) * glyphBytes;
+            if (!sameReading(readingOf(layout), kept[blank.reading]) || blank.place < before) continue;
+            const std::size_t offset = blank.place - before;
+            if (offset + glyphsNeeded(layout) > bytes.size()) continue;
+            scoreCandidate(bytes, offset, layout, blank.inverted, minimumScore, found);
         }
-        zeros = nextZeros;
-        fulls = nextFulls;
-    }
-    // The last places, whose eight bytes reach past the last whole word.
-    for (std::size_t place = (words - 1) * sizeof(std::uint64_t); place + glyphBytes <= bytes.size(); ++place) {
-        const std::uint64_t word = wordAt(bytes, place);
-        if (word == 0 || word == ~std::uint64_t{0}) tryBlank(bytes, place, word != 0, minimumScore, found);
     }
     return found;
 }

@@ -22,6 +22,8 @@ test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool ima
 # The format library's fuzz targets (clang, libFuzzer) and the programs its exports are checked with.
 test_packages+=(clang libclang-rt-14-dev cc65 64tass dasm acme pasmo z80asm nasm kbd console-setup-linux bdf2psf
                 xfonts-utils pcf2bdf xfonts-base)
+# The .d64 disk images the reader of their files is checked on.
+test_packages+=(cc1541)
 # The command-line tool tessery-cli: its option parser and its man page.
 test_packages+=(libcli11-dev help2man)
 # The man pages' test reads them with man.

@@ -161,6 +161,8 @@ constexpr std::int32_t middleButton = 4;
 
 constexpr std::int32_t keyBackspace = 8;
 constexpr std::int32_t keyReturn = 13;
+constexpr std::int32_t keyPageUp = 33;
+constexpr std::int32_t keyPageDown = 34;
 constexpr std::int32_t keyEnd = 35;
 constexpr std::int32_t keyHome = 36;
 constexpr std::int32_t keyLeft = 37;

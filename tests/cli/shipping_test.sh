@@ -33,7 +33,7 @@ env -u DISPLAY -u WAYLAND_DISPLAY "$program" builtin --list >/dev/null || fail "
 
 page=$(gzip -dc "$man_page")
 grep -q '^\.TH TESSERY-CLI "1"' <<<"$page" || fail "the man page has no .TH line for tessery-cli(1)"
-for command in convert builtin apply info render diff export-screen history from-picture; do
+for command in convert builtin apply info render diff export-screen history from-picture find rip; do
     grep -q "^\.SS $command\$" <<<"$page" || fail "the man page has no section for $command"
 done
 grep -q 'Exit status: 0 done' <<<"$page" || fail "the man page does not give the exit statuses"

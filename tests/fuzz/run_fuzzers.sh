@@ -19,6 +19,7 @@ readers+=(picture)
 picture_sources=(formats/picture_file.cpp model/picture_palette.cpp model/picture_cells.cpp model/picture_modes.cpp
                  model/picture_glyphs.cpp model/picture_conversion.cpp model/colour_screen.cpp model/colour_edits.cpp
                  model/screen_map.cpp model/changed.cpp model/colour_picture.cpp model/map_picture.cpp)
+readers+=(d64_image)
 instrumentation=(-g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all)
 # std::abs of a long or long long is a builtin, which clang before 18 does not
 # check for the lowest number and whose optimizer takes that case for

@@ -58,6 +58,8 @@ bool knownMessage(const Message& message) {
     if (message.title == "Picture to Screen") {
         return message.text.find('\n') != std::string::npos || message.text.rfind('"', 0) == 0;
     }
+    // A binary that cannot be browsed: its name, then what is wrong.
+    if (message.title == "Find in Binary") return message.text.find(' ') != std::string::npos;
     // A colour dialog's typed text that is no colour number.
     static const std::set<std::string> colourTitles = {"Background colour", "Background 1",   "Background 2",
                                                        "Background 3",      "Multicolour 1",  "Multicolour 2",

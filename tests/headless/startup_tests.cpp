@@ -100,13 +100,14 @@ TEST_F(ProgramTest, MenusHoldEveryCommandOnceWithTheSwapMarkAndShortcuts) {
     }
     EXPECT_EQ(depth, 0);
     // Every number once: the menu bar holds every command, 0 to 32, those of
-    // "Edit" and those of "Formats", those of "Screen", 41 to 59 and 80 to 88,
-    // and those of "View", 70 to 78.
+    // "Edit" and those of "Formats" (61 among them), those of "Screen", 41 to
+    // 59 and 80 to 88, and those of "View", 70 to 78.
     std::sort(seen.begin(), seen.end());
     std::vector<int> all(33);
     std::iota(all.begin(), all.end(), 0);
-    for (tk::CommandId command : {command::undo, command::redo, command::copy, command::paste, command::importGlyphs,
-                                  command::exportGlyphs, command::recoverWork, command::fileHistory}) {
+    for (tk::CommandId command :
+         {command::undo, command::redo, command::copy, command::paste, command::importGlyphs, command::exportGlyphs,
+          command::recoverWork, command::fileHistory, command::findInBinary}) {
         all.push_back(tk::numberOf(command));
     }
     for (int screen = 41; screen <= 59; ++screen) all.push_back(screen);
@@ -115,7 +116,7 @@ TEST_F(ProgramTest, MenusHoldEveryCommandOnceWithTheSwapMarkAndShortcuts) {
     all.push_back(tk::numberOf(command::pictureToScreen));
     std::sort(all.begin(), all.end());
     EXPECT_EQ(seen, all);
-    EXPECT_EQ(seen.size(), 79u);
+    EXPECT_EQ(seen.size(), 80u);
 
     EXPECT_EQ(headless::menuItemCaption(command::open), "Open...\tCtrl+O");
     EXPECT_EQ(headless::menuItemCaption(command::invert), "Invert\tCtrl+I");

@@ -2,13 +2,15 @@
 //   interchange_tool export FORMAT GLYPHS.bin OUT [FIRST_CODE [INK PAPER]]
 //   interchange_tool import IN GLYPHS.bin
 //   interchange_tool sample KIND GLYPHS.bin OUT
+//   interchange_tool d64 IMAGE.d64 [NAME OUT]
 // FORMAT is a name of the format table (prg, psf1, psf2, bdf, png, c, 6502,
 // acme, z80, nasm, yaff, hexdraw, hex, basic, bbc, plus3); INK and PAPER are RRGGBB in hex. An import whose glyphs
 // were cut says "cut" on standard error, and each note of the read on a line
 // of its own. A sample is a file of a format that is read, not written, made
 // as the tests make it, of the glyphs: KIND fnt (Windows font), fon (a
 // program of that font), cpi (code pages 437 and 850, both these glyphs in
-// 8 x 8) or cp (one code page).
+// 8 x 8) or cp (one code page). d64 lists a disk image's files, a line
+// each (its type, a tab, its name), or writes the file named.
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "binary_font_fixtures.h"
+#include "formats/d64_image.h"
 #include "formats/format_registry.h"
 
 namespace {
@@ -84,6 +87,22 @@ int sample(const std::vector<std::string>& arguments) {
     return writeAll(arguments[4], *bytes) ? 0 : fail("cannot write " + arguments[4]);
 }
 
+int diskImage(const std::vector<std::string>& arguments) {
+    std::optional<std::vector<std::uint8_t>> image = readAll(arguments[2]);
+    if (!image) return fail("cannot read " + arguments[2]);
+    formats::Outcome<std::vector<formats::DiskFile>> files = formats::readD64Directory(*image);
+    if (!files.ok()) return fail(arguments[2] + ": " + files.problem().text);
+    if (arguments.size() == 3) {
+        for (const formats::DiskFile& file : files.value()) std::cout << file.type << "\t" << file.name << "\n";
+        return 0;
+    }
+    const formats::DiskFile* file = formats::d64FileNamed(files.value(), arguments[3]);
+    if (file == nullptr) return fail(arguments[2] + " holds no file " + arguments[3]);
+    formats::Outcome<std::vector<std::uint8_t>> bytes = formats::readD64File(*image, *file);
+    if (!bytes.ok()) return fail(arguments[2] + ": " + bytes.problem().text);
+    return writeAll(arguments[4], bytes.value()) ? 0 : fail("cannot write " + arguments[4]);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,7 +110,8 @@ int main(int argc, char** argv) {
     if (arguments.size() >= 5 && arguments[1] == "export") return exportGlyphs(arguments);
     if (arguments.size() == 4 && arguments[1] == "import") return importGlyphsOf(arguments);
     if (arguments.size() == 5 && arguments[1] == "sample") return sample(arguments);
+    if ((arguments.size() == 3 || arguments.size() == 5) && arguments[1] == "d64") return diskImage(arguments);
     return fail(
         "usage: interchange_tool export FORMAT GLYPHS.bin OUT [FIRST_CODE [INK PAPER]] | import IN GLYPHS.bin | "
-        "sample KIND GLYPHS.bin OUT");
+        "sample KIND GLYPHS.bin OUT | d64 IMAGE.d64 [NAME OUT]");
 }

@@ -200,6 +200,7 @@ private slots:
             "  Import...",
             "  Export...",
             "  Picture to Screen...",
+            "  Find in Binary...",
             "Screen",
             "  Plain [x]",
             "  C64 hires",
@@ -271,6 +272,7 @@ private slots:
             {command::importGlyphs, "Import..."},
             {command::exportGlyphs, "Export..."},
             {command::pictureToScreen, "Picture to Screen..."},
+            {command::findInBinary, "Find in Binary..."},
             {command::recoverWork, "Recover Work..."},
             {command::fileHistory, "File History..."},
         };

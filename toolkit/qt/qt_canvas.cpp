@@ -43,6 +43,8 @@ int keyCodeOf(int qtKey) {
         case Qt::Key_Down: return keyDown;
         case Qt::Key_Insert: return keyInsert;
         case Qt::Key_Delete: return keyDelete;
+        case Qt::Key_PageUp: return keyPageUp;
+        case Qt::Key_PageDown: return keyPageDown;
         default: break;
     }
     // Qt's codes of letters and digits are their upper-case ASCII codes.
