@@ -492,5 +492,9 @@ void RandomEventsTest::runSeeds(long seeds, bool journalOn) {
             ASSERT_TRUE(broken.empty()) << "seed " << seed << " (replay with TESSERY_RANDOM_SEED=" << seed
                                         << "), event " << i << " (" << what << "): " << broken;
         }
+        // The run still going at the seed's end closes its journal, as its
+        // process would at its end: else every seed keeps a file and its
+        // writer's thread, and a run of many seeds runs out of files.
+        journal::closeJournal(state.journal.writer, false);
     }
 }
