@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The real editor under Xvfb: a paint stroke undone by one Ctrl+Z and redone
-# by Ctrl+Y, a built-in set undone with its colours, a copy read back with
-# xclip (bytes, text and picture), pasted in a second running editor, and
-# text that xclip put on the clipboard pasted there.
+# The real editor under Xvfb: Ctrl+Z in the middle of the first stroke, a
+# paint stroke undone by one Ctrl+Z and redone by Ctrl+Y, a built-in set
+# undone with its colours, a copy read back with xclip (bytes, text and
+# picture), pasted in a second running editor, and text that xclip put on the
+# clipboard pasted there.
 set -euo pipefail
 binary=$1
 source "$(dirname "$0")/xvfb_session.sh"
@@ -64,6 +65,20 @@ read -r gx gy <<<"$found"
 ex=$((gx - 2 + 262))
 ey=$((gy - 2))
 xdotool windowfocus --sync "$first"
+
+# 0. Ctrl+Z in the run's first stroke, with the button still held, takes
+# back what the stroke painted so far; the release paints nothing more.
+xdotool mousemove --sync $((ex + 2)) $((ey + 8)) mousedown 1
+for x in 18 34 50; do
+    xdotool mousemove --sync $((ex + x)) $((ey + 8))
+    sleep 0.02
+done
+wait_rows "####.... $blank $blank $blank $blank $blank $blank $blank" "during the first stroke"
+xdotool key ctrl+z
+wait_rows "$blank_glyph" "after Ctrl+Z during the first stroke"
+xdotool mouseup 1
+wait_rows "$blank_glyph" "after the first stroke's release"
+echo "Ctrl+Z during the first stroke took back what it painted so far"
 
 # 1. One stroke along row 0 of glyph 0 in many moves; one Ctrl+Z takes it
 # all back, Ctrl+Y brings it back.

@@ -356,16 +356,20 @@ protected:
         for (std::int32_t cell : state.map.cells) {
             if (cell < 0 || cell > 255) return "map cell out of 0..255";
         }
+        // The pictures are found once, not at every pixel: the check after
+        // every event is most of a long run's time.
+        const Raster* grid = tk::imageRaster(gridImage);
         for (int y = 0; y < 256; ++y) {
             for (int x = 0; x < 256; ++x) {
-                if (headless::imagePixel(gridImage, x, y) != expectedGridPixel(state, x, y)) {
+                if (colourOf(grid->at(x, y)) != expectedGridPixel(state, x, y)) {
                     return "gridImage differs at " + std::to_string(x) + "," + std::to_string(y);
                 }
             }
         }
+        const Raster* editor = headless::canvasRaster(editorCanvas);
         for (int y = 0; y < 128; ++y) {
             for (int x = 0; x < 128; ++x) {
-                if (headless::canvasPixel(editorCanvas, x, y) != expectedEditorPixel(state, x, y)) {
+                if (colourOf(editor->at(x, y)) != expectedEditorPixel(state, x, y)) {
                     return "editor differs at " + std::to_string(x) + "," + std::to_string(y);
                 }
             }
@@ -505,5 +509,9 @@ void RandomEventsTest::runSeeds(long seeds, bool journalOn) {
             ASSERT_TRUE(broken.empty()) << "seed " << seed << " (replay with TESSERY_RANDOM_SEED=" << seed
                                         << "), event " << i << " (" << what << "): " << broken;
         }
+        // The run still going at the seed's end closes its journal, as its
+        // process would at its end: else every seed keeps a file and its
+        // writer's thread, and a run of many seeds runs out of files.
+        journal::closeJournal(state.journal.writer, false);
     }
 }
