@@ -66,6 +66,19 @@ formats::Outcome<std::vector<std::uint8_t>> gridPng(const model::GlyphBytes& gly
     return writePngSheet(input);
 }
 
+// The picture made, or why it could not be, into the output.
+ExitStatus writtenPng(const std::string& output, const formats::Outcome<std::vector<std::uint8_t>>& png) {
+    if (!png.ok()) {
+        reportOutput(output, png.problem().text);
+        return ExitStatus::BadOutput;
+    }
+    if (const formats::Outcome<void> written = writeOutput(output, png.value()); !written.ok()) {
+        reportOutput(written.problem());
+        return ExitStatus::BadOutput;
+    }
+    return ExitStatus::Done;
+}
+
 int drawnSide(int cells, const RenderOptions& options) {
     return options.size > 0 ? scaleToFit(cells, options.size) : options.scale;
 }
@@ -94,15 +107,7 @@ ExitStatus renderText(const RenderOptions& options, const LoadedSet& loaded, std
     const Picture shown = scaled(std::move(picture), scale);
     const formats::Outcome<std::vector<std::uint8_t>> png = writePngPicture(
         shown.pixels, static_cast<std::uint32_t>(shown.width), static_cast<std::uint32_t>(shown.height));
-    if (!png.ok()) {
-        reportOutput(options.output, png.problem().text);
-        return ExitStatus::BadOutput;
-    }
-    if (const formats::Outcome<void> written = writeOutput(options.output, png.value()); !written.ok()) {
-        reportOutput(written.problem());
-        return ExitStatus::BadOutput;
-    }
-    return ExitStatus::Done;
+    return writtenPng(options.output, png);
 }
 
 // The screen in its mode; Plain in the ink and paper, the border's frame
@@ -126,30 +131,14 @@ ExitStatus renderScreen(const RenderOptions& options, const LoadedSet& loaded) {
         return ExitStatus::BadOutput;
     }
     const formats::Outcome<std::vector<std::uint8_t>> png = formats::screenPng(screen->set, screen->map, look);
-    if (!png.ok()) {
-        reportOutput(options.output, png.problem().text);
-        return ExitStatus::BadOutput;
-    }
-    if (const formats::Outcome<void> written = writeOutput(options.output, png.value()); !written.ok()) {
-        reportOutput(written.problem());
-        return ExitStatus::BadOutput;
-    }
-    return ExitStatus::Done;
+    return writtenPng(options.output, png);
 }
 
 // The whole set as its 16 x 16 grid, at the scale --size leaves.
 ExitStatus renderGrid(const RenderOptions& options, const LoadedSet& loaded, std::uint32_t ink, std::uint32_t paper) {
     const int scale = drawnSide(gridSide, options);
     const formats::Outcome<std::vector<std::uint8_t>> png = gridPng(loaded.set.glyphs, ink, paper, scale);
-    if (!png.ok()) {
-        reportOutput(options.output, png.problem().text);
-        return ExitStatus::BadOutput;
-    }
-    if (const formats::Outcome<void> written = writeOutput(options.output, png.value()); !written.ok()) {
-        reportOutput(written.problem());
-        return ExitStatus::BadOutput;
-    }
-    return ExitStatus::Done;
+    return writtenPng(options.output, png);
 }
 
 // Without --text, --map or --grid only a project can give the screen.

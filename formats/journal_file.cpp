@@ -1,5 +1,7 @@
 #include "formats/journal_file.h"
 
+#include "formats/save_parts.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -37,17 +39,6 @@ std::uint32_t checksum(std::span<const std::uint8_t> bytes) {
 
 formats::Problem problemOf(formats::ProblemKind kind, const std::string& file, int error) {
     return {kind, std::strerror(error), file};
-}
-
-bool writeWhole(int fd, std::span<const std::uint8_t> bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) return false;
-        done += static_cast<std::size_t>(wrote);
-    }
-    return true;
 }
 
 }  // namespace
@@ -149,7 +140,7 @@ formats::Outcome<JournalWriter> createJournal(const std::string& folder, const s
     const std::string file = folder + "/" + name;
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
     if (fd < 0) return problemOf(formats::ProblemKind::CannotCreate, file, errno);
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !writeWhole(fd, journalHeader())) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !files::parts::writeAll(fd, journalHeader())) {
         const int failure = errno;
         ::close(fd);
         ::unlink(file.c_str());
@@ -167,7 +158,7 @@ formats::Outcome<void> appendRecord(JournalWriter& writer, RecordKind kind, std:
                                     Durability durability) {
     if (writer.fd < 0) return formats::Problem{formats::ProblemKind::WriteFailed, "the journal is closed", writer.file};
     const Bytes frame = frameOf(kind, bytes);
-    if (!writeWhole(writer.fd, frame)) {
+    if (!files::parts::writeAll(writer.fd, frame)) {
         return problemOf(formats::ProblemKind::WriteFailed, writer.file, errno == 0 ? ENOSPC : errno);
     }
     writer.bytes += frame.size();

@@ -1,5 +1,7 @@
 #include "formats/store_files.h"
 
+#include "formats/save_parts.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -15,20 +17,6 @@ namespace {
 
 constexpr std::string_view temporaryPrefix = ".new-";
 constexpr time_t staleAge = 60 * 60;
-
-bool writeAllTo(int fd, std::span<const std::uint8_t> bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            if (written == 0) errno = ENOSPC;
-            return false;
-        }
-        done += static_cast<std::size_t>(written);
-    }
-    return true;
-}
 
 // Unique in the folder among the writes of every thread and program.
 std::string temporaryName() {
@@ -57,7 +45,7 @@ bool writeWhole(const std::string& folder, const std::string& name, std::span<co
     const std::string temporary = folder + "/" + temporaryName();
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) return false;
-    const bool written = writeAllTo(fd, bytes);
+    const bool written = files::parts::writeAll(fd, bytes);
     const int writeError = errno;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed || ::rename(temporary.c_str(), (folder + "/" + name).c_str()) != 0) {
