@@ -41,11 +41,6 @@ compositor=$!
 socket_ready() { [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] || process_ended "$compositor"; }
 wait_until 100 socket_ready && ! process_ended "$compositor" || fail "weston did not start: $(cat "$work/weston.log")"
 
-# Under the sanitizers Qt's window decoration plugin, which Qt unloads at
-# exit before the leak check, leaks a little; gone by then, it cannot be
-# named in a suppression. There the windows go without Qt's decorations.
-sanitized=()
-[ -z "${ASAN_OPTIONS:-}" ] || sanitized=(QT_WAYLAND_DISABLE_WINDOWDECORATION=1)
 menu() { /usr/bin/python3 "$helpers/accessible_menu.py" "$@"; }
 
 # screenshot FILE: the whole output as raw RGB bytes, through weston's
@@ -64,7 +59,7 @@ screen_still_on_wayland() {
     cmp -s "$1" "$1.before"
 }
 
-env "${sanitized[@]}" QT_QPA_PLATFORM=wayland QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$binary" >"$work/editor.log" 2>&1 &
+QT_QPA_PLATFORM=wayland QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$binary" >"$work/editor.log" 2>&1 &
 program=$!
 menu wait-for-menu-bar || fail "no menu bar on the accessibility bus: $(cat "$work/editor.log")"
 found=$(wait_until 50 grid_shown "$work/start.rgb") || fail "no grid cursor in weston's screenshot"

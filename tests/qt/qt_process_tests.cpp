@@ -52,6 +52,19 @@ private slots:
         QVERIFY(!tk::escapeDown());
     }
 
+    // A busy program may handle the press and the release of a tap before
+    // its wait returns: the tap still counts, once.
+    void escapeTappedBeforeTheWaitReturnsCountsOnce() {
+        QVERIFY(tk::openWindow(tk::WindowId{0}, 0, 0, 100, 100, "w", {}));
+        QVERIFY(qttest::activate(tk::WindowId{0}));
+        QVERIFY(!tk::escapeDown());
+        QTest::keyClick(qttest::handleOf(tk::WindowId{0}), Qt::Key_Escape);
+        QVERIFY(tk::escapeDown());
+        QVERIFY(!tk::escapeDown());
+        QTest::keyClick(qttest::handleOf(tk::WindowId{0}), Qt::Key_A);
+        QVERIFY(!tk::escapeDown());
+    }
+
     // Escape pressed here and released after a switch to another program's
     // window: the release never arrives, and Escape must not stay down.
     void escapeIsForgottenWhenTheApplicationLosesTheFocus() {

@@ -5,9 +5,14 @@
 
 #include <QApplication>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "toolkit/backend_hooks.h"
 #include "toolkit/qt/qt_events.h"
@@ -41,6 +46,19 @@ void keepRepaintsInTheRequests() {
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
 }
 
+// Qt's Wayland platform can hang for good while it takes its connection
+// down: the display waits for its event thread, and that thread can wait in
+// turn for a read the main thread began. By now the windows are gone and
+// the caller has closed its files; the compositor frees the rest when the
+// connection closes. So there the process ends without the teardown.
+[[noreturn]] void endWithoutTeardown(int exitCode) {
+    std::fflush(nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_do_leak_check();
+#endif
+    std::_Exit(exitCode);
+}
+
 }  // namespace
 
 void initToolkit(int argc, char** argv) {
@@ -66,6 +84,7 @@ void releaseAll() {
 
 void endProcess(int exitCode) {
     releaseAll();
+    if (QGuiApplication::platformName().startsWith("wayland")) endWithoutTeardown(exitCode);
     delete process().application;
     process().application = nullptr;
     std::exit(exitCode);

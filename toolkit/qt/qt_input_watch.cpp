@@ -13,10 +13,14 @@ namespace tk::qt {
 namespace {
 
 bool escapeHeld = false;
+// A press of ours wakes the wait; when the program is late, the release may
+// be handled before the wait returns, and the key then counts as down once.
+bool escapePressedSinceAsked = false;
 
 void noteKey(const QKeyEvent* key, bool pressed) {
     if (key->key() != Qt::Key_Escape) return;
     if (pressed || !key->isAutoRepeat()) escapeHeld = pressed;
+    if (pressed) escapePressedSinceAsked = true;
 }
 
 // Canvases queue their own pointer events.
@@ -63,6 +67,10 @@ protected:
 
 void watchInput() { qApp->installEventFilter(new InputWatch(qApp)); }
 
-bool escapeSeenDown() { return escapeHeld; }
+bool escapeSeenDown() {
+    const bool down = escapeHeld || escapePressedSinceAsked;
+    escapePressedSinceAsked = false;
+    return down;
+}
 
 }  // namespace tk::qt

@@ -9,6 +9,7 @@
 namespace tk::qt {
 
 void watchInput();
+// Down, or pressed and released since the last call.
 bool escapeSeenDown();
 
 }  // namespace tk::qt
