@@ -29,7 +29,8 @@
 # With COUNT=instructions each program instead runs under callgrind, which
 # counts the instructions of all its threads during the moves alone
 # (callgrind_control switches the count on and off around them); valgrind is
-# a Debian package of its own (valgrind), needed only here.
+# a Debian package of its own (valgrind), needed only here. PROFILES=FOLDER
+# keeps callgrind's profiles of the moves there, for callgrind_annotate.
 #
 #     bench/x11_paced_stroke.sh [BUILD_DIR] [PASSES] [ROUNDS]
 set -euo pipefail
@@ -121,7 +122,7 @@ measure() {
         callgrind_control -d "$pid" >/dev/null
         sleep 0.5
         echo $(($(counted "$pid") / (63 * passes))) 0
-        rm -f "$work"/callgrind."$pid".*
+        if [ -n "${PROFILES:-}" ]; then mv "$work"/callgrind."$pid".* "$PROFILES"/; else rm -f "$work"/callgrind."$pid".*; fi
         return
     fi
     echo $(((after - before) / (63 * passes))) $(((xafter - xbefore) / (63 * passes)))

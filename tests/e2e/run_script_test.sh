@@ -39,9 +39,16 @@ done
 start_line=$(grep -E '^ +xvfb-run ' "$work/hint") || fail "the hint shows no xvfb-run line: $(cat "$work/hint")"
 start_line=${start_line/\[font.fnt\]/}
 # As printed, from another folder: the editor starts and keeps running.
-status=0
-(cd "$work/elsewhere" && eval "timeout 5 $start_line") >/dev/null 2>&1 || status=$?
-[ "$status" -eq 124 ] || fail "the printed command '$start_line' ended with $status instead of running"
+# xvfb-run -a takes the first display number without a lock file, and an X
+# server of another test that starts at the same moment can take it first:
+# then the editor meets that server, which refuses it. Only that race is
+# tried again.
+for _ in 1 2 3; do
+    status=0
+    (cd "$work/elsewhere" && eval "timeout 5 $start_line") >"$work/printed.log" 2>&1 || status=$?
+    [ "$status" -ne 124 ] && grep -q -i "could not connect to display\|server already active" "$work/printed.log" || break
+done
+[ "$status" -eq 124 ] || fail "the printed command '$start_line' ended with $status instead of running: $(cat "$work/printed.log")"
 
 # --- A relative font name from another folder --------------------------------
 # Glyph 0 a full block.

@@ -64,15 +64,29 @@ for reader in "${readers[@]}"; do
 done
 for link in "${links[@]}"; do wait "$link"; done
 
-status=0
-for reader in "${readers[@]}"; do
+# fuzz_one READER: runs one target; its log says how it went.
+fuzz_one() {
     # New inputs go to a scratch folder; the seeds in the tree are only read.
-    found="$work_dir/found_$reader"
+    local found="$work_dir/found_$1"
     rm -rf "$found"
     mkdir -p "$found"
-    if ! "$work_dir/fuzz_$reader" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
-        -artifact_prefix="$work_dir/crash_${reader}_" "$found" "$source_dir/tests/fuzz/corpus/$reader" \
-        >"$work_dir/fuzz_$reader.log" 2>&1; then
+    "$work_dir/fuzz_$1" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
+        -artifact_prefix="$work_dir/crash_${1}_" "$found" "$source_dir/tests/fuzz/corpus/$1" \
+        >"$work_dir/fuzz_$1.log" 2>&1
+}
+
+# The targets run side by side, one a processor: the same time on a
+# processor each, in a fraction of the wall time.
+side_by_side=$(nproc)
+declare -A runs
+for reader in "${readers[@]}"; do
+    while (($(jobs -rp | wc -l) >= side_by_side)); do wait -n || true; done
+    fuzz_one "$reader" &
+    runs[$reader]=$!
+done
+status=0
+for reader in "${readers[@]}"; do
+    if ! wait "${runs[$reader]}"; then
         echo "fuzz_$reader failed:"
         tail -n 40 "$work_dir/fuzz_$reader.log"
         status=1
