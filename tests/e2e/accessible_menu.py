@@ -85,7 +85,13 @@ def main():
         if count == 0:
             sys.exit(f"the menu item {sys.argv[2]} has no action")
         names = [Atspi.Action.get_action_name(item, i) for i in range(count)]
-        Atspi.Action.do_action(item, names.index("press") if "press" in names else 0)
+        try:
+            Atspi.Action.do_action(item, names.index("press") if "press" in names else 0)
+        except gi.repository.GLib.GError as error:
+            # An item that ends the program (Quit) may end it before its answer
+            # goes out; the caller sees the program's end for itself.
+            if "disconnected" not in str(error):
+                raise
         return
     sys.exit(f"unknown command {command}")
 
