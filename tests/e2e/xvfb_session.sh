@@ -191,6 +191,12 @@ answer_dialog() {
         xdotool type --delay 10 "$2"
     fi
     xdotool key Return
+    wait_until 80 no_window_named "$1" 2>/dev/null && return 0
+    # A file dialog lists the names that complete what was typed, and on a
+    # busy machine the list can open late, over the field: then Enter only
+    # closes the list, and the dialog waits for another, as a user would
+    # give it. (A dialog that went meanwhile no longer has the focus.)
+    if window_has_focus "$id" >/dev/null; then xdotool key Return; fi
     wait_for_window_to_close "$1"
 }
 
