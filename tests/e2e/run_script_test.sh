@@ -46,7 +46,7 @@ start_line=${start_line/\[font.fnt\]/}
 for _ in 1 2 3; do
     status=0
     (cd "$work/elsewhere" && eval "timeout 5 $start_line") >"$work/printed.log" 2>&1 || status=$?
-    [ "$status" -ne 124 ] && grep -q -i "could not connect to display\|server already active" "$work/printed.log" || break
+    [ "$status" -ne 124 ] && grep -q -i "could not connect to display" "$work/printed.log" || break
 done
 [ "$status" -eq 124 ] || fail "the printed command '$start_line' ended with $status instead of running: $(cat "$work/printed.log")"
 
