@@ -11,6 +11,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "toolkit/qt/qt_direct_present.h"
 #include "toolkit/qt/qt_events.h"
 #include "toolkit/qt/qt_key_state.h"
 
@@ -106,15 +107,27 @@ QRect Canvas::shownArea() const { return {border_, border_, raster_.width * scal
 void Canvas::repaintDamage(const backend::Damage& damage) {
     const QRect drawingArea = shownArea();
     if (damage.whole) {
-        update(drawingArea);
+        showChanged(drawingArea);
         return;
     }
     for (const Box& box : damage.boxes) {
         const QRect changed =
             QRect(box.left * scale_ + border_, box.top * scale_ + border_, box.width * scale_, box.height * scale_) &
             drawingArea;
-        if (!changed.isEmpty()) update(changed);
+        if (!changed.isEmpty()) showChanged(changed);
     }
+}
+
+// Until Qt has painted the canvas since it was shown, its window shows
+// nothing of it: the first drawings come with the window's first paint,
+// not before the rest of the window.
+void Canvas::showChanged(QRect changed) {
+    if (!paintedSinceShown_ || !presentDirectly(*this, {&raster_, border_, scale_}, changed)) update(changed);
+}
+
+void Canvas::hideEvent(QHideEvent* event) {
+    paintedSinceShown_ = false;
+    QWidget::hideEvent(event);
 }
 
 // Only the raster's pixels under the exposed part are enlarged, so that a
@@ -134,6 +147,7 @@ void Canvas::paintScaled(QPainter& painter, const QImage& view, QRect exposed) c
 }
 
 void Canvas::paintEvent(QPaintEvent* event) {
+    paintedSinceShown_ = true;
     QPainter painter(this);
     // The border never changes: it is drawn only where Qt repaints it, on
     // showing, exposing or resizing, not after every drawing.

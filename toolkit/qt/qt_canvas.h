@@ -38,12 +38,14 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void press(QMouseEvent* event);
     QPoint pointerPixel(const QMouseEvent& event) const;
     QPoint toDrawingArea(QPoint widgetPoint) const;
     QRect shownArea() const;
+    void showChanged(QRect changed);
     void paintScaled(QPainter& painter, const QImage& view, QRect exposed) const;
     void postKeyDown(const QKeyEvent& event);
     void post(const CanvasEvents& events, bool shift = false);
@@ -55,6 +57,7 @@ private:
     Box placed_;  // the outer box asked for, in the raster's pixels
     Raster raster_;
     CanvasInputState input_;
+    bool paintedSinceShown_ = false;
 };
 
 // The logical pixel that holds a pointer position. At a scale factor other

@@ -1,6 +1,10 @@
 #include "toolkit/qt/qt_text_field.h"
 
+#include "toolkit/qt/qt_direct_present.h"
+
+#include <QBackingStore>
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QScrollBar>
@@ -125,6 +129,12 @@ void TextField::paintEvent(QPaintEvent* event) {
         return;
     }
     QPainter painter(viewport());
+    if (lineHoldsDrawn_) {
+        const QImage view(reinterpret_cast<const uchar*>(line_.pixels.data()), line_.width, line_.height,
+                          line_.width * static_cast<qsizetype>(sizeof(Pixel)), QImage::Format_RGB32);
+        painter.drawImage(event->rect(), view, event->rect());
+        return;
+    }
     painter.setPen(palette().color(QPalette::Active, QPalette::Text));
     painter.drawGlyphRun(drawnAt_, drawnRun_.run);
 }
@@ -148,6 +158,7 @@ void TextField::changeEvent(QEvent* event) {
         event->type() == QEvent::PaletteChange) {
         catchUpDocument();
         glyphs_.reset();
+        tiles_.reset();
     }
     QTextEdit::changeEvent(event);
 }
@@ -170,11 +181,10 @@ void TextField::showText(const QString& text) {
     const QPointF corner = lineCorner(run->width);
     // After a text drawn the same way only the glyphs that differ are
     // repainted; after the document's own drawing, all of it.
-    if (documentBehind_) {
-        viewport()->update(changedInk(**glyphs_, drawnRun_, drawnAt_, *run, corner));
-    } else {
-        viewport()->update();
-    }
+    const QRect changed =
+        documentBehind_ ? changedInk(**glyphs_, drawnRun_, drawnAt_, *run, corner) : viewport()->rect();
+    lineHoldsDrawn_ = drawLine(*run, corner, changed);
+    showDrawn(changed);
     drawn_ = text;
     drawnRun_ = std::move(*run);
     drawnAt_ = corner;
@@ -194,6 +204,37 @@ bool TextField::drawsItself(const QString& text) {
         return false;
     if (!glyphs_) glyphs_ = plainGlyphsOf(document()->defaultFont(), drawnSymbols);
     return glyphs_->has_value();
+}
+
+// Only at one pixel a logical pixel, on a background of one colour.
+bool TextField::drawLine(const PlainRun& run, QPointF corner, QRect changed) {
+    QWidget* area = viewport();
+    const QBrush background = area->palette().brush(area->backgroundRole());
+    if (area->devicePixelRatioF() != 1 || !area->autoFillBackground() || background.style() != Qt::SolidPattern)
+        return false;
+    // The glyphs are drawn into the format of the window's own picture, as
+    // Qt would draw them there.
+    const QPaintDevice* device = area->backingStore() != nullptr ? area->backingStore()->paintDevice() : nullptr;
+    const QImage::Format format = device != nullptr && device->devType() == QInternal::Image
+                                      ? static_cast<const QImage*>(device)->format()
+                                      : QImage::Format_RGB32;
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied) return false;
+    if (!tiles_ || tiles_->format != format) {
+        tiles_ = GlyphTiles{
+            (**glyphs_).font, palette().color(QPalette::Active, QPalette::Text), background.color(), format, {}};
+    }
+    // Outside what changed the line still holds the last text, unless it
+    // held none of it.
+    const bool whole = !lineHoldsDrawn_ || line_.width != area->width() || line_.height != area->height();
+    if (whole) line_ = Raster(area->width(), area->height(), 0);
+    return drawRunFromTiles(line_, *tiles_, **glyphs_, run, corner, whole ? area->rect() : changed);
+}
+
+void TextField::showDrawn(QRect changed) {
+    const QRect shown = changed & viewport()->rect();
+    if (shown.isEmpty()) return;
+    if (lineHoldsDrawn_ && presentDirectly(*viewport(), {&line_, 0, 1}, shown)) return;
+    viewport()->update(shown);
 }
 
 bool TextField::waitsToCatchUp() const { return catchUp_.isActive() || frameEnd_.isActive(); }

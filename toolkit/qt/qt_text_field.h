@@ -9,7 +9,9 @@
 //   straight from the font's glyphs, with the pixels the field's own
 //   layout gives, and the field's document catches up later: when the
 //   user turns to the field, when our side looks at it, or once the texts
-//   have stopped coming for a while.
+//   have stopped coming for a while. Where the glyphs' pictures can be put
+//   side by side, the drawn text is one of our rasters, shown as a
+//   canvas's drawings are.
 
 #include <QElapsedTimer>
 #include <QString>
@@ -17,7 +19,9 @@
 #include <QTimer>
 #include <optional>
 
+#include "toolkit/qt/qt_glyph_tiles.h"
 #include "toolkit/qt/qt_plain_glyphs.h"
+#include "toolkit/raster.h"
 
 namespace tk::qt {
 
@@ -45,6 +49,9 @@ private:
     // The text that waits for the frame's end, shown now.
     void showWaitingText();
     bool drawsItself(const QString& text);
+    // Puts the run into the line's raster; false where Qt must draw it.
+    bool drawLine(const PlainRun& run, QPointF corner, QRect changed);
+    void showDrawn(QRect changed);
     QPointF lineCorner(qreal width) const;
     void catchUpDocument();
 
@@ -62,6 +69,11 @@ private:
     QTimer catchUp_;
     // Looked up once a font; nothing where the font needs the full layout.
     std::optional<std::optional<PlainGlyphs>> glyphs_;
+    // The viewport's pixels of the drawn text, when they could be put
+    // together from the glyphs' pictures.
+    std::optional<GlyphTiles> tiles_;
+    Raster line_;
+    bool lineHoldsDrawn_ = false;
 };
 
 }  // namespace tk::qt
