@@ -14,6 +14,7 @@
 #include "toolkit/qt/qt_direct_present.h"
 #include "toolkit/qt/qt_events.h"
 #include "toolkit/qt/qt_key_state.h"
+#include "toolkit/qt/x11_drag_motion.h"
 
 namespace tk::qt {
 namespace {
@@ -127,6 +128,7 @@ void Canvas::showChanged(QRect changed) {
 
 void Canvas::hideEvent(QHideEvent* event) {
     paintedSinceShown_ = false;
+    endDragMotion(*this);
     QWidget::hideEvent(event);
 }
 
@@ -183,6 +185,7 @@ void Canvas::press(QMouseEvent* event) {
     const QPoint at = pointerPixel(*event);
     post(translatePress(input_, button, at.x(), at.y(), buttonsOf(event->buttons())),
          event->modifiers().testFlag(Qt::ShiftModifier));
+    if (holdsPointer()) takeDragMotion(*this);
 }
 
 void Canvas::mouseReleaseEvent(QMouseEvent* event) {
@@ -191,11 +194,25 @@ void Canvas::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint at = pointerPixel(*event);
     post(translateRelease(input_, button, at.x(), at.y(), buttonsOf(event->buttons())),
          event->modifiers().testFlag(Qt::ShiftModifier));
+    if (!holdsPointer()) {
+        endDragMotion(*this);
+        lastTaken_.reset();
+    }
 }
 
+// Qt has not seen the moves the canvas took past it, and before a release
+// away from the last position it knows it sends a move there first: a move
+// to where the canvas already is.
 void Canvas::mouseMoveEvent(QMouseEvent* event) {
+    if (lastTaken_ && *lastTaken_ == event->scenePosition()) return;
     const QPoint at = pointerPixel(*event);
     post(translateMove(input_, at.x(), at.y(), buttonsOf(event->buttons())));
+}
+
+void Canvas::takeMotion(QPointF inWindow, int buttons) {
+    lastTaken_ = inWindow;
+    const QPoint at = toDrawingArea(pixelAt(mapFrom(window(), inWindow)));
+    post(translateMove(input_, at.x(), at.y(), buttons));
 }
 
 void Canvas::enterEvent(QEnterEvent*) { noteEnter(input_); }

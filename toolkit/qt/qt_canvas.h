@@ -5,6 +5,7 @@
 // input into canvas events through the shared rules of canvas_input.
 
 #include <QWidget>
+#include <optional>
 
 #include "toolkit/backend_hooks.h"
 #include "toolkit/canvas_input.h"
@@ -28,6 +29,9 @@ public:
     void repaintDamage(const backend::Damage& damage);
     // Shows each pixel of the raster as factor x factor screen pixels.
     void setScale(int factor);
+    // A pointer move while the canvas holds the pointer, at a position in
+    // its window, with the buttons held (leftButton, rightButton).
+    void takeMotion(QPointF inWindow, int buttons);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -58,6 +62,7 @@ private:
     Raster raster_;
     CanvasInputState input_;
     bool paintedSinceShown_ = false;
+    std::optional<QPointF> lastTaken_;  // the last move taken past Qt
 };
 
 // The logical pixel that holds a pointer position. At a scale factor other

@@ -39,6 +39,7 @@ void addOnce(std::vector<QRect>& rects, const QRect& rect) {
 }
 
 QRegion regionOf(const std::vector<QRect>& rects) {
+    if (rects.size() == 1) return {rects.front()};
     QRegion region;
     for (const QRect& rect : rects) region += rect;
     return region;

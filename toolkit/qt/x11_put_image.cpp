@@ -25,9 +25,14 @@ struct WindowTarget {
 // Beyond this many windows the oldest ones are most likely gone.
 constexpr std::size_t mostTargets = 16;
 
+// Asking Qt for its connection costs as much as a PutImage request; it
+// keeps one connection for the program's life.
 xcb_connection_t* connectionOf() {
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 == nullptr ? nullptr : x11->connection();
+    static xcb_connection_t* const connection = [] {
+        const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        return x11 == nullptr ? nullptr : x11->connection();
+    }();
+    return connection;
 }
 
 const xcb_visualtype_t* visualNamed(const xcb_setup_t* setup, xcb_visualid_t id, std::uint8_t& depth) {
