@@ -18,12 +18,13 @@ namespace tk::qt {
 namespace {
 
 // What a window is to get at the next wait: the rectangles written, and
-// the canvases they lie in, all in the window's coordinates. A drawing
-// writes a few rectangles, most often those of the last one again.
+// the box around the canvases they lie in, all in the window's
+// coordinates. A drawing writes a few rectangles, most often those of the
+// last one again.
 struct WaitingFlush {
     QPointer<QWidget> window;
     std::vector<QRect> written;
-    std::vector<QRect> canvases;
+    QRect canvases;
 };
 
 std::vector<WaitingFlush>& waitingFlushes() {
@@ -39,7 +40,6 @@ void addOnce(std::vector<QRect>& rects, const QRect& rect) {
 }
 
 QRegion regionOf(const std::vector<QRect>& rects) {
-    if (rects.size() == 1) return {rects.front()};
     QRegion region;
     for (const QRect& rect : rects) region += rect;
     return region;
@@ -51,8 +51,9 @@ void flushWindow(QWidget& window, WaitingFlush& flush) {
     if (store == nullptr || handle == nullptr || !handle->isExposed()) return;
     // Qt keeps a copy of the picture on the server, from which it repaints
     // an exposed window; painting marks the canvases for its next copy.
-    // Whole canvases, so that what Qt keeps marked stays a few rectangles.
-    store->beginPaint(regionOf(flush.canvases));
+    // The box around whole canvases, so that what Qt keeps marked stays one
+    // rectangle; its copy takes only what it repaints of it.
+    store->beginPaint(QRegion(flush.canvases));
     store->endPaint();
     QPaintDevice* device = store->paintDevice();
     if (device == nullptr || device->devType() != QInternal::Image) return;
@@ -67,7 +68,35 @@ void flushWindow(QWidget& window, WaitingFlush& flush) {
     store->flush(regionOf(flush.written), handle);
 }
 
+// Where each canvas drawn on since the last wait is visible: a canvas
+// takes several drawings between two waits, and nothing between them
+// moves or covers it unless its place changes.
+struct KnownVisible {
+    QPointer<QWidget> canvas;
+    QRect geometry;
+    QSize windowSize;
+    QRegion visible;
+};
+
+std::vector<KnownVisible>& knownVisible() {
+    static std::vector<KnownVisible> known;
+    return known;
+}
+
+const QRegion& visibleRegionOf(QWidget& canvas, const QWidget& window) {
+    for (KnownVisible& known : knownVisible()) {
+        if (known.canvas != &canvas) continue;
+        if (known.geometry != canvas.geometry() || known.windowSize != window.size()) {
+            known = {&canvas, canvas.geometry(), window.size(), canvas.visibleRegion()};
+        }
+        return known.visible;
+    }
+    knownVisible().push_back({&canvas, canvas.geometry(), window.size(), canvas.visibleRegion()});
+    return knownVisible().back().visible;
+}
+
 void flushWaiting() {
+    knownVisible().clear();
     std::vector<WaitingFlush>& waiting = waitingFlushes();
     for (WaitingFlush& flush : waiting) {
         if (flush.window != nullptr) flushWindow(*flush.window, flush);
@@ -159,13 +188,13 @@ bool presentDirectly(QWidget& canvas, const RasterPlacement& placement, QRect ch
                             placement.raster->height * placement.scale);
     const QPoint corner = canvas.mapTo(window, QPoint(0, 0));
     WaitingFlush* flush = nullptr;
-    for (const QRect& visible : canvas.visibleRegion()) {
+    for (const QRect& visible : visibleRegionOf(canvas, *window)) {
         const QRect area = visible & changed & drawingArea;
         if (area.isEmpty()) continue;
         copyPixels(*image, placement, area, corner, static_cast<int>(ratio));
         if (flush == nullptr) flush = &waitingFlushOf(window);
         addOnce(flush->written, area.translated(corner));
-        addOnce(flush->canvases, drawingArea.translated(corner));
+        flush->canvases |= drawingArea.translated(corner);
     }
     return true;
 }

@@ -3,9 +3,9 @@
 #include <QGlyphRun>
 #include <QPainter>
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
-#include <functional>
 #include <vector>
 
 namespace tk::qt {
@@ -43,17 +43,24 @@ GlyphTile drawnTile(const GlyphTiles& tiles, quint32 index, QRectF ink, QPointF 
         painter.setPen(tiles.text);
         painter.drawGlyphRun(QPointF(phase.x() - tile.corner.x(), phase.y() - tile.corner.y()), run);
     }
-    tile.pixels = Raster(width, height, 0);
-    tile.inkLeft = width;
+    // Only the box of the pixels that took ink is kept, background within
+    // it and all: no other glyph inks its columns.
+    QRect inked;
     for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const Pixel*>(image.constScanLine(y));
         for (int x = 0; x < width; ++x) {
-            if (row[x] == background) continue;
-            tile.pixels.row(y)[x] = row[x];
-            tile.inkLeft = std::min(tile.inkLeft, x + tile.corner.x());
-            tile.inkRight = std::max(tile.inkRight, x + tile.corner.x());
+            if (row[x] != background) inked |= QRect(x, y, 1, 1);
         }
     }
+    if (inked.isEmpty()) return tile;
+    tile.pixels = Raster(inked.width(), inked.height(), 0);
+    for (int y = 0; y < inked.height(); ++y) {
+        const auto* row = reinterpret_cast<const Pixel*>(image.constScanLine(inked.top() + y)) + inked.left();
+        std::copy_n(row, inked.width(), tile.pixels.row(y));
+    }
+    tile.corner += inked.topLeft();
+    tile.inkLeft = tile.corner.x();
+    tile.inkRight = tile.corner.x() + inked.width() - 1;
     return tile;
 }
 
@@ -76,20 +83,19 @@ void putTile(Raster& line, const PlacedTile& placed, const QRect& area) {
     const QPoint corner = placed.origin + placed.tile->corner;
     const QRect covered = QRect(corner, QSize(pixels.width, pixels.height)) & area;
     for (int y = covered.top(); y <= covered.bottom(); ++y) {
-        const Pixel* source = pixels.row(y - corner.y()) - corner.x();
-        Pixel* target = line.row(y);
-        for (int x = covered.left(); x <= covered.right(); ++x) {
-            if (source[x] != 0) target[x] = source[x];
-        }
+        const Pixel* source = pixels.row(y - corner.y()) + (covered.left() - corner.x());
+        std::copy_n(source, covered.width(), line.row(y) + covered.left());
     }
 }
 
 }  // namespace
 
+// Fractions are a few 64ths of a pixel; their bits mixed with the index
+// spread well enough for a few hundred pictures.
 std::size_t TileKeyHash::operator()(const TileKey& key) const {
-    const std::size_t x = std::hash<double>{}(key.phaseX);
-    const std::size_t y = std::hash<double>{}(key.phaseY);
-    return (static_cast<std::size_t>(key.index) * 1000003u) ^ (x * 31u) ^ y;
+    const auto x = std::bit_cast<std::uint64_t>(key.phaseX);
+    const auto y = std::bit_cast<std::uint64_t>(key.phaseY);
+    return static_cast<std::size_t>((key.index * 0x9E3779B97F4A7C15ull) ^ (x >> 40) ^ (y >> 24));
 }
 
 bool drawRunFromTiles(Raster& line, GlyphTiles& tiles, const PlainGlyphs& glyphs, const PlainRun& run, QPointF corner,

@@ -25,7 +25,7 @@ struct GlyphTile {
     quint32 index = 0;
     QPointF phase;  // the fractions of the glyph's origin
     QPoint corner;  // of the picture, from the pixel of the glyph's origin
-    Raster pixels;  // alpha 0 where the background shows
+    Raster pixels;  // the box of the pixels that took ink; empty for none
     // The columns that took ink, from the pixel of the origin; none when
     // inkLeft > inkRight.
     int inkLeft = 0;
