@@ -68,9 +68,9 @@ void flushWindow(QWidget& window, WaitingFlush& flush) {
     store->flush(regionOf(flush.written), handle);
 }
 
-// Where each canvas drawn on since the last wait is visible: a canvas
-// takes several drawings between two waits, and nothing between them
-// moves or covers it unless its place changes.
+// Where each canvas is visible, looked up again when its place or its
+// window's size changes. Nothing in the editor's windows is ever placed
+// over a canvas, so only those clip it.
 struct KnownVisible {
     QPointer<QWidget> canvas;
     QRect geometry;
@@ -91,12 +91,13 @@ const QRegion& visibleRegionOf(QWidget& canvas, const QWidget& window) {
         }
         return known.visible;
     }
-    knownVisible().push_back({&canvas, canvas.geometry(), window.size(), canvas.visibleRegion()});
-    return knownVisible().back().visible;
+    std::vector<KnownVisible>& known = knownVisible();
+    std::erase_if(known, [](const KnownVisible& each) { return each.canvas == nullptr; });
+    known.push_back({&canvas, canvas.geometry(), window.size(), canvas.visibleRegion()});
+    return known.back().visible;
 }
 
 void flushWaiting() {
-    knownVisible().clear();
     std::vector<WaitingFlush>& waiting = waitingFlushes();
     for (WaitingFlush& flush : waiting) {
         if (flush.window != nullptr) flushWindow(*flush.window, flush);
