@@ -13,64 +13,107 @@ namespace {
 
 // Smoothing and hinting may reach past the outline's box.
 constexpr int tileMargin = 3;
-// Room for every symbol at a hundred fractions of a pixel.
+// Room for every symbol at a hundred fractions of a pixel; a run may add a
+// few fractions' worth past it before they are dropped.
 constexpr std::size_t mostTiles = 1024;
 
-const PlainGlyph* glyphWithIndex(const PlainGlyphs& glyphs, quint32 index) {
+// Where a symbol's picture lies in the picture of them all at one
+// fraction: its cell's left edge and the pixel of its origin.
+struct Cell {
+    const PlainGlyph* glyph = nullptr;
+    QRect box;      // in the picture of them all
+    QPoint origin;  // the pixel of the glyph's origin in it
+};
+
+std::vector<Cell> cellsOf(const PlainGlyphs& glyphs, int& width, int& height) {
+    int top = 0;
+    int bottom = 0;
     for (const PlainGlyph& glyph : glyphs.glyphs) {
-        if (glyph.index == index) return &glyph;
+        top = std::min(top, static_cast<int>(std::floor(glyph.ink.top())) - tileMargin);
+        bottom = std::max(bottom, static_cast<int>(std::ceil(glyph.ink.bottom())) + tileMargin + 1);
     }
-    return nullptr;
+    std::vector<Cell> cells;
+    width = 0;
+    height = bottom - top;
+    for (const PlainGlyph& glyph : glyphs.glyphs) {
+        const int left = static_cast<int>(std::floor(glyph.ink.left())) - tileMargin;
+        const int right = static_cast<int>(std::ceil(glyph.ink.right())) + tileMargin + 1;
+        cells.push_back({&glyph, QRect(width, 0, right - left, height), QPoint(width - left, -top)});
+        width += right - left;
+    }
+    return cells;
 }
 
-GlyphTile drawnTile(const GlyphTiles& tiles, quint32 index, QRectF ink, QPointF phase) {
+// Only the box of the pixels that took ink is kept, background within it
+// and all: no other glyph inks its columns.
+GlyphTile tileIn(const QImage& picture, const Cell& cell, Pixel background, QPointF phase) {
     GlyphTile tile;
-    tile.index = index;
+    tile.index = cell.glyph->index;
     tile.phase = phase;
-    tile.corner = {static_cast<int>(std::floor(ink.left())) - tileMargin,
-                   static_cast<int>(std::floor(ink.top())) - tileMargin};
-    const int width = static_cast<int>(std::ceil(ink.right())) + tileMargin + 1 - tile.corner.x();
-    const int height = static_cast<int>(std::ceil(ink.bottom())) + tileMargin + 1 - tile.corner.y();
-    QImage image(width, height, tiles.format);
-    image.fill(tiles.background);
-    const Pixel background = reinterpret_cast<const Pixel*>(image.constScanLine(0))[0];
-    QGlyphRun run;
-    run.setRawFont(tiles.font);
-    run.setGlyphIndexes({index});
-    run.setPositions({QPointF(0, 0)});
-    {
-        QPainter painter(&image);
-        painter.setPen(tiles.text);
-        painter.drawGlyphRun(QPointF(phase.x() - tile.corner.x(), phase.y() - tile.corner.y()), run);
-    }
-    // Only the box of the pixels that took ink is kept, background within
-    // it and all: no other glyph inks its columns.
-    QRect inked;
-    for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const Pixel*>(image.constScanLine(y));
-        for (int x = 0; x < width; ++x) {
-            if (row[x] != background) inked |= QRect(x, y, 1, 1);
+    int left = cell.box.right() + 1;
+    int right = cell.box.left() - 1;
+    int top = cell.box.bottom() + 1;
+    int bottom = cell.box.top() - 1;
+    for (int y = cell.box.top(); y <= cell.box.bottom(); ++y) {
+        const auto* row = reinterpret_cast<const Pixel*>(picture.constScanLine(y));
+        for (int x = cell.box.left(); x <= cell.box.right(); ++x) {
+            if (row[x] == background) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
         }
     }
-    if (inked.isEmpty()) return tile;
-    tile.pixels = Raster(inked.width(), inked.height(), 0);
-    for (int y = 0; y < inked.height(); ++y) {
-        const auto* row = reinterpret_cast<const Pixel*>(image.constScanLine(inked.top() + y)) + inked.left();
-        std::copy_n(row, inked.width(), tile.pixels.row(y));
+    if (left > right) return tile;
+    tile.pixels = Raster(right - left + 1, bottom - top + 1, 0);
+    for (int y = top; y <= bottom; ++y) {
+        const auto* row = reinterpret_cast<const Pixel*>(picture.constScanLine(y)) + left;
+        std::copy_n(row, tile.pixels.width, tile.pixels.row(y - top));
     }
-    tile.corner += inked.topLeft();
+    tile.corner = QPoint(left, top) - cell.origin;
     tile.inkLeft = tile.corner.x();
-    tile.inkRight = tile.corner.x() + inked.width() - 1;
+    tile.inkRight = tile.corner.x() + tile.pixels.width - 1;
     return tile;
+}
+
+// Every symbol at one fraction of a pixel, drawn side by side by one
+// painter, each far enough from the next that no two ink one pixel.
+void drawTilesAt(GlyphTiles& tiles, const PlainGlyphs& glyphs, QPointF phase) {
+    int width = 0;
+    int height = 0;
+    const std::vector<Cell> cells = cellsOf(glyphs, width, height);
+    if (cells.empty()) return;
+    QImage picture(width, height, tiles.format);
+    picture.fill(tiles.background);
+    const Pixel background = reinterpret_cast<const Pixel*>(picture.constScanLine(0))[0];
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+    for (const Cell& cell : cells) {
+        indexes.push_back(cell.glyph->index);
+        positions.push_back(QPointF(cell.origin) + phase);
+    }
+    QGlyphRun run;
+    run.setRawFont(tiles.font);
+    run.setGlyphIndexes(indexes);
+    run.setPositions(positions);
+    {
+        QPainter painter(&picture);
+        painter.setPen(tiles.text);
+        painter.drawGlyphRun(QPointF(0, 0), run);
+    }
+    for (const Cell& cell : cells) {
+        tiles.tiles.try_emplace(TileKey{cell.glyph->index, phase.x(), phase.y()},
+                                tileIn(picture, cell, background, phase));
+    }
 }
 
 const GlyphTile* tileFor(GlyphTiles& tiles, const PlainGlyphs& glyphs, quint32 index, QPointF phase) {
     const TileKey key{index, phase.x(), phase.y()};
-    const auto known = tiles.tiles.find(key);
+    auto known = tiles.tiles.find(key);
     if (known != tiles.tiles.end()) return &known->second;
-    const PlainGlyph* glyph = glyphWithIndex(glyphs, index);
-    if (glyph == nullptr) return nullptr;
-    return &tiles.tiles.emplace(key, drawnTile(tiles, index, glyph->ink, phase)).first->second;
+    drawTilesAt(tiles, glyphs, phase);
+    known = tiles.tiles.find(key);
+    return known == tiles.tiles.end() ? nullptr : &known->second;
 }
 
 struct PlacedTile {
