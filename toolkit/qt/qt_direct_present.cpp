@@ -48,13 +48,15 @@ QRegion regionOf(const std::vector<QRect>& rects) {
 void flushWindow(QWidget& window, WaitingFlush& flush) {
     QBackingStore* store = window.backingStore();
     QWindow* handle = window.windowHandle();
-    if (store == nullptr || handle == nullptr || !handle->isExposed()) return;
+    if (store == nullptr) return;
     // Qt keeps a copy of the picture on the server, from which it repaints
-    // an exposed window; painting marks the canvases for its next copy.
-    // The box around whole canvases, so that what Qt keeps marked stays one
+    // an exposed window; painting marks the canvases for its next copy,
+    // also when the window went out of sight since the drawing. The box
+    // around whole canvases, so that what Qt keeps marked stays one
     // rectangle; its copy takes only what it repaints of it.
     store->beginPaint(QRegion(flush.canvases));
     store->endPaint();
+    if (handle == nullptr || !handle->isExposed()) return;
     QPaintDevice* device = store->paintDevice();
     if (device == nullptr || device->devType() != QInternal::Image) return;
     const int ratio = static_cast<int>(window.devicePixelRatioF());
