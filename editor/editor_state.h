@@ -160,6 +160,9 @@ struct EditorState {
     RunJournal journal;
     ClashMarks clashMarks;
     BinaryBrowser browser;
+    // The enabled state last given to each stateful menu item, in the
+    // order of the table's stateful commands: 1 or 0, -1 before the first.
+    std::vector<std::int8_t> shownEnabled;
 };
 
 // Sets every field to its start value; lastDirectory becomes the current

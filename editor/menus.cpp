@@ -77,7 +77,8 @@ void tickCheckedItems(const EditorState& state) {
 
 }  // namespace
 
-void buildMenus(const EditorState& state) {
+void buildMenus(EditorState& state) {
+    state.shownEnabled.clear();
     if (tk::createMenu(mainMenu, mainWindow)) {
         addEntries(mainMenu, commandTable());
         tickCheckedItems(state);
@@ -99,9 +100,16 @@ void addMapWindowShortcuts() {
     }
 }
 
-void showCommandStates(const EditorState& state, bool checks) {
-    for (const Command* command : statefulCommands()) {
-        if (command->enabled != nullptr) tk::setMenuEnabled(mainMenu, command->id, command->enabled(state));
+void showCommandStates(EditorState& state, bool checks) {
+    const auto& commands = statefulCommands();
+    state.shownEnabled.resize(commands.size(), -1);
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const Command* command = commands[i];
+        if (command->enabled != nullptr) {
+            const std::int8_t enabled = command->enabled(state) ? 1 : 0;
+            if (state.shownEnabled[i] != enabled) tk::setMenuEnabled(mainMenu, command->id, enabled == 1);
+            state.shownEnabled[i] = enabled;
+        }
         if (checks && command->checked != nullptr) tk::setMenuChecked(mainMenu, command->id, command->checked(state));
     }
 }

@@ -41,12 +41,14 @@ start_line=${start_line/\[font.fnt\]/}
 # As printed, from another folder: the editor starts and keeps running.
 # xvfb-run -a takes the first display number without a lock file, and an X
 # server of another test that starts at the same moment can take it first:
-# then the editor meets that server, which refuses it. Only that race is
+# then the editor meets that server, which refuses it, or xvfb-run's own
+# server finds the number taken and xvfb-run gives up. Only that race is
 # tried again.
 for _ in 1 2 3; do
     status=0
     (cd "$work/elsewhere" && eval "timeout 5 $start_line") >"$work/printed.log" 2>&1 || status=$?
-    [ "$status" -ne 124 ] && grep -q -i "could not connect to display" "$work/printed.log" || break
+    [ "$status" -ne 124 ] && grep -q -i -e "could not connect to display" -e "Xvfb failed to start" \
+        "$work/printed.log" || break
 done
 [ "$status" -eq 124 ] || fail "the printed command '$start_line' ended with $status instead of running: $(cat "$work/printed.log")"
 
