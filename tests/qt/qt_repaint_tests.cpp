@@ -2,7 +2,7 @@
 // pixels of every canvas in its window's backing store, border included,
 // are those of a full repaint (QWidget::grab) after every step of a random
 // run of strokes, moves that change nothing, hovering, clicks, transforms,
-// set loads, map commands and screen modes.
+// set loads, map commands, map zooms and screen modes.
 // Run at scale factors 1 and 2.
 
 #include <QBackingStore>
@@ -177,6 +177,9 @@ private:
                                              command::mapAtari40x24,
                                              command::mapPc80x50,
                                              command::mapUssr64x30,
+                                             command::mapZoom1,
+                                             command::mapZoom2,
+                                             command::mapZoom3,
                                              command::setIbmPcCga,
                                              command::setC64Caps,
                                              command::setZxSpectrum,
