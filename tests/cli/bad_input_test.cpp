@@ -53,7 +53,8 @@ class BadInputThroughConvert : public testing::TestWithParam<BadCase> {};
 TEST_P(BadInputThroughConvert, IsExitStatusThreeWithAMessageAndNoOutput) {
     TempFolder folder;
     const BadCase& bad = GetParam();
-    folder.write("bad input", bad.content);
+    const fixtures::Bytes content = bad.content.bytes();
+    folder.write("bad input", content);
     std::vector<std::string> arguments{"convert", "bad input", "-o", "out.fnt"};
     if (const std::string format = formatOfReader(bad); !format.empty()) {
         arguments.insert(arguments.end(), {"--from", format});
@@ -61,7 +62,7 @@ TEST_P(BadInputThroughConvert, IsExitStatusThreeWithAMessageAndNoOutput) {
     const CliRun run = runCli(folder, arguments);
     EXPECT_EQ(run.status, 3);
     // Any empty file is named empty before a reader sees it.
-    const std::string error = bad.content.empty() ? "The file is empty." : bad.error;
+    const std::string error = content.empty() ? "The file is empty." : bad.error;
     EXPECT_EQ(run.err, "tessery-cli: bad input: " + error + "\n");
     EXPECT_FALSE(exists(folder.file("out.fnt")));
 }

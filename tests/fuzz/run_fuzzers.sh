@@ -20,7 +20,8 @@ picture_sources=(formats/picture_file.cpp model/picture_palette.cpp model/pictur
                  model/picture_glyphs.cpp model/picture_conversion.cpp model/colour_screen.cpp model/colour_edits.cpp
                  model/screen_map.cpp model/changed.cpp model/colour_picture.cpp model/map_picture.cpp)
 readers+=(d64_image)
-instrumentation=(-g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all)
+# Line tables are enough to place a failure in the sanitizers' reports.
+instrumentation=(-g1 -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all)
 # std::abs of a long or long long is a builtin, which clang before 18 does not
 # check for the lowest number and whose optimizer takes that case for
 # impossible, hiding the overflows that follow; written as a plain negation it

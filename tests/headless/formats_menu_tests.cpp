@@ -293,7 +293,7 @@ TEST_F(FormatsMenuTest, WithoutASignatureTheEndingDecidesWhateverFilterIsShown) 
 struct BadImport {
     std::string name;
     std::string fileName;
-    std::optional<Bytes> content;  // nullopt: no file of that name
+    std::optional<fixtures::CaseBytes> content;  // nullopt: no file of that name
     std::string problem;
 };
 
@@ -303,7 +303,7 @@ class BadImportTest : public FormatsMenuTest, public testing::WithParamInterface
 
 TEST_P(BadImportTest, GivesOneMessageAndChangesNoGlyph) {
     const BadImport& c = GetParam();
-    const std::string name = c.content ? folder.write(c.fileName, *c.content) : folder.file(c.fileName);
+    const std::string name = c.content ? folder.write(c.fileName, c.content->bytes()) : folder.file(c.fileName);
     selectCode(7);
     importFile(name);
     EXPECT_EQ(headless::messages(), (std::vector<Message>{{"Import", c.problem + "\n" + name}}));
@@ -352,7 +352,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "The CPI file says it holds 65535 code pages, but the file ends before."},
         BadImport{"Zip", "fonts.zip", Bytes{'P', 'K', 3, 4, 20, 0, 0, 0, 8, 0, 0, 0},
                   "The file is a zip archive. Unpack it and read the font inside."},
-        BadImport{"GzipBomb", "bomb.bdf.gz", fixtures::gzipOf(Bytes(17 * 1024 * 1024, 0)),
+        BadImport{"GzipBomb", "bomb.bdf.gz", [] { return fixtures::gzipOf(Bytes(17 * 1024 * 1024, 0)); },
                   "The file unpacks to more than 16 MiB, more than any font file holds."},
         BadImport{"RawGzip", "font.fnt.gz", fixtures::gzipOf(Bytes(64, 0x18)),
                   "The file is in none of the formats that import."}),

@@ -12,7 +12,8 @@ using bad_inputs::BadCase;
 class BadInput : public testing::TestWithParam<BadCase> {};
 
 TEST_P(BadInput, GivesAMessageAboutTheContent) {
-    formats::Outcome<GlyphsRead> read = GetParam().read(GetParam().content);
+    const fixtures::Bytes content = GetParam().content.bytes();
+    formats::Outcome<GlyphsRead> read = GetParam().read(content);
     EXPECT_FALSE(read.ok());
     EXPECT_EQ(read.problem().kind, formats::ProblemKind::BadContent);
     EXPECT_EQ(read.problem().text, GetParam().error);

@@ -31,7 +31,7 @@ using fixtures::Bytes;
 struct BadCase {
     std::string name;
     formats::Outcome<GlyphsRead> (*read)(std::span<const std::uint8_t>);
-    Bytes content;
+    fixtures::CaseBytes content;
     std::string error;
 };
 
@@ -129,7 +129,7 @@ inline std::vector<BadCase> badPsfInputs() {
         BadCase{"GzipCut", readPsf, truncated(fixtures::gzipOf(withGlyphs({0x36, 0x04, 0, 8}, 256)), 30),
                 "The packed data is damaged or cut short."},
         BadCase{"GzipOfNothing", readPsf, fixtures::gzipOf({}), "The file is not a PSF console font."},
-        BadCase{"GzipBomb", readPsf, fixtures::gzipOf(Bytes(5 * 1024 * 1024, 0)),
+        BadCase{"GzipBomb", readPsf, [] { return fixtures::gzipOf(Bytes(5 * 1024 * 1024, 0)); },
                 "The file unpacks to more than a console font can hold."},
         BadCase{"GzipTwice", readPsf, fixtures::gzipOf(fixtures::gzipOf(withGlyphs({0x36, 0x04, 0, 8}, 256))),
                 "The file is packed twice."}};
@@ -200,9 +200,9 @@ inline std::vector<BadCase> badPngInputs() {
             BadCase{"BadHeaderChecksum", readPngSheet, pngWithBadHeaderChecksum(), "The picture is damaged."},
             BadCase{"DataCut", readPngSheet, truncated(fixtures::rgbPng(8, 8, std::vector<std::uint32_t>(64, 0)), 45),
                     "The picture is damaged."},
-            BadCase{"LargeTextBeforeTheImage", readPngSheet, pngWithLargeText(true),
+            BadCase{"LargeTextBeforeTheImage", readPngSheet, [] { return pngWithLargeText(true); },
                     "The picture's text or other extra data unpacks to more than 16 MiB, more than is read."},
-            BadCase{"LargeTextAfterTheImage", readPngSheet, pngWithLargeText(false),
+            BadCase{"LargeTextAfterTheImage", readPngSheet, [] { return pngWithLargeText(false); },
                     "The picture's text or other extra data unpacks to more than 16 MiB, more than is read."},
             BadCase{"OddSides", readPngSheet, fixtures::rgbPng(9, 8, std::vector<std::uint32_t>(72, 0)),
                     "The picture is 9 x 8 pixels; its sides must be multiples of 8."},
@@ -555,7 +555,7 @@ inline std::vector<BadCase> badContainerInputs() {
     const Bytes rawFont = fixtures::patternGlyphs(256);
     const std::string unpackIt = " Unpack it and read the font inside.";
     return {
-        BadCase{"GzipBomb", readAnyContent, fixtures::gzipOf(Bytes(17 * 1024 * 1024, 0)),
+        BadCase{"GzipBomb", readAnyContent, [] { return fixtures::gzipOf(Bytes(17 * 1024 * 1024, 0)); },
                 "The file unpacks to more than 16 MiB, more than any font file holds."},
         BadCase{"GzipCut", readAnyContent, truncated(fixtures::gzipOf(rawFont), 40),
                 "The packed data is damaged or cut short."},

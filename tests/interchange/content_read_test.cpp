@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct RefusalCase {
     std::string what;
-    Bytes content;
+    fixtures::CaseBytes content;
     std::string fileName;
     std::string from;
     std::string error;
@@ -97,8 +97,9 @@ class ContentRefused : public testing::TestWithParam<RefusalCase> {};
 
 TEST_P(ContentRefused, NamesWhatTheFileIs) {
     const RefusalCase& c = GetParam();
+    const Bytes content = c.content.bytes();
     const formats::Outcome<::ContentRead> read =
-        readContent(c.content, c.fileName, c.from.empty() ? nullptr : formatNamed(c.from), {});
+        readContent(content, c.fileName, c.from.empty() ? nullptr : formatNamed(c.from), {});
     ASSERT_FALSE(read.ok());
     EXPECT_EQ(read.problem().kind, formats::ProblemKind::BadContent);
     EXPECT_EQ(read.problem().text, c.error);
@@ -106,21 +107,21 @@ TEST_P(ContentRefused, NamesWhatTheFileIs) {
 
 const std::string zipRefused = "The file is a zip archive. Unpack it and read the font inside.";
 
-INSTANTIATE_TEST_SUITE_P(Cases, ContentRefused,
-                         testing::Values(RefusalCase{"zip_named_fnt", zipStart, "font.fnt", "", zipRefused},
-                                         RefusalCase{"zip_named_bdf", zipStart, "font.bdf", "", zipRefused},
-                                         RefusalCase{"zip_gzipped", gzipOf(zipStart), "font.fnt.gz", "", zipRefused},
-                                         RefusalCase{"garbage_named_psf_gz", gzipOf(fixtures::bytesOf("hello")),
-                                                     "font.psf.gz", "", "The file is not a PSF console font."},
-                                         // PSF reads its packed fonts itself, with its own limit.
-                                         RefusalCase{"psf_asked_for_of_a_bomb", gzipOf(Bytes(5 * 1024 * 1024, 0)), "x",
-                                                     "psf2", "The file unpacks to more than a console font can hold."},
-                                         RefusalCase{
-                                             "bomb_of_any_name",
-                                             gzipOf(Bytes(5 * 1024 * 1024 + largestUnpackedFile, 0)), "font.psf.gz", "",
-                                             "The file unpacks to more than 16 MiB, more than any font file holds."},
-                                         RefusalCase{"empty", {}, "font.bdf", "", "The file is empty."}),
-                         [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.what; });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ContentRefused,
+    testing::Values(RefusalCase{"zip_named_fnt", zipStart, "font.fnt", "", zipRefused},
+                    RefusalCase{"zip_named_bdf", zipStart, "font.bdf", "", zipRefused},
+                    RefusalCase{"zip_gzipped", gzipOf(zipStart), "font.fnt.gz", "", zipRefused},
+                    RefusalCase{"garbage_named_psf_gz", gzipOf(fixtures::bytesOf("hello")), "font.psf.gz", "",
+                                "The file is not a PSF console font."},
+                    // PSF reads its packed fonts itself, with its own limit.
+                    RefusalCase{"psf_asked_for_of_a_bomb", [] { return gzipOf(Bytes(5 * 1024 * 1024, 0)); }, "x",
+                                "psf2", "The file unpacks to more than a console font can hold."},
+                    RefusalCase{"bomb_of_any_name",
+                                [] { return gzipOf(Bytes(5 * 1024 * 1024 + largestUnpackedFile, 0)); }, "font.psf.gz",
+                                "", "The file unpacks to more than 16 MiB, more than any font file holds."},
+                    RefusalCase{"empty", {}, "font.bdf", "", "The file is empty."}),
+    [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.what; });
 
 TEST(ContentRead, AnUnpackedFileJustUnderTheLimitIsRead) {
     Bytes large(largestUnpackedFile, 0x18);

@@ -4,15 +4,39 @@
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 // Small files made in the tests: glyph patterns, pictures, packed data.
 namespace fixtures {
 
 using Bytes = std::vector<std::uint8_t>;
+
+// The bytes of a test case, or the function that makes them when its test
+// runs. A test program makes every case of its parameterized suites as it
+// starts, and ctest starts the program once a test: a case of many
+// megabytes made there would be made again for each of its hundreds of
+// tests.
+class CaseBytes {
+public:
+    CaseBytes() = default;
+    CaseBytes(Bytes bytes) : given_(std::move(bytes)) {}
+    CaseBytes(std::initializer_list<std::uint8_t> bytes) : given_(bytes) {}
+    template <typename Make>
+    requires std::is_invocable_r_v<Bytes, Make> CaseBytes(Make make) : make_(std::move(make)) {}
+
+    Bytes bytes() const { return make_ ? make_() : given_; }
+
+private:
+    Bytes given_;
+    std::function<Bytes()> make_;
+};
 
 inline Bytes bytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
 

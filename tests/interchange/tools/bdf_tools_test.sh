@@ -35,6 +35,9 @@ for bin in "$data_dir"/*.bin; do
     "$tool" export bdf set.bin "$name.bdf"
     "$tool" export psf2 set.bin "$name.psf"
     "$here/psf_font.py" glyphs "$name.psf" ours.bin
+    # One line of hex a glyph, read once: a pair of dd and a cmp for each of
+    # the 480 glyphs of a set took most of the test's time.
+    mapfile -t ours < <(od -An -v -tx1 -w8 ours.bin)
 
     if ! bdftopcf -o "$name.pcf" "$name.bdf" 2>bdftopcf.log || [ -s bdftopcf.log ] || [ ! -s "$name.pcf" ]; then
         fail "bdftopcf $name.bdf: $(cat bdftopcf.log)"
@@ -58,9 +61,9 @@ for bin in "$data_dir"/*.bin; do
         expected_codes=$kept
         [ "$variant" = private ] && expected_codes=$(seq -s ' ' 0 255)
         [ "$codes" = "$expected_codes" ] || fail "bdf2psf $source_bdf placed the codes $codes"
+        mapfile -t theirs < <(od -An -v -tx1 -w8 theirs.bin)
         for code in $codes; do
-            if ! cmp -s <(dd if=ours.bin bs=8 skip="$code" count=1 2>/dev/null) \
-                <(dd if=theirs.bin bs=8 skip="$code" count=1 2>/dev/null); then
+            if [ "${ours[code]-}" != "${theirs[code]-}" ]; then
                 fail "bdf2psf $source_bdf: glyph $code differs from our PSF export"
             fi
         done
