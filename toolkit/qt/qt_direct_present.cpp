@@ -45,7 +45,15 @@ QRegion regionOf(const std::vector<QRect>& rects) {
     return region;
 }
 
-void flushWindow(QWidget& window, WaitingFlush& flush) {
+std::vector<QRect> inDevicePixels(const std::vector<QRect>& rects, const QWidget& window) {
+    const int ratio = static_cast<int>(window.devicePixelRatioF());
+    std::vector<QRect> scaled;
+    scaled.reserve(rects.size());
+    for (const QRect& rect : rects) scaled.emplace_back(rect.topLeft() * ratio, rect.size() * ratio);
+    return scaled;
+}
+
+void flushWindow(QWidget& window, const WaitingFlush& flush) {
     QBackingStore* store = window.backingStore();
     QWindow* handle = window.windowHandle();
     if (store == nullptr) return;
@@ -59,14 +67,7 @@ void flushWindow(QWidget& window, WaitingFlush& flush) {
     if (handle == nullptr || !handle->isExposed()) return;
     QPaintDevice* device = store->paintDevice();
     if (device == nullptr || device->devType() != QInternal::Image) return;
-    const int ratio = static_cast<int>(window.devicePixelRatioF());
-    if (ratio != 1) {
-        for (QRect& rect : flush.written) rect = QRect(rect.topLeft() * ratio, rect.size() * ratio);
-    }
-    if (putToX11Window(*handle, *static_cast<const QImage*>(device), flush.written)) return;
-    if (ratio != 1) {
-        for (QRect& rect : flush.written) rect = QRect(rect.topLeft() / ratio, rect.size() / ratio);
-    }
+    if (putToX11Window(*handle, *static_cast<const QImage*>(device), inDevicePixels(flush.written, window))) return;
     store->flush(regionOf(flush.written), handle);
 }
 
@@ -101,7 +102,7 @@ const QRegion& visibleRegionOf(QWidget& canvas, const QWidget& window) {
 
 void flushWaiting() {
     std::vector<WaitingFlush>& waiting = waitingFlushes();
-    for (WaitingFlush& flush : waiting) {
+    for (const WaitingFlush& flush : waiting) {
         if (flush.window != nullptr) flushWindow(*flush.window, flush);
     }
     waiting.clear();

@@ -46,10 +46,8 @@ std::vector<Cell> cellsOf(const PlainGlyphs& glyphs, int& width, int& height) {
 
 // Only the box of the pixels that took ink is kept, background within it
 // and all: no other glyph inks its columns.
-GlyphTile tileIn(const QImage& picture, const Cell& cell, Pixel background, QPointF phase) {
+GlyphTile tileIn(const QImage& picture, const Cell& cell, Pixel background) {
     GlyphTile tile;
-    tile.index = cell.glyph->index;
-    tile.phase = phase;
     int left = cell.box.right() + 1;
     int right = cell.box.left() - 1;
     int top = cell.box.bottom() + 1;
@@ -71,8 +69,6 @@ GlyphTile tileIn(const QImage& picture, const Cell& cell, Pixel background, QPoi
         std::copy_n(row, tile.pixels.width, tile.pixels.row(y - top));
     }
     tile.corner = QPoint(left, top) - cell.origin;
-    tile.inkLeft = tile.corner.x();
-    tile.inkRight = tile.corner.x() + tile.pixels.width - 1;
     return tile;
 }
 
@@ -102,8 +98,7 @@ void drawTilesAt(GlyphTiles& tiles, const PlainGlyphs& glyphs, QPointF phase) {
         painter.drawGlyphRun(QPointF(0, 0), run);
     }
     for (const Cell& cell : cells) {
-        tiles.tiles.try_emplace(TileKey{cell.glyph->index, phase.x(), phase.y()},
-                                tileIn(picture, cell, background, phase));
+        tiles.tiles.try_emplace(TileKey{cell.glyph->index, phase.x(), phase.y()}, tileIn(picture, cell, background));
     }
 }
 
@@ -154,9 +149,10 @@ bool drawRunFromTiles(Raster& line, GlyphTiles& tiles, const PlainGlyphs& glyphs
         const QPoint pixel(static_cast<int>(std::floor(origin.x())), static_cast<int>(std::floor(origin.y())));
         const GlyphTile* tile = tileFor(tiles, glyphs, indexes[i], origin - QPointF(pixel));
         if (tile == nullptr) return false;
-        if (tile->inkLeft <= tile->inkRight) {
-            if (pixel.x() + tile->inkLeft <= inkedUpTo) return false;
-            inkedUpTo = pixel.x() + tile->inkRight;
+        if (tile->pixels.width > 0) {
+            const int inkLeft = pixel.x() + tile->corner.x();
+            if (inkLeft <= inkedUpTo) return false;
+            inkedUpTo = inkLeft + tile->pixels.width - 1;
         }
         placed.push_back({tile, pixel});
     }

@@ -21,15 +21,11 @@
 
 namespace tk::qt {
 
+// The box of the pixels a glyph inks, background within it and all, and
+// where it lies from the pixel of the glyph's origin; empty for no ink.
 struct GlyphTile {
-    quint32 index = 0;
-    QPointF phase;  // the fractions of the glyph's origin
-    QPoint corner;  // of the picture, from the pixel of the glyph's origin
-    Raster pixels;  // the box of the pixels that took ink; empty for none
-    // The columns that took ink, from the pixel of the origin; none when
-    // inkLeft > inkRight.
-    int inkLeft = 0;
-    int inkRight = -1;
+    QPoint corner;
+    Raster pixels;
 };
 
 struct TileKey {

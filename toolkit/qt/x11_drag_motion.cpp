@@ -37,7 +37,15 @@ public:
         const QWindow* window = holder->window()->windowHandle();
         // Window positions are device pixels; at another ratio Qt scales them.
         if (window == nullptr || motion->event != window->winId() || window->devicePixelRatio() != 1) return false;
-        holder->takeMotion({motion->event_x / 65536.0, motion->event_y / 65536.0}, buttonsOf(*motion));
+        const int buttons = buttonsOf(*motion);
+        // A move with no button held comes after the drag, whatever took its
+        // release (a pop-up menu opened by the press, another window's
+        // grab): from then on Qt delivers the moves again.
+        if (buttons == 0) {
+            holder = nullptr;
+            return false;
+        }
+        holder->takeMotion({motion->event_x / 65536.0, motion->event_y / 65536.0}, buttons);
         return true;
     }
 
